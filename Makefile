@@ -1,0 +1,66 @@
+# Orvalen: the two commands a user needs are `make run` and `make check`.
+BUILD     ?= build
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?=
+ARGS      ?=
+
+.PHONY: all deps check run asan tsan bench fuzz format clean
+
+all: $(BUILD)/.configured
+	cmake --build $(BUILD) -j$(JOBS)
+
+deps:
+	./scripts/install-deps.sh
+
+$(BUILD)/.configured: CMakeLists.txt
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	touch $@
+
+check: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The window runs from a folder that holds the default compass picture.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS) --target orvalen
+	mkdir -p $(BUILD)/run
+	cp -n resources/mobile.emf $(BUILD)/run/ 2>/dev/null || true
+	cd $(BUILD)/run && ../app/orvalen $(ARGS)
+
+asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVALEN_SANITIZE=address,undefined $(CMAKE_ARGS)
+	cmake --build build-asan -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DORVALEN_SANITIZE=thread -DORVALEN_WITH_QT=OFF $(CMAKE_ARGS)
+	cmake --build build-tsan -j$(JOBS)
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
+
+bench:
+	./scripts/install-deps.sh --bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVALEN_BENCH=ON $(CMAKE_ARGS)
+	cmake --build build-bench -j$(JOBS)
+	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# FUZZ_SECONDS per target; CI runs a short pass.
+FUZZ_SECONDS ?= 60
+fuzz:
+	./scripts/install-deps.sh --fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DORVALEN_FUZZ=ON -DORVALEN_WITH_QT=OFF $(CMAKE_ARGS)
+	cmake --build build-fuzz -j$(JOBS)
+	for f in build-fuzz/fuzz/*/fuzz_*; do \
+	  [ -x "$$f" ] || continue; \
+	  c=build-fuzz/corpus/$$(basename $$f); mkdir -p $$c; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=1024 $$c $$(dirname $$f)/seeds || exit 1; \
+	done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz

@@ -1,0 +1,252 @@
+#include "platform/dialog.h"
+
+#include <vector>
+
+#include "platform/number_text.h"
+
+namespace {
+
+// Keys of the radio buttons of the group that starts at firstId.
+std::vector<int> RadioGroup(const DialogTemplate& t, int firstId) {
+    std::vector<int> keys;
+    const int first = ControlIndex(t, firstId);
+    if (first < 0) {
+        return keys;
+    }
+    for (std::size_t i = static_cast<std::size_t>(first); i < t.controls.size(); ++i) {
+        const ControlTemplate& c = t.controls[i];
+        if (c.kind != ControlKind::RadioButton ||
+            (i != static_cast<std::size_t>(first) && (c.style & ctl::kGroup))) {
+            break;
+        }
+        keys.push_back(ControlKey(t, i));
+    }
+    return keys;
+}
+
+// Shared ranges print as whole numbers, other bounds in the window's form.
+std::string Bound(double v) { return FormatGeneral15(v); }
+
+}  // namespace
+
+DataExchange::DataExchange(Dialog& dialog, bool saveAndValidate)
+    : m_dialog(dialog), m_host(dialog.Host()), m_save(saveAndValidate) {}
+
+void DataExchange::Prepare(int id) { m_lastId = id; }
+
+void DataExchange::Fail(const std::string& message) {
+    m_failed = true;
+    m_host.MessageBox(message, Dialog::kValidationCaption, BoxIcon::Exclamation);
+    m_host.SetFocus(m_lastId);
+    m_host.SelectAllText(m_lastId);
+}
+
+void DataExchange::Control(int id, ControlRef& object) {
+    if (m_failed) {
+        return;
+    }
+    if (!object.Attached()) {
+        object.key = id;
+    }
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(id);
+    if (m_save) {
+        value = m_host.GetText(id);
+    } else {
+        m_host.SetText(id, value);
+    }
+}
+
+void DataExchange::Text(int id, int& value) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(id);
+    if (!m_save) {
+        m_host.SetText(id, FormatInt(value));
+        return;
+    }
+    const auto v = ParseWholeNumber(m_host.GetText(id));
+    if (!v) {
+        Fail("Veuillez entrer un nombre entier.");
+        return;
+    }
+    value = *v;
+}
+
+void DataExchange::Text(int id, unsigned& value) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(id);
+    if (!m_save) {
+        m_host.SetText(id, FormatInt(value));
+        return;
+    }
+    const auto v = ParseUnsignedNumber(m_host.GetText(id));
+    if (!v) {
+        Fail("Veuillez entrer un nombre entier positif.");
+        return;
+    }
+    value = *v;
+}
+
+void DataExchange::Text(int id, double& value) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(id);
+    if (!m_save) {
+        m_host.SetText(id, FormatGeneral15(value));
+        return;
+    }
+    const auto v = ParseDecimalComma(m_host.GetText(id));
+    if (!v) {
+        Fail("Veuillez entrer un nombre.");
+        return;
+    }
+    value = *v;
+}
+
+void DataExchange::ComboIndex(int id, int& index) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(id);
+    if (m_save) {
+        index = m_host.GetCurSel(id);
+    } else {
+        m_host.SetCurSel(id, index);
+    }
+}
+
+void DataExchange::Radio(int firstId, int& position) {
+    if (m_failed) {
+        return;
+    }
+    Prepare(firstId);
+    const std::vector<int> group = RadioGroup(m_dialog.Layout(), firstId);
+    if (m_save) {
+        position = -1;
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (m_host.GetCheck(group[i]) != 0) {
+                position = static_cast<int>(i);
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            m_host.SetCheck(group[i], static_cast<int>(i) == position ? 1 : 0);
+        }
+    }
+}
+
+void DataExchange::MinMaxInt(int value, int lo, int hi) {
+    if (m_failed || !m_save) {
+        return;
+    }
+    if (value < lo || value > hi) {
+        Fail("Veuillez entrer un nombre entier compris entre " + FormatInt(lo) + " et " +
+             FormatInt(hi) + ".");
+    }
+}
+
+void DataExchange::MinMaxUInt(unsigned value, unsigned lo, unsigned hi) {
+    if (m_failed || !m_save) {
+        return;
+    }
+    if (value < lo || value > hi) {
+        Fail("Veuillez entrer un nombre entier compris entre " + FormatInt(lo) + " et " +
+             FormatInt(hi) + ".");
+    }
+}
+
+void DataExchange::MinMaxDouble(double value, double lo, double hi) {
+    if (m_failed || !m_save) {
+        return;
+    }
+    if (!(value >= lo && value <= hi)) {
+        Fail("Veuillez entrer un nombre compris entre " + Bound(lo) + " et " + Bound(hi) + ".");
+    }
+}
+
+void DataExchange::MaxChars(const std::string& value, int characters) {
+    if (m_failed) {
+        return;
+    }
+    if (!m_save) {
+        m_host.SetTextLimit(m_lastId, characters);
+        return;
+    }
+    if (CharacterCount(value) > static_cast<std::size_t>(characters)) {
+        Fail("Veuillez entrer au plus " + FormatInt(characters) + " caractères.");
+    }
+}
+
+Dialog::Dialog(const DialogTemplate& layout) : m_layout(layout) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal(DialogSystem& system, DialogHost* owner) {
+    return system.RunModal(*this, owner);
+}
+
+bool Dialog::UpdateData(bool saveAndValidate) {
+    if (m_host == nullptr) {
+        return false;
+    }
+    ++m_exchangeDepth;
+    DataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    --m_exchangeDepth;
+    return !dx.Failed();
+}
+
+void Dialog::HandleCommand(int id, int code) {
+    if (InExchange()) {
+        return;
+    }
+    OnCommand(id, code);
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::DoDataExchange(DataExchange&) {}
+
+bool Dialog::OnCommand(int id, int code) {
+    if (id == IDOK && code == BN_CLICKED) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL && code == BN_CLICKED) {
+        OnCancel();
+        return true;
+    }
+    return OnNotify(id, code);
+}
+
+bool Dialog::OnNotify(int, int) { return false; }
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) {
+        EndDialog(IDOK);
+    }
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::OnMessage(unsigned, std::uintptr_t) {}
+
+void Dialog::EndDialog(int result) {
+    if (m_host != nullptr) {
+        m_host->EndDialog(result);
+    }
+}

@@ -1,0 +1,195 @@
+// Our small stand-in for a dialog class library: a dialog object with the
+// usual overridable steps, reaching its controls by id through a host.
+// The Qt host builds real widgets; the fake host keeps them in memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog_template.h"
+#include "platform/painter.h"
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Notification codes carried with a control's command.
+inline constexpr int BN_CLICKED = 0;
+inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int EN_KILLFOCUS = 0x0200;
+
+enum class BoxIcon { Exclamation, Warning, Information, Error };
+
+struct FileFilter {
+    std::string label;    // "Enhanced Meta File (*.emf)"
+    std::string pattern;  // "*.emf"
+};
+
+// Delivers a message to a dialog's window thread, in the order posted.
+// Post may be called from any thread.
+class MessageTarget {
+public:
+    virtual ~MessageTarget() = default;
+    virtual void Post(unsigned message, std::uintptr_t wParam) = 0;
+};
+
+// One live dialog window. Every call is made on the window thread, except
+// Poster().Post.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+
+    virtual std::string GetText(int key) const = 0;  // UTF-8
+    virtual void SetText(int key, std::string_view utf8) = 0;
+    virtual bool IsEnabled(int key) const = 0;
+    // Changes the state without running any handler of the dialog.
+    virtual void SetEnabled(int key, bool enabled) = 0;
+    virtual bool IsVisible(int key) const = 0;
+    virtual void SetVisible(int key, bool visible) = 0;
+    virtual bool IsReadOnly(int key) const = 0;
+    virtual void SetReadOnly(int key, bool readOnly) = 0;
+    virtual int GetCheck(int key) const = 0;  // 0 or 1
+    virtual void SetCheck(int key, int state) = 0;
+    virtual int GetCurSel(int key) const = 0;  // -1 when none
+    virtual void SetCurSel(int key, int index) = 0;  // out of range clears
+    // Limits typing and pasting to this many characters (not bytes); a
+    // longer text already there stays until shortened.
+    virtual void SetTextLimit(int key, int characters) = 0;
+    virtual void SelectAllText(int key) = 0;
+
+    virtual int GetFocus() const = 0;  // key of the focused control, 0 when none
+    // Moves the focus; leaving an edit reports its kill-focus notification
+    // unless an exchange runs.
+    virtual void SetFocus(int key) = 0;
+
+    // Repaint: key 0 is the whole window.
+    virtual void Invalidate(int key, bool erase) = 0;
+    // Carry out any pending repaint of the control now.
+    virtual void UpdateNow(int key) = 0;
+
+    virtual void SetButtonPicture(int key, int bitmapResource) = 0;
+    virtual void SetWindowIcon(int iconResource) = 0;
+    virtual bool IsMinimized() const = 0;
+
+    // Client size of a control in pixels (key 0: the window).
+    virtual PixelSize ClientSize(int key) const = 0;
+    // A painter on the control's own surface; what it draws shows when the
+    // painter is destroyed.
+    virtual std::unique_ptr<Painter> BeginDraw(int key) = 0;
+
+    // A modal box owned by this window; returns IDOK.
+    virtual int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) = 0;
+    // An open-file chooser; true and the full path when the user chose one.
+    virtual bool ChooseOpenFile(const FileFilter& filter, std::string_view defaultExtension,
+                                std::string& path) = 0;
+
+    virtual void EndDialog(int result) = 0;
+    virtual MessageTarget& Poster() = 0;
+};
+
+class Dialog;
+
+// The platform: runs dialogs modally and shows owner-less boxes.
+class DialogSystem {
+public:
+    virtual ~DialogSystem() = default;
+    // Creates the window from the dialog's template, runs OnInitDialog, shows
+    // it and handles its events until EndDialog; then OnDestroy. Returns the
+    // EndDialog result.
+    virtual int RunModal(Dialog& dialog, DialogHost* owner) = 0;
+    virtual int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) = 0;
+};
+
+// A control object bound to its control by the first exchange.
+struct ControlRef {
+    int key = 0;
+    bool Attached() const { return key != 0; }
+};
+
+class Dialog;
+
+// One run of a dialog's exchange, in one direction. After the first failure
+// every further step does nothing.
+class DataExchange {
+public:
+    DataExchange(Dialog& dialog, bool saveAndValidate);
+
+    bool SaveAndValidate() const { return m_save; }
+    bool Failed() const { return m_failed; }
+
+    void Control(int id, ControlRef& object);
+    void Text(int id, std::string& value);
+    void Text(int id, int& value);       // whole number, optionally signed
+    void Text(int id, unsigned& value);  // unsigned decimal number
+    void Text(int id, double& value);    // general form, decimal comma
+    void ComboIndex(int id, int& index);
+    void Radio(int firstId, int& position);
+
+    // Range checks on the field prepared last; only when reading.
+    void MinMaxInt(int value, int lo, int hi);
+    void MinMaxUInt(unsigned value, unsigned lo, unsigned hi);
+    void MinMaxDouble(double value, double lo, double hi);
+    // Reading: refuses a longer text. Showing: limits typing in the field.
+    void MaxChars(const std::string& value, int characters);
+
+private:
+    void Prepare(int id);
+    void Fail(const std::string& message);
+
+    Dialog& m_dialog;
+    DialogHost& m_host;
+    bool m_save;
+    bool m_failed = false;
+    int m_lastId = 0;
+};
+
+class Dialog {
+public:
+    explicit Dialog(const DialogTemplate& layout);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    int DoModal(DialogSystem& system, DialogHost* owner = nullptr);
+
+    // Runs DoDataExchange in one direction; false at the first refused value.
+    bool UpdateData(bool saveAndValidate = true);
+
+    const DialogTemplate& Layout() const { return m_layout; }
+    bool HasWindow() const { return m_host != nullptr; }
+    DialogHost& Host() const { return *m_host; }
+    bool InExchange() const { return m_exchangeDepth > 0; }
+
+    // Entry points for hosts. Notifications are dropped while an exchange runs.
+    void AttachHost(DialogHost* host) { m_host = host; }
+    bool HandleInitDialog() { return OnInitDialog(); }
+    void HandleCommand(int id, int code);
+    void HandleMessage(unsigned message, std::uintptr_t wParam) { OnMessage(message, wParam); }
+    void HandlePaint() { OnPaint(); }
+    void HandleDestroy() { OnDestroy(); }
+
+    // Caption of the boxes that report refused values.
+    static constexpr std::string_view kValidationCaption = "Orvalen";
+
+protected:
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(DataExchange& dx);
+    // Default routing: IDOK runs OnOK, IDCANCEL runs OnCancel, anything else
+    // goes to OnNotify. Returns whether the command was handled.
+    virtual bool OnCommand(int id, int code);
+    // The message table of the dialog: control notifications.
+    virtual bool OnNotify(int id, int code);
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnPaint() {}
+    virtual void OnDestroy() {}
+    virtual void OnMessage(unsigned message, std::uintptr_t wParam);
+
+    void EndDialog(int result);
+
+private:
+    const DialogTemplate& m_layout;
+    DialogHost* m_host = nullptr;
+    int m_exchangeDepth = 0;
+};

@@ -1,0 +1,22 @@
+// Numbers as the window shows and reads them: French conventions (decimal
+// comma) whatever the process locale. No locale-dependent call is used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// %.15g with a decimal comma: 48.5 -> "48,5", 1e-05 -> "1e-05".
+std::string FormatGeneral15(double value);
+// %.<decimals>f with a decimal comma: FormatFixed(2.5, 1) -> "2,5".
+std::string FormatFixed(double value, int decimals);
+std::string FormatInt(long long value);
+
+// Blanks and tabs around the number are allowed; anything else refuses it.
+std::optional<int> ParseWholeNumber(std::string_view text);      // optional sign
+std::optional<unsigned> ParseUnsignedNumber(std::string_view text);  // no sign
+// Decimal comma, optional sign and exponent; finite values only.
+std::optional<double> ParseDecimalComma(std::string_view text);
+
+// Number of characters (UTF-8 code points) in a text.
+std::size_t CharacterCount(std::string_view utf8);

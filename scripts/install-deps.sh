@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs what building, testing and running Orvalen needs on Debian 12.
+# Idempotent: does nothing when every package is already there.
+set -eu
+
+PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
+# Only `make fuzz`, `make bench` and the screenshot tools need these.
+case "${1:-}" in
+  --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
+  --bench) PACKAGES="$PACKAGES libhamlib-dev gpsd-clients" ;;
+  --desktop) PACKAGES="$PACKAGES xvfb openbox xdotool imagemagick" ;;
+esac
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "Missing packages:$missing; run this script as root or install sudo." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing
