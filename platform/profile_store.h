@@ -1,0 +1,22 @@
+// The per-user settings store: sections of named entries, 32-bit integers and
+// texts kept apart. Every call is made on the window thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+    // The stored integer bit for bit; `fallback` when the section or entry is
+    // missing, holds no integer, or the store cannot be read.
+    virtual unsigned GetProfileInt(std::string_view section, std::string_view entry,
+                                   int fallback) = 0;
+    // The stored text, also when it is empty; `fallback` when missing.
+    virtual std::string GetProfileString(std::string_view section, std::string_view entry,
+                                         std::string_view fallback) = 0;
+    // Create or replace; false when the store could not be written.
+    virtual bool WriteProfileInt(std::string_view section, std::string_view entry, int value) = 0;
+    virtual bool WriteProfileString(std::string_view section, std::string_view entry,
+                                    std::string_view value) = 0;
+};

@@ -1,0 +1,8 @@
+// The program's three dialog layouts.
+#pragma once
+
+#include "platform/dialog_template.h"
+
+const DialogTemplate& AboutBoxTemplate();       // 100
+const DialogTemplate& StationDialogTemplate();  // 102
+const DialogTemplate& ConfigDialogTemplate();   // 133
