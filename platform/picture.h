@@ -1,0 +1,14 @@
+// A small raster picture (icon or button bitmap) handed to the hosts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // row by row, top first, 0xAARRGGBB
+};
+
+// Finds the picture of a resource number; an empty picture when unknown.
+using PictureLookup = const Picture& (*)(int resourceId);
