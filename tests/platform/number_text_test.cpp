@@ -1,0 +1,83 @@
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char* shown;
+};
+
+TEST(NumberText, GeneralFormUsesDecimalCommaAndFifteenDigits) {
+    const FormatCase cases[] = {
+        {48.5, "48,5"},           {0.0, "0"},        {30.3, "30,3"},
+        {48.64597, "48,64597"},   {0.00001, "1e-05"}, {0.0001, "0,0001"},
+        {359.99972, "359,99972"}, {1e15, "1e+15"},    {123456789012345.0, "123456789012345"},
+        {0.1 + 0.2, "0,3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatGeneral15(c.value), c.shown) << c.value;
+    }
+}
+
+TEST(NumberText, FixedFormRoundsAndKeepsTrailingZeros) {
+    EXPECT_EQ(FormatFixed(45.39083, 5), "45,39083");
+    EXPECT_EQ(FormatFixed(33.95, 5), "33,95000");
+    EXPECT_EQ(FormatFixed(30.3, 1), "30,3");
+    EXPECT_EQ(FormatFixed(0.0, 1), "0,0");
+}
+
+TEST(NumberText, FormattingIgnoresTheProcessLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+    }
+    EXPECT_EQ(FormatGeneral15(2.04167), "2,04167");
+    EXPECT_EQ(ParseDecimalComma("2,04167"), 2.04167);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberText, WholeNumbers) {
+    EXPECT_EQ(ParseWholeNumber("59"), 59);
+    EXPECT_EQ(ParseWholeNumber(" \t-12\t "), -12);
+    EXPECT_EQ(ParseWholeNumber("+7"), 7);
+    EXPECT_EQ(ParseWholeNumber("2147483647"), std::numeric_limits<int>::max());
+    EXPECT_EQ(ParseWholeNumber("-2147483648"), std::numeric_limits<int>::min());
+    for (const char* refused : {"", " ", "-", "1 2", "12a", "2147483648", "-2147483649",
+                                "99999999999999999999", "1,5", "0x10"}) {
+        EXPECT_FALSE(ParseWholeNumber(refused)) << '"' << refused << '"';
+    }
+}
+
+TEST(NumberText, UnsignedNumbers) {
+    EXPECT_EQ(ParseUnsignedNumber(" 359 "), 359u);
+    EXPECT_EQ(ParseUnsignedNumber("4294967295"), 4294967295u);
+    for (const char* refused : {"", "-1", "+1", "4294967296", "1e3", "abc"}) {
+        EXPECT_FALSE(ParseUnsignedNumber(refused)) << '"' << refused << '"';
+    }
+}
+
+TEST(NumberText, DecimalCommaNumbers) {
+    EXPECT_EQ(ParseDecimalComma("48,5"), 48.5);
+    EXPECT_EQ(ParseDecimalComma(" 90 "), 90.0);
+    EXPECT_EQ(ParseDecimalComma(",5"), 0.5);
+    EXPECT_EQ(ParseDecimalComma("5,"), 5.0);
+    EXPECT_EQ(ParseDecimalComma("-1,25e2"), -125.0);
+    EXPECT_EQ(ParseDecimalComma("1e-05"), 1e-05);
+    for (const char* refused : {"", ",", "48.5", "1e", "1e+", "inf", "nan", "1e400", "4 8", "--1"}) {
+        EXPECT_FALSE(ParseDecimalComma(refused)) << '"' << refused << '"';
+    }
+}
+
+TEST(NumberText, CharactersAreCountedNotBytes) {
+    EXPECT_EQ(CharacterCount("JN18AP"), 6u);
+    EXPECT_EQ(CharacterCount("JN18Aé"), 6u);
+    EXPECT_EQ(CharacterCount(""), 0u);
+}
+
+}  // namespace
