@@ -1,0 +1,73 @@
+// The settings record and the configuration dialog that edits it. The object
+// lives as long as the main window: constructing it loads the six settings,
+// destroying it saves them.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "platform/dialog.h"
+#include "platform/profile_store.h"
+
+// Control ids of the configuration dialog.
+inline constexpr int IDC_GPS_PORT = 1028;
+inline constexpr int IDC_MOTOR_PORT = 1030;
+inline constexpr int IDC_STOP_NORTH = 1031;
+inline constexpr int IDC_STOP_SOUTH = 1032;
+inline constexpr int IDC_ROTATION_CLOCKWISE = 1033;
+inline constexpr int IDC_ROTATION_INVERSE = 1034;
+inline constexpr int IDC_COMPASS_IMAGE = 1035;
+inline constexpr int IDC_STOP_OTHER = 1036;
+inline constexpr int IDC_STOP_AZIMUTH = 1037;
+inline constexpr int IDC_BROWSE_COMPASS = 1038;
+inline constexpr int IDC_COORD_DMS = 1039;
+inline constexpr int IDC_COORD_DECIMAL = 1040;
+
+// Positions of the "Butée" radio group.
+inline constexpr int kStopNorth = 0;
+inline constexpr int kStopSouth = 1;
+inline constexpr int kStopOther = 2;
+
+class CConfigDlg : public Dialog {
+  public:
+    // `rotatorAvailable` answers, at each opening, whether any parallel port
+    // can be driven (an empty one answers no); when none can, the dialog
+    // holds no rotator port.
+    CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailable);
+    ~CConfigDlg() override;
+
+    // Also read by the GPS reader thread.
+    std::atomic<int> m_gpsPort;
+    int m_motorPort;
+    int m_rotation;
+    unsigned m_stopAzimuth;
+    int m_stopChoice;
+    std::string m_compassImagePath;
+    int m_coordFormat;
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnNotify(int id, int code) override;
+
+  private:
+    void OnSelchangeMotorPort();
+    void OnStopNorth();
+    void OnStopSouth();
+    void OnStopOther();
+    void OnBrowseCompassImage();
+
+    ProfileStore& m_store;
+    std::function<bool()> m_rotatorAvailable;
+
+    ControlRef m_compassImageEdit;
+    ControlRef m_browseButton;
+    ControlRef m_inverseButton;
+    ControlRef m_clockwiseButton;
+    ControlRef m_motorPortList;
+    ControlRef m_stopOtherButton;
+    ControlRef m_stopSouthButton;
+    ControlRef m_stopNorthButton;
+    ControlRef m_stopAzimuthEdit;
+};

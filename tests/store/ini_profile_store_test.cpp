@@ -1,0 +1,294 @@
+#include "platform/linux/ini_profile_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvalen-store-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& file, std::string_view text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class StoreTest : public ::testing::Test {
+  protected:
+    fs::path File() const { return m_folder.Path() / "orvalen" / "orvalen.ini"; }
+    void Prepare(std::string_view text) {
+        fs::create_directories(File().parent_path());
+        WriteAll(File(), text);
+    }
+    TempFolder m_folder;
+};
+
+}  // namespace
+
+TEST(ProfileFilePath, FollowsXdgAndHome) {
+    struct Case {
+        const char* program;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin/orvalen", "/cfg", "/home/u", "/cfg/orvalen/orvalen.ini"},
+        {"orvalen", nullptr, "/home/u", "/home/u/.config/orvalen/orvalen.ini"},
+        {"./build/orvalen-dev", "", "/home/u", "/home/u/.config/orvalen-dev/orvalen-dev.ini"},
+        {"orvalen", "relative/cfg", "/home/u", "/home/u/.config/orvalen/orvalen.ini"},
+        {"orvalen", nullptr, nullptr, ""},
+        {"orvalen", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProfileFilePath(c.program, c.xdg, c.home).string(), c.expected)
+            << c.program << " " << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST_F(StoreTest, MissingFileGivesDefaults) {
+    IniProfileStore store(File());
+    EXPECT_EQ(store.GetProfileInt("GPS", "Port", 1), 1u);
+    EXPECT_EQ(store.GetProfileInt("Moteur", "Butée", -5), static_cast<unsigned>(-5));
+    EXPECT_EQ(store.GetProfileString("Compas", "Image", "mobile.emf"), "mobile.emf");
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(StoreTest, IntegersAreReadBitForBitOrGiveTheDefault) {
+    Prepare(
+        "[Moteur]\n"
+        "text=mobile.emf\n"
+        "minus1=-1\n"
+        "max=4294967295\n"
+        "over=4294967296\n"
+        "min=-2147483648\n"
+        "under=-2147483649\n"
+        "blanks=  42  \n"
+        "plus=+7\n"
+        "empty=\n"
+        "hex=0x10\n"
+        "tail=12abc\n"
+        "quoted=\"5\"\n");
+    IniProfileStore store(File());
+    constexpr int kFallback = 77;
+    const struct {
+        const char* entry;
+        unsigned expected;
+    } cases[] = {
+        {"text", kFallback},    {"minus1", 0xFFFFFFFFu},
+        {"max", 0xFFFFFFFFu},   {"over", kFallback},
+        {"min", 0x80000000u},   {"under", kFallback},
+        {"blanks", 42},         {"plus", 7},
+        {"empty", kFallback},   {"hex", kFallback},
+        {"tail", kFallback},    {"quoted", kFallback},
+        {"missing", kFallback},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.GetProfileInt("Moteur", c.entry, kFallback), c.expected) << c.entry;
+    }
+}
+
+TEST_F(StoreTest, NamesMatchWithoutRegardToAsciiCase) {
+    Prepare("[gps]\nPORT=3\n[Moteur]\nButée=45\n");
+    IniProfileStore store(File());
+    EXPECT_EQ(store.GetProfileInt("GPS", "Port", 1), 3u);
+    EXPECT_EQ(store.GetProfileInt("Moteur", "Butée", 180), 45u);
+    EXPECT_EQ(store.GetProfileInt("Moteur", "Butee", 180), 180u);
+}
+
+TEST_F(StoreTest, AnExistingEmptyTextIsEmpty) {
+    Prepare("[Compas]\nImage=\n");
+    IniProfileStore store(File());
+    EXPECT_EQ(store.GetProfileString("Compas", "Image", "mobile.emf"), "");
+    EXPECT_EQ(store.GetProfileString("Compas", "Other", "mobile.emf"), "mobile.emf");
+    EXPECT_EQ(store.GetProfileString("Nowhere", "Image", "mobile.emf"), "mobile.emf");
+}
+
+TEST_F(StoreTest, AnyTextRoundTrips) {
+    const std::string texts[] = {
+        "",
+        "mobile.emf",
+        "  leading and trailing\t",
+        "a=b;c [d] #e",
+        "[Section]",
+        "; not a comment",
+        "/home/élodie/boussole 北.emf",
+        "\"quoted\"",
+        "back\\slash \\x41",
+        "line\nbreak\r\x01\x7F",
+        "\xE9t\xE9",                               // Windows-1252, not UTF-8
+        "\xED\xA0\x80 \xF4\x90\x80\x80 \xC0\xAF",  // surrogate, above U+10FFFF, overlong
+    };
+    {
+        IniProfileStore store(File());
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            ASSERT_TRUE(store.WriteProfileString("Compas", "T" + std::to_string(i), texts[i]));
+        }
+    }
+    IniProfileStore reread(File());
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(reread.GetProfileString("Compas", "T" + std::to_string(i), "?"), texts[i])
+            << "text " << i;
+    }
+    // Plain texts stay readable as they are; only the awkward ones are quoted.
+    const std::string file = ReadAll(File());
+    EXPECT_NE(file.find("\nT1=mobile.emf\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nT6=/home/élodie/boussole 北.emf\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nT2=\"  leading and trailing\\t\"\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nT10=\"\\xE9t\\xE9\"\n"), std::string::npos) << file;
+}
+
+TEST_F(StoreTest, IntegersAreWrittenSigned) {
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", -1));
+    ASSERT_TRUE(store.WriteProfileInt("Moteur", "Butée", 180));
+    EXPECT_EQ(ReadAll(File()), "[GPS]\nPort=-1\n\n[Moteur]\nButée=180\n");
+    EXPECT_EQ(IniProfileStore(File()).GetProfileInt("GPS", "Port", 1), 0xFFFFFFFFu);
+}
+
+TEST_F(StoreTest, WritesKeepEverythingElseInOrder) {
+    Prepare(
+        "\xEF\xBB\xBF; written by hand\r\n"
+        "orphan=before any section\r\n"
+        "[Ports]\r\n"
+        "COM1=/dev/ttyUSB0\r\n"
+        "this line is malformed\r\n"
+        "[Moteur]\r\n"
+        "# the end stop\r\n"
+        "Butée = 90\r\n"
+        "Port=2\r\n"
+        "\r\n"
+        "[Unknown]\r\n"
+        "keep=me");
+    IniProfileStore store(File());
+    EXPECT_EQ(store.GetProfileString("Ports", "COM1", ""), "/dev/ttyUSB0");
+    EXPECT_EQ(store.GetProfileInt("Moteur", "Butée", 180), 90u);
+    ASSERT_TRUE(store.WriteProfileInt("Moteur", "Butée", 270));
+    ASSERT_TRUE(store.WriteProfileInt("Moteur", "Rotation", 0));
+    ASSERT_TRUE(store.WriteProfileString("Contexte", "Local", "JN18AP"));
+    EXPECT_EQ(ReadAll(File()),
+              "\xEF\xBB\xBF; written by hand\n"
+              "orphan=before any section\n"
+              "[Ports]\n"
+              "COM1=/dev/ttyUSB0\n"
+              "this line is malformed\n"
+              "[Moteur]\n"
+              "# the end stop\n"
+              "Butée=270\n"
+              "Port=2\n"
+              "Rotation=0\n"
+              "\n"
+              "[Unknown]\n"
+              "keep=me\n"
+              "\n"
+              "[Contexte]\n"
+              "Local=JN18AP\n");
+}
+
+TEST_F(StoreTest, ReplacesTheFileAtomicallyAndOnlyWhenItChanges) {
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 1));
+    struct stat folder {};
+    ASSERT_EQ(::stat(File().parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    struct stat first {};
+    ASSERT_EQ(::stat(File().c_str(), &first), 0);
+    ASSERT_EQ(::chmod(File().c_str(), 0640), 0);
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 1));  // same value
+    struct stat same {};
+    ASSERT_EQ(::stat(File().c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, first.st_ino);
+
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 2));
+    struct stat replaced {};
+    ASSERT_EQ(::stat(File().c_str(), &replaced), 0);
+    EXPECT_NE(replaced.st_ino, first.st_ino);  // renamed over, not rewritten in place
+    EXPECT_EQ(replaced.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadAll(File()), "[GPS]\nPort=2\n");
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(File().parent_path()), {}), 1);
+}
+
+TEST_F(StoreTest, EditsMadeWhileRunningSurviveAWrite) {
+    Prepare("[GPS]\nPort=1\n");
+    IniProfileStore store(File());
+    WriteAll(File(), "[GPS]\nPort=1\n[Ports]\nLPT1=/dev/parport0\n");
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 3));
+    EXPECT_EQ(ReadAll(File()), "[GPS]\nPort=3\n[Ports]\nLPT1=/dev/parport0\n");
+}
+
+TEST_F(StoreTest, AWriteThroughALinkReplacesItsTarget) {
+    const fs::path real = m_folder.Path() / "dotfiles.ini";
+    WriteAll(real, "[GPS]\nPort=1\n");
+    fs::create_directories(File().parent_path());
+    fs::create_symlink(real, File());
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 4));
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadAll(real), "[GPS]\nPort=4\n");
+}
+
+TEST_F(StoreTest, AFileThatCannotBeReadGivesDefaultsAndIsNeverOverwritten) {
+    // Too large to be a settings file.
+    std::string huge = "[GPS]\nPort=3\n";
+    huge.append(2u << 20, ';');
+    Prepare(huge);
+    {
+        IniProfileStore store(File());
+        EXPECT_EQ(store.GetProfileInt("GPS", "Port", 1), 1u);
+        EXPECT_FALSE(store.WriteProfileInt("GPS", "Port", 2));
+    }
+    EXPECT_EQ(ReadAll(File()), huge);
+
+    // Not a file at all.
+    fs::remove(File());
+    fs::create_directory(File());
+    IniProfileStore folder(File());
+    EXPECT_EQ(folder.GetProfileString("Compas", "Image", "mobile.emf"), "mobile.emf");
+    EXPECT_FALSE(folder.WriteProfileString("Compas", "Image", "x.emf"));
+    EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(StoreTest, RefusesWhatItCannotWrite) {
+    IniProfileStore store(File());
+    EXPECT_FALSE(store.WriteProfileInt("Bad]Name", "Port", 1));
+    EXPECT_FALSE(store.WriteProfileInt("GPS", "a=b", 1));
+    EXPECT_FALSE(store.WriteProfileInt("GPS", " Port", 1));
+    EXPECT_FALSE(store.WriteProfileInt("GPS", "", 1));
+    EXPECT_FALSE(store.WriteProfileInt("GPS", "new\nline", 1));
+    EXPECT_FALSE(fs::exists(File()));
+
+    // The folder cannot be made: a file stands where it should be.
+    WriteAll(m_folder.Path() / "orvalen", "");
+    EXPECT_FALSE(store.WriteProfileInt("GPS", "Port", 1));
+    EXPECT_FALSE(IniProfileStore("").WriteProfileInt("GPS", "Port", 1));
+}
