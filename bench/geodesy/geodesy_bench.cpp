@@ -1,0 +1,144 @@
+// Locator decoding and encoding and the bearing computation, beside the
+// equivalent routines of Hamlib run on the same inputs.
+
+#include <benchmark/benchmark.h>
+#include <hamlib/rig.h>
+#include <hamlib/rotator.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geodesy/bearing.h"
+#include "geodesy/locator.h"
+
+namespace {
+
+constexpr std::size_t kInputs = 4096;  // a power of two, for the index mask
+
+struct Inputs {
+    std::vector<std::string> locators;
+    std::vector<LocatorPosition> positions;
+    // The same positions as signed decimal degrees, east and north positive.
+    std::vector<double> lon, lat;
+};
+
+double Signed(const AxisPosition& a) {
+    return a.hemi == 1 ? -a.decimal : a.decimal;
+}
+
+const Inputs& SharedInputs() {
+    static const Inputs inputs = [] {
+        Inputs in;
+        std::mt19937 random(42);
+        auto letter = [&random](char first, char last) {
+            return static_cast<char>(std::uniform_int_distribution<int>(first, last)(random));
+        };
+        for (std::size_t i = 0; i < kInputs; ++i) {
+            const std::string text{letter('A', 'R'), letter('A', 'R'), letter('0', '9'),
+                                   letter('0', '9'), letter('a', 'x'), letter('a', 'x')};
+            const LocatorPosition p = DecodeLocatorPosition(text);
+            in.locators.push_back(text);
+            in.positions.push_back(p);
+            in.lon.push_back(Signed(p.lon));
+            in.lat.push_back(Signed(p.lat));
+        }
+        return in;
+    }();
+    return inputs;
+}
+
+void OrvalenDecode(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = in.locators[i++ & (kInputs - 1)];
+        const char* refused = CheckLocator(text);
+        benchmark::DoNotOptimize(refused);
+        benchmark::DoNotOptimize(DecodeLocatorPosition(text));
+    }
+}
+
+void HamlibDecode(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        double lon = 0, lat = 0;
+        benchmark::DoNotOptimize(
+            locator2longlat(&lon, &lat, in.locators[i++ & (kInputs - 1)].c_str()));
+        benchmark::DoNotOptimize(lon);
+        benchmark::DoNotOptimize(lat);
+    }
+}
+
+void OrvalenEncode(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const LocatorPosition& p = in.positions[i++ & (kInputs - 1)];
+        benchmark::DoNotOptimize(EncodeLocator(p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi,
+                                               p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi));
+    }
+}
+
+void HamlibEncode(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    constexpr int kPairs = 3;  // six characters
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char locator[2 * kPairs + 1];
+        const std::size_t k = i++ & (kInputs - 1);
+        benchmark::DoNotOptimize(longlat2locator(in.lon[k], in.lat[k], locator, kPairs));
+        benchmark::DoNotOptimize(locator);
+    }
+}
+
+void OrvalenBearing(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const LocatorPosition& a = in.positions[i & (kInputs - 1)];
+        const LocatorPosition& b = in.positions[(i + 1) & (kInputs - 1)];
+        ++i;
+        benchmark::DoNotOptimize(ComputeBearingValues(
+            BearingInput{a.lat.deg, a.lat.min, a.lat.sec, a.lat.hemi, a.lon.deg, a.lon.min,
+                         a.lon.sec, a.lon.hemi, b.lat.deg, b.lat.min, b.lat.sec, b.lat.hemi,
+                         b.lon.deg, b.lon.min, b.lon.sec, b.lon.hemi, 0}));
+    }
+}
+
+void HamlibBearing(benchmark::State& state) {
+    const Inputs& in = SharedInputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t a = i & (kInputs - 1);
+        const std::size_t b = (i + 1) & (kInputs - 1);
+        ++i;
+        double distance = 0, azimuth = 0;
+        benchmark::DoNotOptimize(
+            qrb(in.lon[a], in.lat[a], in.lon[b], in.lat[b], &distance, &azimuth));
+        benchmark::DoNotOptimize(distance);
+        benchmark::DoNotOptimize(azimuth);
+    }
+}
+
+BENCHMARK(OrvalenDecode);
+BENCHMARK(HamlibDecode);
+BENCHMARK(OrvalenEncode);
+BENCHMARK(HamlibEncode);
+BENCHMARK(OrvalenBearing);
+BENCHMARK(HamlibBearing);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Hamlib traces every call on standard error unless told otherwise.
+    rig_set_debug(RIG_DEBUG_NONE);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

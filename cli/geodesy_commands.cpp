@@ -1,0 +1,243 @@
+#include "cli/geodesy_commands.h"
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "geodesy/bearing.h"
+#include "geodesy/locator.h"
+#include "rotator/rotator_byte.h"
+
+namespace {
+
+constexpr int kHemiNorthOrEast = 0;
+constexpr int kHemiSouthOrWest = 1;
+constexpr int kHemiUnset = -1;
+
+// The ranges the window's fields accept, the degrees extended to what the
+// decimal forms reach (90 and 360).
+constexpr int kMaxLatDeg = 90;
+constexpr int kMaxLonDeg = 360;
+constexpr int kMaxMinOrSec = 59;
+constexpr int kMaxStopAzimuth = 359;
+
+constexpr int kDefaultHeading = 0;
+constexpr int kDefaultStop = 180;    // "Sud"
+constexpr int kDefaultRotation = 1;  // "Inverse"
+
+enum class Axis { Lat, Lon };
+
+// N/S for a latitude, E/O/W for a longitude (W is O), or the index 0, 1 or -1.
+std::optional<int> ParseHemi(std::string_view text, Axis axis) {
+    if (text.size() == 1) {
+        const char c = text[0];
+        const bool lat = axis == Axis::Lat;
+        if ((lat && (c == 'N' || c == 'n')) || (!lat && (c == 'E' || c == 'e'))) {
+            return kHemiNorthOrEast;
+        }
+        if ((lat && (c == 'S' || c == 's')) ||
+            (!lat && (c == 'O' || c == 'o' || c == 'W' || c == 'w'))) {
+            return kHemiSouthOrWest;
+        }
+    }
+    return ParseInt(text, kHemiUnset, kHemiSouthOrWest);
+}
+
+struct AxisDms {
+    int deg, min, sec, hemi;
+};
+
+std::optional<AxisDms> ParseAxis(std::string_view deg, std::string_view min, std::string_view sec,
+                                 std::string_view hemi, Axis axis) {
+    const auto d = ParseInt(deg, 0, axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg);
+    const auto m = ParseInt(min, 0, kMaxMinOrSec);
+    const auto s = ParseInt(sec, 0, kMaxMinOrSec);
+    const auto h = ParseHemi(hemi, axis);
+    if (!d || !m || !s || !h) {
+        return std::nullopt;
+    }
+    return AxisDms{*d, *m, *s, *h};
+}
+
+// "D:M:S" followed by one hemisphere letter.
+std::optional<AxisDms> ParseAxisText(std::string_view text, Axis axis) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view hemi = text.substr(text.size() - 1);
+    const std::string_view dms = text.substr(0, text.size() - 1);
+    const auto first = dms.find(':');
+    const auto second = dms.find(':', first == dms.npos ? first : first + 1);
+    if (first == dms.npos || second == dms.npos) {
+        return std::nullopt;
+    }
+    // A letter is required here: "1" as the last character is a digit of the
+    // seconds, not an index.
+    if (hemi[0] >= '0' && hemi[0] <= '9') {
+        return std::nullopt;
+    }
+    return ParseAxis(dms.substr(0, first), dms.substr(first + 1, second - first - 1),
+                     dms.substr(second + 1), hemi, axis);
+}
+
+struct Position {
+    AxisDms lat, lon;
+};
+
+const char* HemiLetter(int hemi, Axis axis) {
+    if (axis == Axis::Lat) {
+        return hemi == kHemiSouthOrWest ? "S" : "N";
+    }
+    return hemi == kHemiSouthOrWest ? "O" : "E";
+}
+
+JsonObject AxisJson(const AxisPosition& a, Axis axis) {
+    JsonObject json;
+    json.AddString("hemi", HemiLetter(a.hemi, axis))
+        .AddFixed("decimal", a.decimal, 5)
+        .AddInt("deg", a.deg)
+        .AddInt("min", a.min)
+        .AddInt("sec", a.sec);
+    return json;
+}
+
+// A station given as a locator or as "D:M:S{N|S},D:M:S{E|O|W}". When the
+// argument is refused, writes why and returns the exit status.
+std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& position) {
+    if (text.find_first_of(":,") != text.npos) {
+        const auto comma = text.find(',');
+        const auto lat =
+            comma == text.npos ? std::nullopt : ParseAxisText(text.substr(0, comma), Axis::Lat);
+        const auto lon =
+            comma == text.npos ? std::nullopt : ParseAxisText(text.substr(comma + 1), Axis::Lon);
+        if (!lat || !lon) {
+            return UsageError(
+                io, "bad position '" + std::string(text) + "': expected D:M:S{N|S},D:M:S{E|O|W}");
+        }
+        position = Position{*lat, *lon};
+        return std::nullopt;
+    }
+    std::string locator(text);
+    if (const char* message = CheckLocator(locator)) {
+        io.err << message << '\n';
+        return kExitRefused;
+    }
+    const LocatorPosition p = DecodeLocatorPosition(locator);
+    position = Position{{p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi},
+                        {p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi}};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunDecode(CommandArgs args, CommandIo io) {
+    if (args.size() != 1) {
+        return UsageError(io, "decode takes one locator (see orvalen-cli --help)");
+    }
+    std::string locator(args[0]);
+    if (const char* message = CheckLocator(locator)) {
+        io.err << message << '\n';
+        return kExitRefused;
+    }
+    const LocatorPosition p = DecodeLocatorPosition(locator);
+    JsonObject json;
+    json.AddString("locator", locator)
+        .AddObject("lat", AxisJson(p.lat, Axis::Lat))
+        .AddObject("lon", AxisJson(p.lon, Axis::Lon));
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}
+
+int RunEncode(CommandArgs args, CommandIo io) {
+    if (args.size() != 8) {
+        return UsageError(io,
+                          "encode takes LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI");
+    }
+    const auto lat = ParseAxis(args[0], args[1], args[2], args[3], Axis::Lat);
+    if (!lat) {
+        return UsageError(io,
+                          "bad latitude: degrees 0 to 90, minutes and seconds 0 to 59, "
+                          "hemisphere N, S, 0, 1 or -1");
+    }
+    const auto lon = ParseAxis(args[4], args[5], args[6], args[7], Axis::Lon);
+    if (!lon) {
+        return UsageError(io,
+                          "bad longitude: degrees 0 to 360, minutes and seconds 0 to 59, "
+                          "hemisphere E, O, W, 0, 1 or -1");
+    }
+    io.out << EncodeLocator(lat->deg, lat->min, lat->sec, lat->hemi, lon->deg, lon->min, lon->sec,
+                            lon->hemi)
+           << '\n';
+    return kExitOk;
+}
+
+int RunBearing(CommandArgs args, CommandIo io) {
+    int heading = kDefaultHeading;
+    int stop = kDefaultStop;
+    int rotation = kDefaultRotation;
+    struct Option {
+        std::string_view name;
+        int low, high;
+        int* value;
+    };
+    const Option options[] = {
+        {"--heading", INT_MIN, INT_MAX, &heading},
+        {"--stop", 0, kMaxStopAzimuth, &stop},
+        {"--rotation", 0, 1, &rotation},
+    };
+    std::string_view stations[2];
+    std::size_t stationCount = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const Option* option = nullptr;
+        for (const Option& o : options) {
+            if (arg == o.name) {
+                option = &o;
+            }
+        }
+        if (option != nullptr) {
+            if (i + 1 == args.size()) {
+                return UsageError(io, std::string(arg) + " needs a value");
+            }
+            const std::string_view value = args[++i];
+            const auto parsed = ParseInt(value, option->low, option->high);
+            if (!parsed) {
+                return UsageError(io,
+                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            *option->value = *parsed;
+        } else if (arg.starts_with("--") || stationCount == 2) {
+            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+        } else {
+            stations[stationCount++] = arg;
+        }
+    }
+    if (stationCount != 2) {
+        return UsageError(io, "bearing takes two stations, FROM and TO");
+    }
+    Position local{}, corr{};
+    if (const auto refused = ParseStation(stations[0], io, local)) {
+        return *refused;
+    }
+    if (const auto refused = ParseStation(stations[1], io, corr)) {
+        return *refused;
+    }
+
+    const BearingResult r = ComputeBearingValues(BearingInput{
+        local.lat.deg, local.lat.min, local.lat.sec, local.lat.hemi, local.lon.deg, local.lon.min,
+        local.lon.sec, local.lon.hemi, corr.lat.deg, corr.lat.min, corr.lat.sec, corr.lat.hemi,
+        corr.lon.deg, corr.lon.min, corr.lon.sec, corr.lon.hemi, heading});
+    JsonObject json;
+    json.AddFixed("distance", r.distance, 1);
+    if (r.coincident) {
+        json.AddBool("coincident", true);
+    } else {
+        json.AddInt("true", r.trueAzimuth)
+            .AddInt("relative", r.relativeAzimuth)
+            .AddInt("reverse", r.reverseAzimuth)
+            .AddInt("rotator",
+                    RotatorByte(static_cast<unsigned>(stop), r.relativeAzimuth, rotation));
+    }
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}

@@ -1,0 +1,68 @@
+// orvalen-cli: the geodesy and rotator computations of Orvalen for scripts.
+// Each command prints one JSON object (or one value) on one line.
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_support.h"
+#include "cli/geodesy_commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    CommandFunction run;
+    std::string_view usage;  // synopsis line, then explanation lines
+};
+
+// One line per subcommand.
+const Command kCommands[] = {
+    {"decode", RunDecode,
+     "decode LOCATOR\n"
+     "      the centre of a six-character locator, as the window decodes it\n"},
+    {"encode", RunEncode,
+     "encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI\n"
+     "      the locator of a position; degrees 0 to 90 and 0 to 360, minutes and\n"
+     "      seconds 0 to 59; hemispheres N or S, E or O (W is O), or 0, 1 or -1\n"},
+    {"bearing", RunBearing,
+     "bearing FROM TO [--heading H] [--stop S] [--rotation R]\n"
+     "      distance (km) and true, relative and reverse azimuths from FROM to TO,\n"
+     "      and the rotator byte; a station is a locator or D:M:S{N|S},D:M:S{E|O|W}\n"
+     "      (e.g. 48:38:45N,2:2:30E); heading H (default 0), end stop S 0 to 359\n"
+     "      (default 180), rotation R 1 inverse or 0 clockwise (default 1)\n"},
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "usage: orvalen-cli COMMAND ARGUMENTS\n"
+           "       orvalen-cli --help\n"
+           "\n"
+           "Commands:\n";
+    for (const Command& c : kCommands) {
+        out << "  " << c.usage;
+    }
+    out << "\n"
+           "Numbers are written with a full stop. Exit status: 0 done, 1 a locator\n"
+           "refused (its message on standard error), 2 a bad argument.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandIo io{std::cout, std::cerr};
+    if (args.empty()) {
+        return UsageError(io, "no command given (see orvalen-cli --help)");
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintHelp(std::cout);
+        return kExitOk;
+    }
+    for (const Command& c : kCommands) {
+        if (args[0] == c.name) {
+            return c.run(CommandArgs(args).subspan(1), io);
+        }
+    }
+    return UsageError(io,
+                      "unknown command '" + std::string(args[0]) + "' (see orvalen-cli --help)");
+}

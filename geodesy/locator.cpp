@@ -1,0 +1,137 @@
+#include "geodesy/locator.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "geodesy/coordinates.h"
+#include "geodesy/integer_cast.h"
+
+namespace {
+
+constexpr int kLocatorLength = 6;
+constexpr int kHemiSouthOrWest = 1;
+
+constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
+constexpr const char* kFormMessage = "Le QRA doit être de la forme AANNAA";
+
+// The character 'base' + offset, wrapped to a byte as an 8-bit store would:
+// out-of-range arguments give some byte, never undefined behaviour.
+char Offset(char base, std::int64_t offset) {
+    return static_cast<char>(static_cast<std::uint8_t>(base + (offset & 0xFF)));
+}
+
+bool InRange(char c, char first, char last) {
+    return c >= first && c <= last;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        // Continuation bytes are 10xxxxxx.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Decimal degrees rounded to five decimals, then split, with the hemisphere
+// from the side of 'centre' the grid value falls on.
+AxisPosition AxisFromGrid(double grid, double centre) {
+    AxisPosition axis{};
+    double value = 0;
+    if (grid < centre) {
+        axis.hemi = kHemiSouthOrWest;
+        value = centre - grid;
+    } else {
+        axis.hemi = 0;
+        value = grid - centre;
+    }
+    axis.decimal = RoundToFiveDecimals(value);
+    const Dms dms = DecimalToDms(axis.decimal);
+    axis.deg = dms.deg;
+    axis.min = dms.min;
+    axis.sec = dms.sec;
+    return axis;
+}
+
+}  // namespace
+
+std::string EncodeLocator(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
+                          int lonSec, int lonHemi) {
+    double lat = latSec * kSecondsToDegrees + latMin * kMinutesToDegrees;
+    lat = lat + latDeg;
+    lat = latHemi == kHemiSouthOrWest ? 90 - lat : lat + 90;
+
+    double lon = lonSec * kSecondsToDegrees + lonMin * kMinutesToDegrees;
+    lon = lon + lonDeg;
+    if (lonHemi == kHemiSouthOrWest) {
+        lon = 180 - lon;
+        if (lon < 0) {
+            lon = lon + 360;
+        }
+    } else {
+        lon = lon + 180;
+        if (lon >= 360) {
+            lon = lon - 360;
+        }
+    }
+
+    // From int arguments |lon| and |lat| stay below 2^32: all of this fits an
+    // int64, and the saturating conversion only states that it does.
+    const std::int64_t o = TruncSaturated<std::int64_t>(lon);
+    const std::int64_t r = TruncSaturated<std::int64_t>(lat);
+    const std::int64_t lonTwelfths = TruncSaturated<std::int64_t>(12 * lon);
+    const std::int64_t latTwentyFourths = TruncSaturated<std::int64_t>(24 * lat);
+
+    const char locator[kLocatorLength] = {
+        Offset('A', o / 20),
+        Offset('A', r / 10),
+        Offset('0', (o / 2) % 10),
+        Offset('0', r % 10),
+        Offset('A', 12 * (o % 2) + lonTwelfths % 12),
+        Offset('A', latTwentyFourths % 24),
+    };
+    return std::string(locator, kLocatorLength);
+}
+
+const char* CheckLocator(std::string& text) {
+    for (char& c : text) {
+        if (InRange(c, 'a', 'z')) {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    if (Utf8CharacterCount(text) != kLocatorLength) {
+        return kLengthMessage;
+    }
+    // Six characters in more than six bytes hold a non-ASCII one, which no
+    // class accepts.
+    if (text.size() != kLocatorLength || !InRange(text[0], 'A', 'S') ||
+        !InRange(text[1], 'A', 'S') || !InRange(text[2], '0', '9') || !InRange(text[3], '0', '9') ||
+        !InRange(text[4], 'A', 'X') || !InRange(text[5], 'A', 'X')) {
+        return kFormMessage;
+    }
+    return nullptr;
+}
+
+LocatorPosition DecodeLocatorPosition(std::string_view valid) {
+    // Missing characters read as NUL: a defined (meaningless) result for a
+    // text that was never checked.
+    int code[kLocatorLength] = {};
+    std::copy_n(valid.begin(), std::min<std::size_t>(valid.size(), kLocatorLength), code);
+    const int c1 = code[0], c2 = code[1], c3 = code[2], c4 = code[3], c5 = code[4], c6 = code[5];
+
+    // Twelfths of a degree per longitude subsquare, half of one as centre.
+    const double lonGrid =
+        (2 * (10 * c1 + c3) - 1396) + (c5 - 65) * 0.08333333333333333 + 0.041666666666666664;
+    // The latitude centre is 75.5 seconds, half a second past the middle of
+    // the subsquare: after rounding and truncation the seconds then land on
+    // the middle (45) rather than one below it.
+    const double latGrid =
+        (10 * c2 + c4 - 698) + (c6 - 65) * 0.041666666666666664 + 0.020972222222222222;
+
+    LocatorPosition position{};
+    position.lon = AxisFromGrid(lonGrid, 180);
+    position.lat = AxisFromGrid(latGrid, 90);
+    return position;
+}

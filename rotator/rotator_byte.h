@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// The byte sent to the rotator interface for a wanted relative azimuth.
+std::uint8_t RotatorByte(unsigned stopAzimuth, int relativeAzimuth, int rotation);

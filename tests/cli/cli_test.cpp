@@ -1,0 +1,221 @@
+// Runs the built orvalen-cli as other tools do and checks what it prints.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Standard output and error go to files, so that neither can fill a pipe.
+CliRun RunCli(const std::vector<std::string>& args, char** env = environ) {
+    const std::string dir = testing::TempDir();
+    const std::string outPath = dir + "orvalen_cli_out_" + std::to_string(getpid());
+    const std::string errPath = dir + "orvalen_cli_err_" + std::to_string(getpid());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argv{const_cast<char*>(ORVALEN_CLI_PATH)};
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    CliRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, ORVALEN_CLI_PATH, &actions, nullptr, argv.data(), env);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ORVALEN_CLI_PATH;
+        return run;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return run;
+}
+
+struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;  // exact when the program's own message matters, else a prefix
+};
+
+void Check(const Case& c) {
+    const CliRun r = RunCli(c.args);
+    std::string line;
+    for (const auto& a : c.args) {
+        line += a + " ";
+    }
+    SCOPED_TRACE(line);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    if (c.status == 2) {
+        // One line, naming the program.
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+        EXPECT_EQ(r.err.rfind("orvalen-cli: ", 0), 0u);
+    }
+}
+
+TEST(OrvalenCli, Decode) {
+    const Case cases[] = {
+        {{"decode", "jn18ap"},
+         0,
+         "{\"locator\":\"JN18AP\",\"lat\":{\"hemi\":\"N\",\"decimal\":48.64597,\"deg\":48,"
+         "\"min\":38,\"sec\":45},\"lon\":{\"hemi\":\"E\",\"decimal\":2.04167,\"deg\":2,"
+         "\"min\":2,\"sec\":30}}\n",
+         ""},
+        {{"decode", "AA00AA"},
+         0,
+         "{\"locator\":\"AA00AA\",\"lat\":{\"hemi\":\"S\",\"decimal\":89.97903,\"deg\":89,"
+         "\"min\":58,\"sec\":44},\"lon\":{\"hemi\":\"O\",\"decimal\":179.95833,\"deg\":179,"
+         "\"min\":57,\"sec\":29}}\n",
+         ""},
+        // Five decimals always, trailing zeros included.
+        {{"decode", "JN08WV"},
+         0,
+         "{\"locator\":\"JN08WV\",\"lat\":{\"hemi\":\"N\",\"decimal\":48.89597,\"deg\":48,"
+         "\"min\":53,\"sec\":45},\"lon\":{\"hemi\":\"E\",\"decimal\":1.87500,\"deg\":1,"
+         "\"min\":52,\"sec\":30}}\n",
+         ""},
+        {{"decode", "JT18AP"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
+        {{"decode", "JN18Aé"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
+        {{"decode", "JN18A"}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
+        {{"decode", ""}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
+        {{"decode"}, 2, "", "orvalen-cli: "},
+        {{"decode", "JN18AP", "JN08WV"}, 2, "", "orvalen-cli: "},
+    };
+    for (const auto& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(OrvalenCli, Encode) {
+    const Case cases[] = {
+        {{"encode", "48", "38", "45", "N", "2", "2", "30", "E"}, 0, "JN18AP\n", ""},
+        {{"encode", "48", "38", "45", "s", "2", "2", "30", "W"}, 0, "IE81XI\n", ""},
+        {{"encode", "48", "38", "45", "0", "2", "2", "30", "1"}, 0, "IN88XP\n", ""},
+        {{"encode", "0", "0", "0", "-1", "0", "0", "0", "-1"}, 0, "JJ00AA\n", ""},
+        {{"encode", "90", "0", "0", "N", "0", "0", "0", "E"}, 0, "JS00AA\n", ""},
+        {{"encode", "0", "0", "0", "N", "360", "0", "0", "O"}, 0, "JJ00AA\n", ""},
+        {{"encode", "91", "0", "0", "N", "0", "0", "0", "E"}, 2, "", "orvalen-cli: "},
+        {{"encode", "0", "60", "0", "N", "0", "0", "0", "E"}, 2, "", "orvalen-cli: "},
+        {{"encode", "0", "0", "0", "E", "0", "0", "0", "E"}, 2, "", "orvalen-cli: "},
+        {{"encode", "0", "0", "0", "N", "0", "0", "0", "N"}, 2, "", "orvalen-cli: "},
+        {{"encode", "0", "0", "0", "2", "0", "0", "0", "0"}, 2, "", "orvalen-cli: "},
+        {{"encode", "4x", "0", "0", "N", "0", "0", "0", "E"}, 2, "", "orvalen-cli: "},
+        {{"encode", "+4", "0", "0", "N", "0", "0", "0", "E"}, 2, "", "orvalen-cli: "},
+        {{"encode", "99999999999999999999", "0", "0", "N", "0", "0", "0", "E"},
+         2,
+         "",
+         "orvalen-cli: "},
+        {{"encode", "48", "38", "45", "N", "2", "2", "30"}, 2, "", "orvalen-cli: "},
+    };
+    for (const auto& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(OrvalenCli, Bearing) {
+    const Case cases[] = {
+        {{"bearing", "JN18AP", "JN08WV"},
+         0,
+         "{\"distance\":30.3,\"true\":336,\"relative\":336,\"reverse\":156,\"rotator\":146}\n",
+         ""},
+        {{"bearing", "48:38:45N,2:2:30E", "jn08wv", "--heading", "90", "--rotation", "0"},
+         0,
+         "{\"distance\":30.3,\"true\":336,\"relative\":246,\"reverse\":156,\"rotator\":46}\n",
+         ""},
+        {{"bearing", "--stop", "0", "48:0:0N,2:0:0E", "48:0:0N,3:0:0E", "--rotation", "0"},
+         0,
+         "{\"distance\":74.4,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
+         ""},
+        {{"bearing", "10:0:0S,20:0:0W", "9:0:0s,19:0:0o", "--heading", "-315"},
+         0,
+         "{\"distance\":156.1,\"true\":45,\"relative\":0,\"reverse\":225,\"rotator\":128}\n",
+         ""},
+        // Across the 180° meridian, due east.
+        {{"bearing", "0:0:0N,179:0:0E", "0:0:0N,179:0:0O", "--stop", "0", "--rotation", "0"},
+         0,
+         "{\"distance\":222.3,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
+         ""},
+        {{"bearing", "0:0:0N,0:0:0E", "0:0:0N,0:0:0E"},
+         0,
+         "{\"distance\":0.0,\"coincident\":true}\n",
+         ""},
+        {{"bearing", "JT18AP", "JN08WV"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
+        {{"bearing", "JN18AP", "JN08W"}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
+        {{"bearing", "JN18AP"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--heading"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--heading", "9.5"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--stop", "360"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--rotation", "2"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--speed", "2"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48:38:45N", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48:38:451,2:2:30E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48:38N,2:2:30E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48:38:45E,2:2:30N", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48:38:45N,2:2:30E,", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", ",", "JN08WV"}, 2, "", "orvalen-cli: "},
+    };
+    for (const auto& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(OrvalenCli, HelpAndUnknownCommands) {
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* command : {"decode LOCATOR", "encode LATDEG", "bearing FROM TO"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    }
+    Check({{}, 2, "", "orvalen-cli: "});
+    Check({{"nonsense"}, 2, "", "orvalen-cli: "});
+}
+
+// The numbers keep their full stop whatever locale the caller runs in.
+TEST(OrvalenCli, OutputIgnoresTheLocale) {
+    std::vector<std::string> vars{"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"};
+    std::vector<char*> env;
+    for (auto& v : vars) {
+        env.push_back(v.data());
+    }
+    env.push_back(nullptr);
+    const CliRun r = RunCli({"bearing", "JN18AP", "JN08WV"}, env.data());
+    EXPECT_EQ(
+        r.out,
+        "{\"distance\":30.3,\"true\":336,\"relative\":336,\"reverse\":156,\"rotator\":146}\n");
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+#include "geodesy/bearing.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+
+namespace {
+
+// A position as the cases write it: degrees, minutes, seconds, and a
+// hemisphere index per axis.
+struct Place {
+    int latDeg, latMin, latSec, latHemi, lonDeg, lonMin, lonSec, lonHemi;
+};
+
+constexpr int N = 0, S = 1, E = 0, W = 1;
+
+BearingInput Between(const Place& local, const Place& corr, int heading = 0) {
+    return BearingInput{local.latDeg, local.latMin, local.latSec,  local.latHemi, local.lonDeg,
+                        local.lonMin, local.lonSec, local.lonHemi, corr.latDeg,   corr.latMin,
+                        corr.latSec,  corr.latHemi, corr.lonDeg,   corr.lonMin,   corr.lonSec,
+                        corr.lonHemi, heading};
+}
+
+struct WorkedCase {
+    Place local, corr;
+    int heading;
+    long distanceTenths;
+    int trueAz, relative, reverse;
+};
+
+TEST(ComputeBearingValues, MatchesTheWorkedPaths) {
+    const Place jn18ap{48, 38, 45, N, 2, 2, 30, E};
+    const Place jn08wv{48, 53, 45, N, 1, 52, 30, E};
+    const Place home{48, 0, 0, N, 2, 0, 0, E};
+    const WorkedCase cases[] = {
+        {jn18ap, jn08wv, 0, 303, 336, 336, 156},
+        {jn18ap, jn08wv, 360, 303, 336, 336, 156},
+        {jn18ap, jn08wv, 90, 303, 336, 246, 156},
+        {jn08wv, jn18ap, 0, 303, 156, 156, 336},
+        {home, {50, 0, 0, N, 2, 0, 0, E}, 0, 2223, 0, 0, 180},
+        {home, {46, 0, 0, N, 2, 0, 0, E}, 0, 2223, 180, 180, 0},
+        {home, {49, 0, 0, N, 3, 0, 0, E}, 0, 1333, 33, 33, 213},
+        {home, {49, 0, 0, N, 1, 0, 0, E}, 0, 1333, 327, 327, 147},
+        {home, {47, 0, 0, N, 3, 0, 0, E}, 0, 1341, 146, 146, 326},
+        {home, {47, 0, 0, N, 1, 0, 0, E}, 0, 1341, 214, 214, 34},
+        {home, {48, 0, 0, N, 3, 0, 0, E}, 0, 744, 90, 90, 270},
+        {home, {48, 0, 0, N, 1, 0, 0, E}, 0, 744, 270, 270, 90},
+        // az = 359.9949...: 360 stays 360.
+        {home, {50, 0, 0, N, 1, 59, 59, E}, 0, 2223, 360, 0, 180},
+        {home, {46, 0, 0, N, 1, 59, 59, E}, 0, 2223, 180, 180, 0},
+        {home, {46, 0, 0, N, 2, 0, 1, E}, 0, 2223, 180, 180, 0},
+        {home, {47, 0, 0, N, 30, 0, 0, E}, 0, 20937, 97, 97, 277},
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 10, 0, 0, E}, 0, 11114, 90, 90, 270},
+        {{0, 0, 0, N, 10, 0, 0, E}, {0, 0, 0, N, 0, 0, 0, E}, 0, 11114, 270, 270, 90},
+        {{10, 0, 0, S, 20, 0, 0, W}, {9, 0, 0, S, 19, 0, 0, W}, 0, 1561, 45, 45, 225},
+        {{10, 0, 0, S, 20, 0, 0, W}, {11, 0, 0, S, 21, 0, 0, W}, 0, 1559, 224, 224, 44},
+        {{1, 0, 0, N, 1, 0, 0, W}, {1, 0, 0, S, 1, 0, 0, E}, 0, 3143, 135, 135, 315},
+    };
+    for (const auto& c : cases) {
+        const BearingResult r = ComputeBearingValues(Between(c.local, c.corr, c.heading));
+        SCOPED_TRACE(testing::Message()
+                     << "to " << c.corr.latDeg << " " << c.corr.lonDeg << " heading " << c.heading);
+        EXPECT_FALSE(r.coincident);
+        EXPECT_EQ(r.distance, std::floor(c.distanceTenths + 0.5) * 0.1);
+        EXPECT_EQ(r.trueAzimuth, c.trueAz);
+        EXPECT_EQ(r.relativeAzimuth, c.relative);
+        EXPECT_EQ(r.reverseAzimuth, c.reverse);
+    }
+}
+
+TEST(ComputeBearingValues, CoincidentPositionsGiveNoAzimuth) {
+    const Place pairs[][2] = {
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 0, 0, 0, E}},
+        {{90, 0, 0, N, 0, 0, 0, E}, {90, 0, 0, N, 123, 0, 0, W}},
+        // c rounds to just above 1 here; clamped, it is the same point.
+        {{0, 21, 52, N, 10, 0, 0, E}, {0, 21, 52, N, 10, 0, 0, E}},
+        {{1, 42, 13, N, 10, 0, 0, E}, {1, 42, 13, N, 10, 0, 0, E}},
+    };
+    for (const auto& p : pairs) {
+        const BearingResult r = ComputeBearingValues(Between(p[0], p[1], 45));
+        EXPECT_TRUE(r.coincident) << p[0].latDeg << " " << p[0].latMin;
+        EXPECT_EQ(r.distance, 0.0);
+    }
+}
+
+// Paths on which the plain formulas meet a cosine or a sine a rounding
+// beyond ±1.
+TEST(ComputeBearingValues, RoundingPastPlusOrMinusOneStaysFinite) {
+    struct Case {
+        Place local, corr;
+        long distanceTenths;
+        int trueAz;
+    };
+    const Case cases[] = {
+        // Exactly antipodal: c = -1, θ = π.
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 180, 0, 0, E}, 200045, 90},
+        // Antipodal with c rounded below -1.
+        {{0, 21, 52, N, 0, 0, 0, E}, {0, 21, 52, S, 180, 0, 0, E}, 200045, 90},
+        // Due east on the equator, |s| rounded above 1.
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 1, 0, 0, E}, 1111, 90},
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 13, 0, 0, E}, 14448, 90},
+        {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 1, 0, 0, W}, 1111, 270},
+    };
+    for (const auto& c : cases) {
+        const BearingResult r = ComputeBearingValues(Between(c.local, c.corr));
+        SCOPED_TRACE(testing::Message() << c.local.latMin << " to " << c.corr.lonDeg);
+        EXPECT_FALSE(r.coincident);
+        EXPECT_EQ(r.distance, std::floor(c.distanceTenths + 0.5) * 0.1);
+        EXPECT_EQ(r.trueAzimuth, c.trueAz);
+    }
+}
+
+// Rotating both stations about the polar axis changes neither distance nor
+// azimuth: a path across the 180° meridian must give what the same path
+// shifted by half a turn gives.
+TEST(ComputeBearingValues, PathsAcrossTheDateLineMatchTheShiftedPath) {
+    struct Case {
+        Place local, corr;      // across the 180° meridian
+        Place localAt, corrAt;  // the same path shifted by 180°
+    };
+    const Case cases[] = {
+        {{0, 0, 0, N, 179, 0, 0, E},
+         {0, 0, 0, N, 179, 0, 0, W},
+         {0, 0, 0, N, 1, 0, 0, W},
+         {0, 0, 0, N, 1, 0, 0, E}},
+        {{0, 0, 0, N, 179, 0, 0, W},
+         {0, 0, 0, N, 179, 0, 0, E},
+         {0, 0, 0, N, 1, 0, 0, E},
+         {0, 0, 0, N, 1, 0, 0, W}},
+        {{48, 0, 0, N, 179, 0, 0, E},
+         {49, 0, 0, N, 179, 0, 0, W},
+         {48, 0, 0, N, 1, 0, 0, W},
+         {49, 0, 0, N, 1, 0, 0, E}},
+        {{48, 0, 0, N, 179, 0, 0, W},
+         {49, 0, 0, N, 179, 0, 0, E},
+         {48, 0, 0, N, 1, 0, 0, E},
+         {49, 0, 0, N, 1, 0, 0, W}},
+        {{48, 0, 0, N, 179, 0, 0, E},
+         {47, 0, 0, N, 179, 0, 0, W},
+         {48, 0, 0, N, 1, 0, 0, W},
+         {47, 0, 0, N, 1, 0, 0, E}},
+        {{48, 0, 0, N, 179, 0, 0, W},
+         {47, 0, 0, N, 179, 0, 0, E},
+         {48, 0, 0, N, 1, 0, 0, E},
+         {47, 0, 0, N, 1, 0, 0, W}},
+        {{35, 40, 0, S, 170, 30, 0, E},
+         {20, 0, 0, N, 150, 0, 0, W},
+         {35, 40, 0, S, 9, 30, 0, W},
+         {20, 0, 0, N, 30, 0, 0, E}},
+        // Longitudes typed beyond 180: 300° E is 60° W.
+        {{10, 0, 0, N, 300, 0, 0, E},
+         {12, 0, 0, N, 0, 0, 0, E},
+         {10, 0, 0, N, 60, 0, 0, W},
+         {12, 0, 0, N, 0, 0, 0, E}},
+        // A whole turn apart is the same meridian, due south or due north.
+        {{48, 0, 0, N, 0, 0, 0, E},
+         {46, 0, 0, N, 360, 0, 0, E},
+         {48, 0, 0, N, 0, 0, 0, E},
+         {46, 0, 0, N, 0, 0, 0, E}},
+        {{48, 0, 0, N, 0, 0, 0, E},
+         {50, 0, 0, N, 360, 0, 0, E},
+         {48, 0, 0, N, 0, 0, 0, E},
+         {50, 0, 0, N, 0, 0, 0, E}},
+    };
+    for (const auto& c : cases) {
+        for (const int heading : {0, 90, 359}) {
+            const BearingResult across = ComputeBearingValues(Between(c.local, c.corr, heading));
+            const BearingResult shifted =
+                ComputeBearingValues(Between(c.localAt, c.corrAt, heading));
+            SCOPED_TRACE(testing::Message() << c.local.latDeg << " " << c.local.lonDeg << " to "
+                                            << c.corr.latDeg << " " << c.corr.lonDeg);
+            EXPECT_FALSE(across.coincident);
+            EXPECT_EQ(across.distance, shifted.distance);
+            EXPECT_EQ(across.trueAzimuth, shifted.trueAzimuth);
+            EXPECT_EQ(across.relativeAzimuth, shifted.relativeAzimuth);
+            EXPECT_EQ(across.reverseAzimuth, shifted.reverseAzimuth);
+        }
+    }
+}
+
+Place FromSeconds(int latDeg, int latMin, int latSec, int latHemi, long lonSeconds) {
+    const long a = std::labs(lonSeconds);
+    return Place{latDeg,
+                 latMin,
+                 latSec,
+                 latHemi,
+                 static_cast<int>(a / 3600),
+                 static_cast<int>(a / 60 % 60),
+                 static_cast<int>(a % 60),
+                 lonSeconds < 0 ? W : E};
+}
+
+TEST(ComputeBearingValues, RandomPathsAcrossTheDateLineMatchTheRotatedPath) {
+    std::mt19937 random(1806);
+    auto in = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    long across = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const long lon1 = in(-359 * 3600, 359 * 3600);
+        const long lon2 = in(-359 * 3600, 359 * 3600);
+        if (std::labs(lon2 - lon1) <= 180 * 3600) {
+            continue;
+        }
+        ++across;
+        long reduced = (lon2 - lon1) % (360 * 3600);
+        if (reduced > 180 * 3600) {
+            reduced -= 360 * 3600;
+        } else if (reduced <= -180 * 3600) {
+            reduced += 360 * 3600;
+        }
+        const int lat1[] = {in(0, 89), in(0, 59), in(0, 59), in(0, 1)};
+        const int lat2[] = {in(0, 89), in(0, 59), in(0, 59), in(0, 1)};
+        const int heading = in(0, 360);
+        // The same path turned about the polar axis until the local station
+        // sits on the prime meridian.
+        const BearingResult r = ComputeBearingValues(
+            Between(FromSeconds(lat1[0], lat1[1], lat1[2], lat1[3], lon1),
+                    FromSeconds(lat2[0], lat2[1], lat2[2], lat2[3], lon2), heading));
+        const BearingResult rotated = ComputeBearingValues(
+            Between(FromSeconds(lat1[0], lat1[1], lat1[2], lat1[3], 0),
+                    FromSeconds(lat2[0], lat2[1], lat2[2], lat2[3], reduced), heading));
+        ASSERT_EQ(r.coincident, rotated.coincident) << "case " << i;
+        if (r.coincident) {
+            continue;
+        }
+        ASSERT_NEAR(r.distance, rotated.distance, 0.11) << "case " << i;
+        ASSERT_GE(r.trueAzimuth, 0) << "case " << i;
+        ASSERT_LE(r.trueAzimuth, 360) << "case " << i;
+        // One degree of slack for a rounding that falls the other way; 0 and
+        // 360 are the same direction.
+        const int turn = std::abs(r.trueAzimuth - rotated.trueAzimuth) % 360;
+        ASSERT_LE(std::min(turn, 360 - turn), 1) << "case " << i;
+        ASSERT_GE(r.relativeAzimuth, 0) << "case " << i;
+        ASSERT_LE(r.relativeAzimuth, 359) << "case " << i;
+        ASSERT_EQ(r.reverseAzimuth, (r.trueAzimuth + 180) % 360) << "case " << i;
+    }
+    EXPECT_GT(across, 10000);
+}
+
+TEST(ComputeBearingValues, HeadingOutsideAWholeTurnStillGivesARelativeAzimuth) {
+    const Place local{48, 38, 45, N, 2, 2, 30, E};
+    const Place corr{48, 53, 45, N, 1, 52, 30, E};  // true azimuth 336
+    const struct {
+        int heading, relative;
+    } cases[] = {{720, 336},
+                 {-90, 66},
+                 {-3600, 336},
+                 {INT_MAX, 209},  // 2^31 - 1 = 127 mod 360
+                 {INT_MIN, 104}};
+    for (const auto& c : cases) {
+        const BearingResult r = ComputeBearingValues(Between(local, corr, c.heading));
+        EXPECT_EQ(r.relativeAzimuth, c.relative) << c.heading;
+    }
+}
+
+TEST(ComputeBearingValues, ExtremeIntsGiveFiniteResultsInRange) {
+    const int values[] = {INT_MIN, -1, 0, 59, 90, 180, 360, INT_MAX};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, std::size(values) - 1);
+    for (int i = 0; i < 20000; ++i) {
+        int v[17];
+        for (int& x : v) {
+            x = values[pick(random)];
+        }
+        const BearingInput in{v[0], v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7], v[8],
+                              v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16]};
+        const BearingResult r = ComputeBearingValues(in);
+        ASSERT_TRUE(std::isfinite(r.distance));
+        ASSERT_GE(r.distance, 0.0);
+        if (!r.coincident) {
+            ASSERT_GE(r.relativeAzimuth, 0);
+            ASSERT_LE(r.relativeAzimuth, 359);
+            ASSERT_GE(r.reverseAzimuth, 0);
+            ASSERT_LE(r.reverseAzimuth, 359);
+        }
+    }
+}
+
+// A plain step-by-step transcription of the computation, kept apart from the
+// library on purpose. nullopt where the plain steps leave the reals.
+struct Reference {
+    bool coincident;
+    double distance;
+    int trueAz, relative, reverse;
+};
+
+std::optional<Reference> PlainEvaluation(const BearingInput& in) {
+    const double halfPi = 2 * atan2(1.0, 1.0);
+    auto radians = [halfPi](int deg, int min, int sec, int hemi) {
+        double a = ((sec * 0.0002777777777777778 + min * 0.016666666666666666) + deg) * halfPi *
+                   0.011111111111111112;
+        if (hemi == 1) {
+            a = -a;
+        }
+        return a;
+    };
+    const double p1 = radians(in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi);
+    const double l1 = radians(in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi);
+    const double p2 = radians(in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi);
+    const double l2 = radians(in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi);
+    const double dl = l2 - l1;
+    const double c = cos(dl) * cos(p1) * cos(p2) + sin(p2) * sin(p1);
+    if (c == 1.0) {
+        return Reference{true, 0.0, 0, 0, 0};
+    }
+    const double theta = halfPi - atan(c / sqrt(1 - c * c));
+    const double distance = floor(theta * 100022.5 / halfPi + 0.5) * 0.1;
+    const double s = sin(dl) * cos(p2) / sin(theta);
+    const double u = atan(s / sqrt(1 - s * s)) / halfPi * 90;
+    if (std::isnan(theta) || std::isnan(u)) {
+        return std::nullopt;
+    }
+    double az;
+    if (p2 >= p1) {
+        az = l2 < l1 ? 360 - fabs(u) : u;
+    } else if (l2 < l1) {
+        az = 180 + fabs(u);
+    } else if (l2 > l1) {
+        az = 180 - fabs(u);
+    } else {
+        az = u;
+    }
+    if (az == 0 && p1 > p2) {
+        az = 180;
+    }
+    const int t = static_cast<int>(az + 0.5);
+    return Reference{false, distance, t, (t - in.mobileAzimuth + 360) % 360, (t + 180) % 360};
+}
+
+std::uint64_t Bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+// Random positions over the ranges the window accepts, half of them close
+// pairs (short paths, near-coincident ones), all within half a turn of
+// longitude of each other.
+TEST(ComputeBearingValues, AgreesBitForBitWithThePlainSteps) {
+    std::mt19937 random(20240611);
+    auto in = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    long compared = 0, skipped = 0, coincident = 0;
+    constexpr int kCases = 400000;
+    for (int i = 0; i < kCases; ++i) {
+        BearingInput b{in(0, 89), in(0, 59), in(0, 59), in(-1, 1), in(0, 180), in(0, 59),
+                       in(0, 59), in(-1, 1), 0,         0,         0,          0,
+                       0,         0,         0,         0,         in(0, 360)};
+        if (i % 2 == 0) {
+            b.corrLatDeg = in(0, 89), b.corrLatMin = in(0, 59), b.corrLatSec = in(0, 59);
+            b.corrLatHemi = in(-1, 1);
+            b.corrLonDeg = in(0, 180), b.corrLonMin = in(0, 59), b.corrLonSec = in(0, 59);
+            b.corrLonHemi = in(-1, 1);
+        } else {
+            b.corrLatDeg = b.localLatDeg, b.corrLatMin = b.localLatMin;
+            b.corrLatSec = std::clamp(b.localLatSec + in(-2, 2), 0, 59);
+            b.corrLatHemi = b.localLatHemi;
+            b.corrLonDeg = b.localLonDeg, b.corrLonMin = b.localLonMin;
+            b.corrLonSec = std::clamp(b.localLonSec + in(-2, 2), 0, 59);
+            b.corrLonHemi = b.localLonHemi;
+        }
+        auto seconds = [](int d, int m, int s, int h) {
+            const long v = d * 3600L + m * 60L + s;
+            return h == 1 ? -v : v;
+        };
+        const long delta = seconds(b.corrLonDeg, b.corrLonMin, b.corrLonSec, b.corrLonHemi) -
+                           seconds(b.localLonDeg, b.localLonMin, b.localLonSec, b.localLonHemi);
+        if (std::labs(delta) > 180 * 3600) {
+            continue;
+        }
+        const std::optional<Reference> ref = PlainEvaluation(b);
+        const BearingResult r = ComputeBearingValues(b);
+        if (!ref) {
+            // Where the plain steps take a root of a negative number the
+            // clamped ones must still land on a real path.
+            ++skipped;
+            ASSERT_TRUE(std::isfinite(r.distance)) << "case " << i;
+            if (!r.coincident) {
+                ASSERT_GE(r.trueAzimuth, 0) << "case " << i;
+                ASSERT_LE(r.trueAzimuth, 360) << "case " << i;
+            }
+            continue;
+        }
+        ++compared;
+        ASSERT_EQ(r.coincident, ref->coincident) << "case " << i;
+        ASSERT_EQ(Bits(r.distance), Bits(ref->distance)) << "case " << i;
+        if (ref->coincident) {
+            ++coincident;
+            continue;
+        }
+        ASSERT_EQ(r.trueAzimuth, ref->trueAz) << "case " << i;
+        ASSERT_EQ(r.relativeAzimuth, ref->relative) << "case " << i;
+        ASSERT_EQ(r.reverseAzimuth, ref->reverse) << "case " << i;
+    }
+    // Most draws must reach the comparison, or the test proves little.
+    EXPECT_GT(compared, kCases / 2);
+    EXPECT_GT(coincident, 0);
+    EXPECT_GT(skipped, 0);
+    RecordProperty("compared", static_cast<int>(compared));
+    RecordProperty("skipped", static_cast<int>(skipped));
+    RecordProperty("coincident", static_cast<int>(coincident));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "geodesy/locator.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "geodesy/coordinates.h"
+
+namespace {
+
+constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
+constexpr const char* kFormMessage = "Le QRA doit être de la forme AANNAA";
+
+struct CheckCase {
+    std::string typed;
+    std::string upperCased;
+    const char* message;  // nullptr: accepted
+};
+
+TEST(CheckLocator, UpperCasesThenChecksLengthThenForm) {
+    const CheckCase cases[] = {
+        {"jn18ap", "JN18AP", nullptr},
+        {"JN18AP", "JN18AP", nullptr},
+        {"SA00AA", "SA00AA", nullptr},
+        {"ss99xx", "SS99XX", nullptr},
+        {"AA00AA", "AA00AA", nullptr},
+        {"JT18AP", "JT18AP", kFormMessage},  // second letter beyond S
+        {"TN18AP", "TN18AP", kFormMessage},
+        {"JN1BAP", "JN1BAP", kFormMessage},
+        {"JN18A9", "JN18A9", kFormMessage},
+        {"J-18AP", "J-18AP", kFormMessage},
+        {"jn18ay", "JN18AY", kFormMessage},  // subsquare beyond X
+        {"JN18A ", "JN18A ", kFormMessage},
+        {"JN18A", "JN18A", kLengthMessage},
+        {"", "", kLengthMessage},
+        {"JN18APX", "JN18APX", kLengthMessage},
+        {"abcdefgh", "ABCDEFGH", kLengthMessage},
+        // Six characters, seven bytes: counted as six, refused by the form.
+        {"JN18Aé", "JN18Aé", kFormMessage},
+        {"éN18AP", "éN18AP", kFormMessage},
+        // Five characters in six bytes: the length counts characters.
+        {"JN1éA", "JN1éA", kLengthMessage},
+        {std::string("JN18A\0", 6), std::string("JN18A\0", 6), kFormMessage},
+        {"\xff\xfe\xfd\xfc\xfb\xfa", "\xff\xfe\xfd\xfc\xfb\xfa", kFormMessage},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.typed;
+        const char* message = CheckLocator(text);
+        EXPECT_EQ(text, c.upperCased) << c.typed;
+        if (c.message == nullptr) {
+            EXPECT_EQ(message, nullptr) << c.typed;
+        } else {
+            ASSERT_NE(message, nullptr) << c.typed;
+            EXPECT_STREQ(message, c.message) << c.typed;
+        }
+    }
+}
+
+struct DecodeCase {
+    const char* locator;
+    const char* lonHemi;
+    long lonHundredThousandths;  // decimal = count * 0.00001
+    Dms lon;
+    const char* latHemi;
+    long latHundredThousandths;
+    Dms lat;
+};
+
+const char* HemiText(int hemi, const char* positive, const char* negative) {
+    return hemi == 1 ? negative : hemi == 0 ? positive : "?";
+}
+
+TEST(DecodeLocatorPosition, GivesTheCentreOfTheSubsquare) {
+    const DecodeCase cases[] = {
+        {"JN18AP", "E", 204167, {2, 2, 30}, "N", 4864597, {48, 38, 45}},
+        {"JN08WV", "E", 187500, {1, 52, 30}, "N", 4889597, {48, 53, 45}},
+        {"JJ00AA", "E", 4167, {0, 2, 30}, "N", 2097, {0, 1, 15}},
+        {"AA00AA", "O", 17995833, {179, 57, 29}, "S", 8997903, {89, 58, 44}},
+        {"RR99XX", "E", 17995833, {179, 57, 29}, "N", 8997931, {89, 58, 45}},
+        {"SA00AA", "E", 18004167, {180, 2, 30}, "S", 8997903, {89, 58, 44}},
+        // Just west of the Greenwich meridian and just south of the equator.
+        {"II99XX", "O", 4167, {0, 2, 30}, "S", 2069, {0, 1, 14}},
+    };
+    for (const auto& c : cases) {
+        const LocatorPosition p = DecodeLocatorPosition(c.locator);
+        EXPECT_STREQ(HemiText(p.lon.hemi, "E", "O"), c.lonHemi) << c.locator;
+        EXPECT_EQ(p.lon.decimal, c.lonHundredThousandths * 0.00001) << c.locator;
+        EXPECT_EQ(p.lon.deg, c.lon.deg) << c.locator;
+        EXPECT_EQ(p.lon.min, c.lon.min) << c.locator;
+        EXPECT_EQ(p.lon.sec, c.lon.sec) << c.locator;
+        EXPECT_STREQ(HemiText(p.lat.hemi, "N", "S"), c.latHemi) << c.locator;
+        EXPECT_EQ(p.lat.decimal, c.latHundredThousandths * 0.00001) << c.locator;
+        EXPECT_EQ(p.lat.deg, c.lat.deg) << c.locator;
+        EXPECT_EQ(p.lat.min, c.lat.min) << c.locator;
+        EXPECT_EQ(p.lat.sec, c.lat.sec) << c.locator;
+    }
+}
+
+struct EncodeCase {
+    int latDeg, latMin, latSec, latHemi, lonDeg, lonMin, lonSec, lonHemi;
+    const char* locator;
+};
+
+TEST(EncodeLocator, MatchesTheWorkedPositions) {
+    const EncodeCase cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, "JJ00AA"},
+        {0, 0, 0, -1, 0, 0, 0, -1, "JJ00AA"},
+        {0, 0, 0, 0, 359, 59, 59, 1, "JJ00AA"},
+        {0, 0, 0, 0, 0, 0, 1, 0, "JJ00AA"},
+        {0, 0, 0, 0, 180, 0, 0, 0, "AJ00AA"},
+        {0, 0, 0, 0, 179, 30, 0, 0, "RJ90SA"},
+        {90, 0, 0, 0, 0, 0, 0, 0, "JS00AA"},
+        {89, 59, 59, 1, 179, 59, 59, 1, "AA00AA"},
+        {48, 38, 45, 0, 2, 2, 30, 0, "JN18AP"},
+        {48, 38, 45, 1, 2, 2, 30, 0, "JE11AI"},
+        {48, 38, 45, 0, 2, 2, 30, 1, "IN88XP"},
+        {48, 38, 45, 1, 2, 2, 30, 1, "IE81XI"},
+        {48, 35, 0, 0, 2, 2, 30, 0, "JN18AO"},
+        {48, 34, 59, 0, 2, 2, 30, 0, "JN18AN"},
+        // Any index other than 1 is north or east.
+        {48, 38, 45, 7, 2, 2, 30, INT_MIN, "JN18AP"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeLocator(c.latDeg, c.latMin, c.latSec, c.latHemi, c.lonDeg, c.lonMin,
+                                c.lonSec, c.lonHemi),
+                  c.locator)
+            << c.locator;
+    }
+}
+
+TEST(EncodeLocator, AnyIntsGiveSixCharacters) {
+    const int extremes[] = {INT_MIN, INT_MIN + 1, -1000, -1, 0, 1, 1000, INT_MAX - 1, INT_MAX};
+    for (const int a : extremes) {
+        for (const int b : extremes) {
+            for (const int hemi : {0, 1}) {
+                EXPECT_EQ(EncodeLocator(a, b, a, hemi, b, a, b, hemi).size(), 6u);
+                EXPECT_EQ(EncodeLocator(a, a, a, hemi, a, a, a, 1 - hemi).size(), 6u);
+            }
+        }
+    }
+}
+
+}  // namespace
