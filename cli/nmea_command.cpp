@@ -1,0 +1,139 @@
+#include "cli/nmea_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "geodesy/bearing.h"
+#include "geodesy/locator.h"
+#include "gps/line_assembly.h"
+#include "gps/rmc.h"
+#include "rotator/rotator_byte.h"
+
+namespace {
+
+constexpr int kHemiSouthOrWest = 1;
+constexpr int kMaxStopAzimuth = 359;
+constexpr int kDefaultStop = 180;    // "Sud"
+constexpr int kDefaultRotation = 1;  // "Inverse"
+
+JsonObject AxisJson(const char* hemi, double decimal, int deg, int min, int sec) {
+    JsonObject json;
+    json.AddString("hemi", hemi)
+        .AddFixed("decimal", decimal, 5)
+        .AddInt("deg", deg)
+        .AddInt("min", min)
+        .AddInt("sec", sec);
+    return json;
+}
+
+struct Destination {
+    LocatorPosition position;
+    unsigned stop;
+    int rotation;
+};
+
+std::string FixJson(const GpsFix& fix, const std::optional<Destination>& dest) {
+    JsonObject json;
+    json.AddObject("lat", AxisJson(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal,
+                                   fix.latDeg, fix.latMin, fix.latSec))
+        .AddObject("lon", AxisJson(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal,
+                                   fix.lonDeg, fix.lonMin, fix.lonSec))
+        .AddInt("heading", fix.heading)
+        .AddString("locator", EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi,
+                                            fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi));
+    if (dest) {
+        const AxisPosition& lat = dest->position.lat;
+        const AxisPosition& lon = dest->position.lon;
+        const BearingResult r = ComputeBearingValues(
+            BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
+                         fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
+                         lon.min, lon.sec, lon.hemi, fix.heading});
+        json.AddFixed("distance", r.distance, 1);
+        if (r.coincident) {
+            json.AddBool("coincident", true);
+        } else {
+            json.AddInt("true", r.trueAzimuth)
+                .AddInt("relative", r.relativeAzimuth)
+                .AddInt("reverse", r.reverseAzimuth)
+                .AddInt("rotator", RotatorByte(dest->stop, r.relativeAzimuth, dest->rotation));
+        }
+    }
+    return json.Text();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+int RunNmeaCommand(CommandArgs args, CommandIo io) {
+    std::optional<std::string_view> path;
+    std::optional<std::string> destLocator;
+    int stop = kDefaultStop;
+    int rotation = kDefaultRotation;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool takesValue = arg == "--dest" || arg == "--stop" || arg == "--rotation";
+        if (takesValue && i + 1 == args.size()) {
+            return UsageError(io, std::string(arg) + " needs a value");
+        }
+        if (arg == "--dest") {
+            destLocator = std::string(args[++i]);
+        } else if (arg == "--stop" || arg == "--rotation") {
+            const std::string_view value = args[++i];
+            const bool isStop = arg == "--stop";
+            const std::optional<int> parsed = ParseInt(value, 0, isStop ? kMaxStopAzimuth : 1);
+            if (!parsed) {
+                return UsageError(io,
+                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            (isStop ? stop : rotation) = *parsed;
+        } else if (arg.starts_with("--") || path) {
+            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+        } else {
+            path = arg;
+        }
+    }
+
+    std::optional<Destination> dest;
+    if (destLocator) {
+        if (const char* message = CheckLocator(*destLocator)) {
+            io.err << message << '\n';
+            return kExitRefused;
+        }
+        dest =
+            Destination{DecodeLocatorPosition(*destLocator), static_cast<unsigned>(stop), rotation};
+    }
+
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::FILE* input = stdin;
+    if (path && *path != "-") {
+        file.reset(std::fopen(std::string(*path).c_str(), "rb"));
+        if (!file) {
+            return UsageError(io,
+                              "cannot read '" + std::string(*path) + "': " + std::strerror(errno));
+        }
+        input = file.get();
+    }
+
+    // Each read fills the room the buffer has, as the reader's reads do while
+    // a receiver's burst is waiting.
+    LineAssembler lines;
+    std::size_t count = 0;
+    while ((count = std::fread(lines.ReadTarget(), 1, lines.ReadRoom(), input)) > 0) {
+        lines.Commit(count, [&](const char* text) {
+            if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
+                io.out << FixJson(*fix, dest) << '\n';
+            }
+        });
+    }
+    if (std::ferror(input)) {
+        return UsageError(io, std::string("read failed: ") + std::strerror(errno));
+    }
+    return kExitOk;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "cli/cli_support.h"
+
+// nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R]
+int RunNmeaCommand(CommandArgs args, CommandIo io);

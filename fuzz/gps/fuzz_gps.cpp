@@ -1,0 +1,59 @@
+// Any bytes, cut into reads of varying sizes, through the line assembly and
+// DecodeRmcFix; every accepted fix must lie within the coordinate ranges.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gps/line_assembly.h"
+#include "gps/rmc.h"
+
+namespace {
+
+// A decimal value is a whole number of steps times 0.00001, which may land a
+// hair above the limit itself (18000000 × 0.00001 > 180).
+constexpr double kStepSlack = 0.000001;
+
+void CheckFix(const GpsFix& fix) {
+    const auto within = [](int value, int lo, int hi) { return value >= lo && value <= hi; };
+    const bool sound =
+        within(fix.latDeg, 0, 90) && within(fix.latMin, 0, 59) && within(fix.latSec, 0, 59) &&
+        within(fix.latHemi, 0, 1) && fix.latDecimal >= 0.0 && fix.latDecimal <= 90.0 + kStepSlack &&
+        within(fix.lonDeg, 0, 180) && within(fix.lonMin, 0, 59) && within(fix.lonSec, 0, 59) &&
+        within(fix.lonHemi, 0, 1) && fix.lonDecimal >= 0.0 &&
+        fix.lonDecimal <= 180.0 + kStepSlack && within(fix.heading, 0, 360);
+    if (!sound) {
+        std::abort();
+    }
+}
+
+void Decode(const char* text) {
+    if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
+        CheckFix(*fix);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The whole input as one text, as a line holding anything would reach the decoder.
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
+    Decode(text.data());
+
+    // The same bytes as a sequence of reads; each byte steers the size of the next read.
+    LineAssembler lines;
+    std::size_t at = 0;
+    while (at < size) {
+        const std::size_t wanted = 1 + data[at] % 97 * 11;
+        const std::size_t count = std::min({wanted, lines.ReadRoom(), size - at});
+        std::memcpy(lines.ReadTarget(), data + at, count);
+        lines.Commit(count, Decode);
+        if (lines.Carried() >= LineAssembler::kCarryLimit) {
+            std::abort();
+        }
+        at += count;
+    }
+    return 0;
+}

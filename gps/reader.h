@@ -1,0 +1,25 @@
+// The GPS reader thread: opens the configured serial port, assembles lines,
+// decodes fixes and hands them to the window thread.
+#pragma once
+
+#include <atomic>
+
+#include "gps/fix_mailbox.h"
+#include "platform/dialog.h"
+#include "platform/serial_port.h"
+#include "platform/wake_event.h"
+
+// Everything the reader shares with the window; all of it stays valid until
+// the reader thread has ended.
+struct GpsReaderLinks {
+    std::atomic<bool>& closing;       // set once by the window, before it signals `wake`
+    std::atomic<bool>& gpsEnabled;    // fixes are handed over only while set
+    const std::atomic<int>& gpsPort;  // 0: none; n: COMn; read after each wake
+    FixMailbox& mailbox;
+    WakeEvent& wake;
+    SerialPortOpener& ports;
+    MessageTarget& window;  // receives WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_PORT_ERROR
+};
+
+// The thread procedure; returns 0 once it has seen `closing` after a wake.
+int GpsReaderThread(GpsReaderLinks& links);

@@ -1,0 +1,216 @@
+#include "gps/rmc.h"
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+// Talkers of satellite navigation whose RMC sentence carries the fix: GPS,
+// combined systems, GLONASS, Galileo, BeiDou (two spellings), QZSS, NavIC.
+constexpr char kTalkers[][3] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI"};
+// "$ttRMC" and the separator: the fields start at the eighth byte.
+constexpr std::size_t kFieldsOffset = 7;
+
+// Half a second of arc in minutes, so that truncating gives the nearest second.
+constexpr double kHalfSecondInMinutes = 0.008333333333333333;
+constexpr double kDegreesPerSecond = 0.0002777777777777778;
+constexpr double kDegreesPerMinute = 0.016666666666666666;
+constexpr double kDecimalSteps = 100000.0;  // five decimals
+constexpr double kDecimalStep = 0.00001;
+
+// The fields as the sentence writes them: degrees × 100 + minutes.
+constexpr double kMaxLatitudeField = 9000.0;
+constexpr double kMaxLongitudeField = 18000.0;
+constexpr int kMinutesPerDegree = 60;
+constexpr double kMaxCourse = 360.0;
+
+bool IsSentenceStart(const char* text) {
+    if (text[0] != '$') {
+        return false;
+    }
+    bool knownTalker = false;
+    for (const char* talker : kTalkers) {
+        knownTalker = knownTalker || (text[1] == talker[0] && text[2] == talker[1]);
+    }
+    // The bytes are compared in order, so a text shorter than six bytes stops
+    // at its zero byte.
+    return knownTalker && std::strncmp(text + 3, "RMC", 3) == 0;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The exclusive or of the bytes between "$" and "*" against the two hex digits
+// behind "*". A line without "*" carries no checksum and passes; a "*" without
+// two hex digits behind it is a damaged checksum.
+bool ChecksumAgrees(const char* line) {
+    unsigned sum = 0;
+    const char* p = line + 1;
+    for (; *p != '*'; ++p) {
+        if (*p == '\0' || *p == '\n') {
+            return true;
+        }
+        sum ^= static_cast<unsigned char>(*p);
+    }
+    const int high = HexValue(p[1]);
+    const int low = high < 0 ? -1 : HexValue(p[2]);
+    return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
+}
+
+bool IsScanSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number element of formatted input, read with the full stop: white space,
+// then the longest prefix forming a decimal number. False when none starts
+// there, or when `value` is wanted and a double cannot hold it.
+bool ScanNumber(const char*& p, double* value) {
+    const char* q = p;
+    while (IsScanSpace(*q)) {
+        ++q;
+    }
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') {
+        ++q;
+    }
+    const char* const digits = q;
+    bool anyDigit = false;
+    for (; IsDigit(*q); ++q) {
+        anyDigit = true;
+    }
+    if (*q == '.') {
+        for (++q; IsDigit(*q); ++q) {
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) {
+        return false;
+    }
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-') {
+            ++e;
+        }
+        if (IsDigit(*e)) {
+            for (q = e; IsDigit(*q); ++q) {
+            }
+        }
+    }
+    if (value != nullptr) {
+        double magnitude = 0.0;
+        const auto [end, ec] = std::from_chars(digits, q, magnitude);
+        if (ec != std::errc() || end != q) {
+            return false;
+        }
+        *value = negative ? -magnitude : magnitude;
+    }
+    p = q;
+    return true;
+}
+
+// A character element: the next byte, whatever it is, unless the text ends.
+bool ScanChar(const char*& p, char* value) {
+    if (*p == '\0') {
+        return false;
+    }
+    if (value != nullptr) {
+        *value = *p;
+    }
+    ++p;
+    return true;
+}
+
+bool ScanComma(const char*& p) {
+    if (*p != ',') {
+        return false;
+    }
+    ++p;
+    return true;
+}
+
+struct Axis {
+    int deg, min, sec, hemi;
+    double decimal;
+};
+
+// `field` is in the sentence's form, degrees × 100 + minutes. Nothing when it
+// lies outside the coordinate's range, which also keeps every conversion to
+// an integer below in range.
+std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLetter,
+                                      double maxField) {
+    if (!(field >= 0.0 && field <= maxField) ||
+        static_cast<int>(field) % 100 >= kMinutesPerDegree) {
+        return std::nullopt;
+    }
+    const double w = field + kHalfSecondInMinutes;
+    const int whole = static_cast<int>(w);
+    Axis axis{};
+    axis.sec = static_cast<int>((w - whole) * 60.0);
+    axis.min = whole % 100;
+    axis.deg = whole / 100;
+    axis.decimal = static_cast<int>(
+                       ((axis.sec * kDegreesPerSecond + axis.min * kDegreesPerMinute) + axis.deg) *
+                           kDecimalSteps +
+                       0.5) *
+                   kDecimalStep;
+    // Minutes that reached 60 through the added half second belong to the
+    // next degree; the decimal value already is that degree's.
+    if (axis.min == kMinutesPerDegree) {
+        axis.min = 0;
+        ++axis.deg;
+    }
+    axis.hemi = letter == positiveLetter ? 0 : 1;
+    return axis;
+}
+
+}  // namespace
+
+std::optional<GpsFix> DecodeRmcFix(const char* text) {
+    if (!IsSentenceStart(text) || !ChecksumAgrees(text) || text[6] == '\0') {
+        return std::nullopt;
+    }
+    // The fields as formatted input "%*f,%*c,%lf,%c,%lf,%c,%lf,%lf" reads them;
+    // all six stored values must be there.
+    const char* p = text + kFieldsOffset;
+    double latField = 0, lonField = 0, speed = 0, course = 0;
+    char latLetter = 0, lonLetter = 0;
+    const bool scanned = ScanNumber(p, nullptr) && ScanComma(p) && ScanChar(p, nullptr) &&
+                         ScanComma(p) && ScanNumber(p, &latField) && ScanComma(p) &&
+                         ScanChar(p, &latLetter) && ScanComma(p) && ScanNumber(p, &lonField) &&
+                         ScanComma(p) && ScanChar(p, &lonLetter) && ScanComma(p) &&
+                         ScanNumber(p, &speed) && ScanComma(p) && ScanNumber(p, &course);
+    if (!scanned || !(course >= 0.0 && course <= kMaxCourse)) {
+        return std::nullopt;
+    }
+    const std::optional<Axis> lat = ConvertCoordinate(latField, latLetter, 'N', kMaxLatitudeField);
+    const std::optional<Axis> lon = ConvertCoordinate(lonField, lonLetter, 'E', kMaxLongitudeField);
+    if (!lat || !lon) {
+        return std::nullopt;
+    }
+    return GpsFix{lat->deg,
+                  lat->min,
+                  lat->sec,
+                  lat->hemi,
+                  lat->decimal,
+                  lon->deg,
+                  lon->min,
+                  lon->sec,
+                  lon->hemi,
+                  lon->decimal,
+                  static_cast<int>(course + 0.5)};
+}

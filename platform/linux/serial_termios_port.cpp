@@ -1,0 +1,115 @@
+#include "platform/linux/serial_termios_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+class TermiosPort : public SerialPort {
+  public:
+    explicit TermiosPort(int fd) : m_fd(fd) {}
+    ~TermiosPort() override { close(m_fd); }  // also drops the lock
+    TermiosPort(const TermiosPort&) = delete;
+    TermiosPort& operator=(const TermiosPort&) = delete;
+
+    bool WaitForInput(WakeEvent& wake) override {
+        pollfd fds[] = {{m_fd, POLLIN, 0}, {wake.PollDescriptor(), POLLIN, 0}};
+        while (poll(fds, 2, -1) < 0) {
+            if (errno != EINTR) {
+                return false;
+            }
+        }
+        if (fds[1].revents != 0) {
+            return true;
+        }
+        // A file or a pipe without writer keeps polling readable once it has
+        // reached its end; that is a failure too.
+        return (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) == 0 && !m_atEnd;
+    }
+
+    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
+        for (;;) {
+            const ssize_t count = read(m_fd, buffer, capacity);
+            if (count >= 0) {
+                // With VMIN 1 and O_NONBLOCK an empty queue is EAGAIN; 0 is the end.
+                m_atEnd = count == 0 && capacity > 0;
+                return count;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                return 0;
+            }
+            if (errno != EINTR) {
+                return -1;
+            }
+        }
+    }
+
+  private:
+    int m_fd;
+    bool m_atEnd = false;
+};
+
+// Every byte passes unchanged: no parity, no flow control, no translation of
+// line ends, DTR and RTS held off. Results are not tested: a device that is no
+// terminal still reads.
+void SetUpReceiverLine(int fd) {
+    termios line{};
+    if (tcgetattr(fd, &line) == 0) {
+        cfmakeraw(&line);
+        line.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+        line.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        line.c_cflag |= CS8 | CREAD | CLOCAL;
+        line.c_cc[VMIN] = 1;
+        line.c_cc[VTIME] = 0;
+        cfsetispeed(&line, B4800);
+        cfsetospeed(&line, B4800);
+        tcsetattr(fd, TCSANOW, &line);
+    }
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIC, &lines);
+}
+
+}  // namespace
+
+TermiosPortOpener::TermiosPortOpener(ProfileStore& store) {
+    for (int n = 1; n <= kMappedPorts; ++n) {
+        m_paths[n - 1] = store.GetProfileString("Ports", "COM" + std::to_string(n), "");
+    }
+}
+
+std::string TermiosPortOpener::PathOf(int comNumber) const {
+    if (comNumber < 1) {
+        return {};
+    }
+    if (comNumber <= kMappedPorts && !m_paths[comNumber - 1].empty()) {
+        return m_paths[comNumber - 1];
+    }
+    return "/dev/ttyS" + std::to_string(comNumber - 1);
+}
+
+std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, int& error) {
+    const std::string path = PathOf(comNumber);
+    if (path.empty()) {
+        error = ENOENT;
+        return nullptr;
+    }
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+        close(fd);
+        return nullptr;
+    }
+    ioctl(fd, TIOCEXCL);
+    SetUpReceiverLine(fd);
+    return std::make_unique<TermiosPort>(fd);
+}

@@ -1,0 +1,80 @@
+// orvalen-cli nmea on the recorded drive and on the worked sentence.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> OutputLines(const std::string& command) {
+    std::vector<std::string> lines;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return lines;
+    }
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return lines;
+}
+
+const std::string kCli = ORVALEN_CLI_PATH;
+const std::string kDrive = ORVALEN_GPS_DATA "/drive.nmea";
+
+TEST(NmeaCommand, PrintsOneLinePerFixOfTheDrive) {
+    const std::vector<std::string> lines = OutputLines(kCli + " nmea " + kDrive);
+    std::ifstream expectedFile(ORVALEN_GPS_DATA "/drive.expected");
+    std::vector<std::string> expected;
+    for (std::string e; std::getline(expectedFile, e);) {
+        expected.push_back(e);
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int v[11];
+        std::istringstream(expected[i]) >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >>
+            v[7] >> v[8] >> v[9] >> v[10];
+        char want[256];
+        std::snprintf(want, sizeof want,
+                      "{\"lat\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,\"min\":%d,"
+                      "\"sec\":%d},\"lon\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,"
+                      "\"min\":%d,\"sec\":%d},\"heading\":%d,\"locator\":\"",
+                      v[3] ? "S" : "N", v[4] / 100000, v[4] % 100000, v[0], v[1], v[2],
+                      v[8] ? "O" : "E", v[9] / 100000, v[9] % 100000, v[5], v[6], v[7], v[10]);
+        ASSERT_EQ(lines[i].substr(0, std::strlen(want)), want) << "fix " << i;
+    }
+}
+
+TEST(NmeaCommand, DestinationAddsWhatBearingComputes) {
+    const std::string sentence =
+        "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\\r\\n";
+    const std::vector<std::string> nmea = OutputLines("printf '" + sentence + "' | " + kCli +
+                                                      " nmea --dest jn03tj --stop 0 --rotation 0");
+    const std::vector<std::string> bearing = OutputLines(
+        kCli + " bearing 45:23:27N,6:12:59E JN03TJ --heading 188 --stop 0 --rotation 0");
+    ASSERT_EQ(nmea.size(), 1u);
+    ASSERT_EQ(bearing.size(), 1u);
+    const std::string head = "\"locator\":\"JN35CJ\",";
+    const std::size_t at = nmea[0].find(head);
+    ASSERT_NE(at, std::string::npos) << nmea[0];
+    EXPECT_EQ("{" + nmea[0].substr(at + head.size()), bearing[0]);
+}
+
+TEST(NmeaCommand, RefusesBadArguments) {
+    EXPECT_TRUE(OutputLines(kCli + " nmea --stop 360 </dev/null 2>/dev/null; test $? = 2").empty());
+    EXPECT_TRUE(OutputLines(kCli + " nmea --dest JN3 </dev/null 2>/dev/null; test $? = 1").empty());
+    EXPECT_TRUE(OutputLines(kCli + " nmea /nonexistent 2>/dev/null; test $? = 2").empty());
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The reader thread end to end over pseudo-terminals.
+#include "gps/reader.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "gps/gps_messages.h"
+#include "platform/linux/serial_termios_port.h"
+#include "platform/linux/wake_eventfd.h"
+#include "tests/gps/nmea_text.h"
+#include "tests/gps/pty_helpers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Posted {
+    unsigned message;
+    std::uintptr_t wParam;
+    std::optional<GpsFix> fix;  // taken from the mailbox as the window would
+    bool afterClosing;          // `closing` was already set when it was posted
+};
+
+// The window's queue: records messages in order.
+class RecordingWindow : public MessageTarget {
+  public:
+    RecordingWindow(FixMailbox& mailbox, const std::atomic<bool>& closing)
+        : m_mailbox(mailbox), m_closing(closing) {}
+
+    void Post(unsigned message, std::uintptr_t wParam) override {
+        const bool afterClosing = m_closing.load();
+        std::lock_guard lock(m_mutex);
+        m_posted.push_back({message, wParam,
+                            message == WM_GPS_UPDATE ? m_mailbox.Take() : std::nullopt,
+                            afterClosing});
+        m_changed.notify_all();
+    }
+    bool WaitForCount(std::size_t count, std::chrono::milliseconds limit = 5s) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_posted.size() >= count; });
+    }
+    std::vector<Posted> Messages() {
+        std::lock_guard lock(m_mutex);
+        return m_posted;
+    }
+
+  private:
+    FixMailbox& m_mailbox;
+    const std::atomic<bool>& m_closing;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Posted> m_posted;
+};
+
+const std::string kFirst =
+    Sentence("GNRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A");
+const std::string kSecond =
+    Sentence("GPRMC,235959.50,A,3356.9921,S,07040.4567,W,0.00,359.7,311299,,");
+const GpsFix kFirstFix{45, 23, 27, 0, 4539083 * 0.00001, 6, 12, 59, 0, 621639 * 0.00001, 188};
+const GpsFix kSecondFix{33, 57, 0, 1, 3395000 * 0.00001, 70, 40, 27, 1, 7067417 * 0.00001, 360};
+
+// The window's side: the shared state and the reader thread.
+class ReaderTest : public testing::Test {
+  protected:
+    void Start(int comNumber) {
+        m_gpsPort = comNumber;
+        m_opener.emplace(m_store);
+        m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
+                                       *m_opener, m_window});
+        m_thread = std::thread([this] {
+            m_readerTid = gettid();
+            m_result = GpsReaderThread(*m_links);
+        });
+    }
+    void ChangePort(int comNumber) {
+        m_gpsPort = comNumber;
+        m_wake.Signal();
+    }
+    // As the window's destruction does it.
+    std::chrono::steady_clock::duration Stop() {
+        const auto start = std::chrono::steady_clock::now();
+        m_closing = true;
+        m_wake.Signal();
+        m_thread.join();
+        return std::chrono::steady_clock::now() - start;
+    }
+    void TearDown() override {
+        if (m_thread.joinable()) {
+            Stop();
+        }
+    }
+    // CPU time the reader thread has used so far.
+    std::chrono::nanoseconds ReaderCpuTime() {
+        clockid_t clock{};
+        timespec used{};
+        if (pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 ||
+            clock_gettime(clock, &used) != 0) {
+            ADD_FAILURE() << "no CPU clock for the reader";
+        }
+        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+    }
+    std::vector<unsigned> MessageKinds() {
+        std::vector<unsigned> kinds;
+        for (const Posted& p : m_window.Messages()) {
+            kinds.push_back(p.message);
+        }
+        return kinds;
+    }
+
+    PortMapStore m_store;
+    std::optional<TermiosPortOpener> m_opener;
+    std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_gpsEnabled{true};
+    std::atomic<int> m_gpsPort{0};
+    FixMailbox m_mailbox;
+    EventfdWakeEvent m_wake;
+    RecordingWindow m_window{m_mailbox, m_closing};
+    std::optional<GpsReaderLinks> m_links;
+    std::thread m_thread;
+    std::atomic<pid_t> m_readerTid{0};
+    int m_result = -1;
+};
+
+TEST_F(ReaderTest, FixesArriveWholeAndInOrder) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    // Noise, two sentences in one write, then one cut in the middle.
+    ASSERT_TRUE(pty.Write("$GPGSV,3,1,12*7A\r\n" + kFirst + kSecond + kFirst.substr(0, 30)));
+    ASSERT_TRUE(m_window.WaitForCount(2));
+    ASSERT_TRUE(pty.Write(kFirst.substr(30)));
+    ASSERT_TRUE(m_window.WaitForCount(3));
+
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].fix, kFirstFix);
+    EXPECT_EQ(posted[1].fix, kSecondFix);
+    EXPECT_EQ(posted[2].fix, kFirstFix);
+    for (const Posted& p : posted) {
+        EXPECT_EQ(p.message, WM_GPS_UPDATE);
+    }
+    EXPECT_LT(Stop(), 1s);
+    EXPECT_EQ(m_result, 0);
+    EXPECT_EQ(m_window.Messages().size(), 3u);  // no reset when the window closes
+    EXPECT_TRUE(pty.WaitUntilSlaveClosed());
+}
+
+TEST_F(ReaderTest, PortChangeGivesOneResetThenFixesFromTheNewPort) {
+    Pty first, second;
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    m_store.Map(1, first.SlavePath());
+    m_store.Map(2, second.SlavePath());
+    m_store.Map(3, "/nonexistent/gps");
+    Start(1);
+    ASSERT_TRUE(first.WaitUntilOpenedRaw());
+    ASSERT_TRUE(first.Write(kFirst + "$GPRMC,0"));  // leaves a rest behind
+    ASSERT_TRUE(m_window.WaitForCount(1));
+
+    // Two changes before the reader wakes: only the latest counts.
+    m_gpsPort = 3;
+    ChangePort(2);
+    ASSERT_TRUE(m_window.WaitForCount(2));
+    ASSERT_TRUE(second.WaitUntilOpenedRaw());
+    EXPECT_TRUE(first.WaitUntilSlaveClosed());
+    // The new port starts with an empty buffer: the old rest is not joined to it.
+    ASSERT_TRUE(second.Write("00000,A,1,N,1,E,0,0\r\n" + kSecond));
+    ASSERT_TRUE(m_window.WaitForCount(3));
+    Stop();
+
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_UPDATE}));
+    EXPECT_EQ(posted[0].fix, kFirstFix);
+    EXPECT_EQ(posted[2].fix, kSecondFix);
+}
+
+TEST_F(ReaderTest, PortZeroSleepsBelowNormalPriorityUntilWoken) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(4, pty.SlavePath());
+    Start(0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(m_window.Messages().empty());
+    EXPECT_LT(ReaderCpuTime(), 20ms);
+    EXPECT_GT(getpriority(PRIO_PROCESS, static_cast<id_t>(m_readerTid.load())),
+              getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())));
+
+    ChangePort(4);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(2));
+    EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_RESET, WM_GPS_UPDATE}));
+}
+
+TEST_F(ReaderTest, MissingPortGivesExactlyOneErrorThenWaits) {
+    m_store.Map(2, "/nonexistent/gps");
+    Start(2);
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    std::this_thread::sleep_for(300ms);
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_GPS_PORT_ERROR);
+    EXPECT_EQ(posted[0].wParam, std::uintptr_t{ENOENT});
+    EXPECT_LT(ReaderCpuTime(), 20ms);
+    EXPECT_LT(Stop(), 1s);
+    EXPECT_EQ(m_window.Messages().size(), 1u);
+}
+
+TEST_F(ReaderTest, ManualModeHandsOverNothing) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    m_gpsEnabled = false;
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst + kSecond));
+    // Time to read them; had the wake come first, the sentences would simply go
+    // unread and the test prove less, never fail wrongly.
+    std::this_thread::sleep_for(100ms);
+    ChangePort(0);
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_RESET});
+    EXPECT_EQ(m_mailbox.Take(), std::nullopt);
+}
+
+TEST_F(ReaderTest, HungUpPortDoesNotSpin) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    pty.CloseMaster();  // the receiver is gone
+
+    const auto before = ReaderCpuTime();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_LT(ReaderCpuTime() - before, 30ms);
+    EXPECT_LT(Stop(), 200ms);  // the pause ends on the wake
+    EXPECT_EQ(m_window.Messages().size(), 1u);
+}
+
+TEST_F(ReaderTest, ShutdownWhileFloodingIsPromptAndQuiet) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(fcntl(pty.Master(), F_SETFL, O_NONBLOCK), 0);
+    m_store.Map(1, pty.SlavePath());
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    std::atomic<bool> flooding{true};
+    std::thread receiver([&] {
+        const std::string burst = kFirst + kSecond + kFirst + kSecond;
+        while (flooding) {
+            if (write(pty.Master(), burst.data(), burst.size()) < 0) {
+                std::this_thread::yield();  // queue full
+            }
+        }
+    });
+    const bool flowing = m_window.WaitForCount(200);
+    const auto stopTime = Stop();
+    flooding = false;
+    receiver.join();
+    ASSERT_TRUE(flowing);
+    EXPECT_LT(stopTime, 500ms);
+
+    int afterClosing = 0;
+    for (const Posted& p : m_window.Messages()) {
+        EXPECT_EQ(p.message, WM_GPS_UPDATE);
+        afterClosing += p.afterClosing;
+    }
+    // Only a post already under way when `closing` was set may follow it.
+    EXPECT_LE(afterClosing, 1);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "gps/rmc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/gps/nmea_text.h"
+
+namespace {
+
+// Decimal values are whole numbers of 0.00001 steps, as the decoder forms them.
+constexpr double kStep = 0.00001;
+
+const GpsFix kAnnecy{45, 23, 27, 0, 4539083 * kStep, 6, 12, 59, 0, 621639 * kStep, 188};
+const GpsFix kSantiago{33, 57, 0, 1, 3395000 * kStep, 70, 40, 27, 1, 7067417 * kStep, 360};
+
+GpsFix WithHeading(GpsFix fix, int heading) {
+    fix.heading = heading;
+    return fix;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string text;
+    std::optional<GpsFix> expected;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeRmcFixTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeRmcFixTest, Decodes) {
+    const DecodeCase& c = GetParam();
+    const std::optional<GpsFix> fix = DecodeRmcFix(c.text.c_str());
+    ASSERT_EQ(fix.has_value(), c.expected.has_value()) << c.text;
+    if (fix) {
+        EXPECT_EQ(*fix, *c.expected) << c.text;
+    }
+}
+
+const std::string kAnnecyFields = ",094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, DecodeRmcFixTest,
+    testing::Values(
+        DecodeCase{"worked_north_east",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\r\n",
+                   kAnnecy},
+        DecodeCase{"worked_south_west_next_minute_heading_360",
+                   "$GPRMC,235959.50,A,3356.9921,S,07040.4567,W,0.00,359.7,311299,,*02\r\n",
+                   kSantiago},
+        DecodeCase{"void_without_position", "$GPRMC,120000,V,,,,,,,010600,,,N*57\r\n",
+                   std::nullopt},
+        DecodeCase{"void_with_position_is_applied",
+                   "$GPRMC,120000,V,4523.4567,N,00612.9876,E,0.0,0.0,010600,,,N*69\r\n",
+                   WithHeading(kAnnecy, 0)},
+        DecodeCase{"empty_course",
+                   "$GPRMC,120000,A,4523.4567,N,00612.9876,E,0.0,,010600,,,A*5F\r\n", std::nullopt},
+        DecodeCase{"empty_speed", Sentence("GPRMC,120000,A,4523.4567,N,00612.9876,E,,187.6,,,"),
+                   std::nullopt},
+        DecodeCase{"empty_latitude_hemisphere",
+                   Sentence("GPRMC,120000,A,4523.4567,,00612.9876,E,3.2,187.6,150600,,,A"),
+                   std::nullopt},
+        DecodeCase{"empty_time", Sentence("GPRMC,,A,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
+                   std::nullopt},
+        DecodeCase{"seventh_byte_not_examined",
+                   Sentence("GPRMCX094512.00,A,4523.4567,N,"
+                            "00612.9876,E,3.2,187.6,150600,,,A"),
+                   kAnnecy},
+        DecodeCase{"lower_case_hemispheres_count_as_south_west",
+                   Sentence("GPRMC,094512.00,A,4523.4567,n,00612.9876,e,3.2,187.6,150600,,,A"),
+                   [] {
+                       GpsFix f = kAnnecy;
+                       f.latHemi = 1;
+                       f.lonHemi = 1;
+                       return f;
+                   }()},
+        // Formatted-input number rules: white space, sign, exponent.
+        DecodeCase{"blank_sign_and_exponent",
+                   Sentence("GPRMC,094512.00,A, +4.5234567e3,N,\t612.9876E0,E,3.2,1876e-1,,,"),
+                   kAnnecy},
+        DecodeCase{"exponent_without_digits_ends_the_number",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2e,187.6,,,"),
+                   std::nullopt},
+        DecodeCase{"no_checksum_accepted",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A\r\n", kAnnecy},
+        DecodeCase{"lower_case_checksum_accepted",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5b\r\n",
+                   kAnnecy},
+        DecodeCase{"checksum_mismatch",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5C\r\n",
+                   std::nullopt},
+        DecodeCase{"damaged_digit_same_checksum",
+                   "$GPRMC,094512.00,A,4523.4568,N,00612.9876,E,3.2,187.6,150600,,,A*5B\r\n",
+                   std::nullopt},
+        DecodeCase{"star_without_two_hex_digits",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5\r\n",
+                   std::nullopt},
+        DecodeCase{"minutes_reaching_60_carry_into_degrees",
+                   Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
+                   GpsFix{49, 0, 0, 0, 4900000 * kStep, 0, 0, 0, 0, 0.0, 0}},
+        DecodeCase{"pole_and_antimeridian_accepted",
+                   Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
+                   GpsFix{90, 0, 0, 1, 9000000 * kStep, 180, 0, 0, 1, 18000000 * kStep, 360}},
+        DecodeCase{"latitude_beyond_pole", Sentence("GPRMC,0,A,9000.5,N,00612.9876,E,0,0,,,"),
+                   std::nullopt},
+        DecodeCase{"longitude_beyond_antimeridian",
+                   Sentence("GPRMC,0,A,4523.4567,N,18000.01,E,0,0,,,"), std::nullopt},
+        DecodeCase{"minutes_field_60", Sentence("GPRMC,0,A,4560.0000,N,00612.9876,E,0,0,,,"),
+                   std::nullopt},
+        DecodeCase{"negative_latitude", Sentence("GPRMC,0,A,-4523.4567,N,00612.9876,E,0,0,,,"),
+                   std::nullopt},
+        DecodeCase{"huge_longitude", Sentence("GPRMC,0,A,4523.4567,N,1e300,E,0,0,,,"),
+                   std::nullopt},
+        DecodeCase{"course_beyond_360", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,360.5,,,"),
+                   std::nullopt},
+        DecodeCase{"negative_course", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,-0.5,,,"),
+                   std::nullopt},
+        DecodeCase{"number_beyond_double",
+                   Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,1e999,0,,,"), std::nullopt},
+        DecodeCase{"infinity_is_no_number", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,inf,,,"),
+                   std::nullopt},
+        DecodeCase{"other_sentence", Sentence("GPGGA,094512.00,4523.4567,N,00612.9876,E,1,08,"),
+                   std::nullopt},
+        DecodeCase{"non_navigation_talker",
+                   Sentence("II"
+                            "RMC" +
+                            kAnnecyFields),
+                   std::nullopt},
+        DecodeCase{"lower_case_sentence", Sentence("gprmc" + kAnnecyFields), std::nullopt},
+        DecodeCase{"no_dollar", Sentence("GPRMC" + kAnnecyFields).substr(1), std::nullopt},
+        DecodeCase{"ends_after_six_bytes", "$GPRMC", std::nullopt},
+        DecodeCase{"ends_inside_name", "$GP", std::nullopt}, DecodeCase{"empty", "", std::nullopt},
+        DecodeCase{"ends_after_separator", "$GPRMC,", std::nullopt}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+TEST(DecodeRmcFixTalkers, EverySatelliteTalkerGivesTheSameFix) {
+    for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI"}) {
+        const std::string text = Sentence(std::string(talker) + "RMC" + kAnnecyFields);
+        EXPECT_EQ(DecodeRmcFix(text.c_str()), kAnnecy) << text;
+    }
+}
+
+}  // namespace
