@@ -7,6 +7,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/geodesy_commands.h"
+#include "cli/nmea_command.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ const Command kCommands[] = {
      "      and the rotator byte; a station is a locator or D:M:S{N|S},D:M:S{E|O|W}\n"
      "      (e.g. 48:38:45N,2:2:30E); heading H (default 0), end stop S 0 to 359\n"
      "      (default 180), rotation R 1 inverse or 0 clockwise (default 1)\n"},
+    {"nmea", RunNmeaCommand,
+     "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R]\n"
+     "      one line per RMC fix read from FILE (default standard input); with\n"
+     "      --dest also the bearing from the fix to LOCATOR, as bearing gives it\n"},
 };
 
 void PrintHelp(std::ostream& out) {
