@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/system_error_text.h"
+#include "tests/window/station_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// 45° 23' 27" N, 6° 12' 59" E, course 187.6: JN35CJ.
+constexpr std::string_view kAlps =
+    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\r\n";
+// 33° 57' 0" S, 70° 40' 27" W, course 359.7: FF46PB.
+constexpr std::string_view kAndes =
+    "$GPRMC,235959.50,A,3356.9921,S,07040.4567,W,0.00,359.7,311299,,*02\r\n";
+
+const Shown kAlpsShown = {
+    {IDC_LOCAL_LAT_DEG, "45"},
+    {IDC_LOCAL_LAT_MIN, "23"},
+    {IDC_LOCAL_LAT_SEC, "27"},
+    {IDC_LOCAL_LON_DEG, "6"},
+    {IDC_LOCAL_LON_MIN, "12"},
+    {IDC_LOCAL_LON_SEC, "59"},
+    {IDC_LOCAL_LAT_DECIMAL, "45,39083"},
+    {IDC_LOCAL_LON_DECIMAL, "6,21639"},
+    {IDC_LOCAL_LOCATOR, "JN35CJ"},
+    {IDC_MOBILE_AZIMUTH, "188"},
+    {IDC_DISTANCE, "509,2"},
+    {IDC_TRUE_AZIMUTH, "321"},
+    {IDC_RELATIVE_AZIMUTH, "133"},
+    {IDC_REVERSE_AZIMUTH, "141"},
+};
+
+const Shown kAndesShown = {
+    {IDC_LOCAL_LOCATOR, "FF46PB"},
+    {IDC_LOCAL_LAT_DECIMAL, "33,95000"},
+    {IDC_LOCAL_LON_DECIMAL, "70,67417"},
+    {IDC_MOBILE_AZIMUTH, "360"},
+};
+
+constexpr int kLocalFields[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC_LOCAL_LAT_DEG,
+                                IDC_LOCAL_LAT_MIN, IDC_LOCAL_LAT_SEC,     IDC_LOCAL_LON_DECIMAL,
+                                IDC_LOCAL_LON_DEG, IDC_LOCAL_LON_MIN,     IDC_LOCAL_LON_SEC,
+                                IDC_MOBILE_AZIMUTH};
+
+class GpsMode : public StationWindow {
+  protected:
+    // The receiver on COMn sends a sentence and the window handles what the
+    // reader posted.
+    static void Receive(FeedSerialOpener& serial, FakeHost& h, int com, std::string_view line) {
+        serial.Send(com, line);
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+    }
+
+    static void ExpectLocked(const FakeHost& h, bool locked) {
+        EXPECT_EQ(h.GetCheck(IDC_GPS_CHECK), locked ? 1 : 0);
+        for (int id : kLocalFields) {
+            EXPECT_EQ(h.IsEnabled(id), !locked) << id;
+            EXPECT_EQ(h.IsReadOnly(id), locked) << id;
+        }
+        EXPECT_EQ(h.IsEnabled(IDC_LOCAL_LAT_HEMI), !locked);
+        EXPECT_EQ(h.IsEnabled(IDC_LOCAL_LON_HEMI), !locked);
+        EXPECT_TRUE(h.IsEnabled(IDC_CORR_LOCATOR));
+    }
+};
+
+TEST_F(GpsMode, FirstFixTakesOverTheLocalStation) {
+    Run([&](FakeHost& h) {
+        ExpectLocked(h, false);
+        Receive(m_serial, h, 1, kAlps);
+        EXPECT_TRUE(h.IsEnabled(IDC_GPS_CHECK));
+        ExpectLocked(h, true);
+        EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);
+        ExpectShown(h, kAlpsShown);
+        EXPECT_EQ(h.GetCurSel(IDC_LOCAL_LAT_HEMI), 0);
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "JN08WV");
+
+        // The same fix again: the same texts, and the needle is not redrawn.
+        const std::size_t needles = Needles().size();
+        Receive(m_serial, h, 1, kAlps);
+        ExpectShown(h, kAlpsShown);
+        EXPECT_EQ(Needles().size(), needles);
+
+        Receive(m_serial, h, 1, kAndes);
+        ExpectShown(h, kAndesShown);
+        EXPECT_EQ(h.GetCurSel(IDC_LOCAL_LAT_HEMI), 1);
+        EXPECT_EQ(h.GetCurSel(IDC_LOCAL_LON_HEMI), 1);
+        EXPECT_EQ(Needles().size(), needles + 1);
+        EXPECT_TRUE(m_system.Boxes().empty());
+    });
+}
+
+TEST_F(GpsMode, FirstFixWinsOverTheTextOfTheFieldItTakesTheFocusFrom) {
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.Type(IDC_LOCAL_LOCATOR, "JN03TJ"));  // typed, not yet left
+        Receive(m_serial, h, 1, kAlps);
+        EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);
+        ExpectShown(h, kAlpsShown);
+        EXPECT_TRUE(m_system.Boxes().empty());
+    });
+}
+
+TEST_F(GpsMode, ClearingTheGpsBoxLetsTheUserDriveUntilItIsCheckedAgain) {
+    Run([&](FakeHost& h) {
+        Receive(m_serial, h, 1, kAlps);
+        ASSERT_TRUE(h.Click(IDC_GPS_CHECK));
+        ExpectLocked(h, false);
+
+        m_serial.Send(1, kAndes);
+        ASSERT_TRUE(m_serial.WaitUntilRead(1));
+        EXPECT_EQ(h.PumpMessages(), 0u);  // no fix is handed over in Manual
+        ExpectShown(h, kAlpsShown);
+
+        ASSERT_TRUE(h.Click(IDC_GPS_CHECK));
+        ExpectLocked(h, true);
+        ExpectShown(h, kAlpsShown);  // until the next fix
+        Receive(m_serial, h, 1, kAndes);
+        ExpectShown(h, kAndesShown);
+    });
+}
+
+TEST_F(GpsMode, NewGpsPortReturnsToAwaitingFixUntilItSendsAFix) {
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) {
+        ASSERT_TRUE(config.Choose(1028, 3));  // COM3
+        config.Click(IDOK);
+    });
+    Run([&](FakeHost& h) {
+        Receive(m_serial, h, 1, kAlps);
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
+        ASSERT_TRUE(m_serial.WaitForOpens(3, 1));
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+        EXPECT_FALSE(h.IsEnabled(IDC_GPS_CHECK));
+        ExpectLocked(h, false);
+        ExpectShown(h, kAlpsShown);
+
+        Receive(m_serial, h, 3, kAndes);
+        EXPECT_TRUE(h.IsEnabled(IDC_GPS_CHECK));
+        ExpectLocked(h, true);
+        ExpectShown(h, kAndesShown);
+    });
+    EXPECT_EQ(m_serial.Opened(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(GpsMode, PortThatCannotBeOpenedIsReportedWithTheSystemsText) {
+    m_serial.FailOpen(1, ENOENT);
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        const BoxRecord& box = m_system.Boxes()[0];
+        EXPECT_EQ(box.caption, "Ouverture port GPS");
+        EXPECT_EQ(box.icon, BoxIcon::Warning);
+        EXPECT_EQ(box.dialog, IDD_STATION_DIALOG);
+        EXPECT_FALSE(SystemErrorText(ENOENT).empty());
+        EXPECT_EQ(box.text, SystemErrorText(ENOENT));
+        EXPECT_FALSE(h.IsEnabled(IDC_GPS_CHECK));
+    });
+}
+
+TEST_F(GpsMode, ErrorWithoutASystemTextGetsOurs) {
+    constexpr int kUnknownError = 4000;
+    ASSERT_TRUE(SystemErrorText(kUnknownError).empty());
+    m_serial.FailOpen(1, kUnknownError);
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_EQ(m_system.Boxes()[0].text, "Le port GPS ne peut pas être ouvert (erreur 4000).");
+    });
+}
+
+TEST_F(GpsMode, EachAppliedFixDrivesTheRotator) {
+    m_store.Set("Moteur", "Port", "1");
+    Run([&](FakeHost& h) {
+        Receive(m_serial, h, 1, kAlps);
+        const std::vector<std::uint8_t> expected = {254, 146, 34};
+        EXPECT_EQ(m_parallel.Port(1).written, expected);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The main window on the fake host, with in-memory settings, pipes for GPS
+// ports and recording parallel ports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/fake/fake_host.h"
+#include "platform/fake/recording_parallel_port.h"
+#include "platform/linux/wake_eventfd.h"
+#include "resources/resource_ids.h"
+#include "station/station_state.h"
+#include "tests/station/memory_store.h"
+#include "tests/window/feed_serial.h"
+#include "window/station_dlg.h"
+
+class StationWindow : public ::testing::Test {
+  protected:
+    // Constructs the window, runs it with the script, destroys it.
+    void Run(std::string_view commandLine, FakeScript script) {
+        {
+            CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel}, commandLine);
+            m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
+            window.DoModal();
+        }
+        EXPECT_TRUE(m_system.UnknownKeys().empty());
+    }
+    void Run(FakeScript script) { Run("", std::move(script)); }
+
+    PaintLog& Compass() { return m_system.PaintLogOf(IDD_STATION_DIALOG, IDC_COMPASS_BOX); }
+    std::vector<PaintLog::Line> Needles() { return Compass().All<PaintLog::Line>(); }
+
+    MemoryProfileStore m_store;
+    FakeDialogSystem m_system;
+    FeedSerialOpener m_serial;
+    EventfdWakeEvent m_wake;
+    RecordingParallelPortOpener m_parallel;
+};
+
+using Shown = std::vector<std::pair<int, const char*>>;
+
+inline void ExpectShown(const FakeHost& host, const Shown& texts) {
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(host.GetText(id), text) << "control " << id;
+    }
+}
+
+// The values that opening with JN18AP and JN08WV shows.
+inline const Shown kStartLocal = {
+    {IDC_LOCAL_LOCATOR, "JN18AP"},
+    {IDC_LOCAL_LAT_DEG, "48"},
+    {IDC_LOCAL_LAT_MIN, "38"},
+    {IDC_LOCAL_LAT_SEC, "45"},
+    {IDC_LOCAL_LAT_DECIMAL, "48,64597"},
+    {IDC_LOCAL_LON_DEG, "2"},
+    {IDC_LOCAL_LON_MIN, "2"},
+    {IDC_LOCAL_LON_SEC, "30"},
+    {IDC_LOCAL_LON_DECIMAL, "2,04167"},
+};

@@ -1,0 +1,556 @@
+#include "window/station_dlg.h"
+
+#include <climits>
+#include <system_error>
+
+#include "compass/emf.h"
+#include "compass/needle.h"
+#include "geodesy/bearing.h"
+#include "geodesy/coordinates.h"
+#include "geodesy/locator.h"
+#include "gps/gps_messages.h"
+#include "platform/number_text.h"
+#include "platform/system_error_text.h"
+#include "resources/resource_ids.h"
+#include "resources/templates.h"
+#include "rotator/rotator_byte.h"
+#include "station/command_line.h"
+#include "window/about_dlg.h"
+
+namespace {
+
+constexpr std::string_view kLocatorCaption = "Attention";
+constexpr std::string_view kCommandLineCaption = "Paramètre inconnu";
+constexpr std::string_view kGpsPortCaption = "Ouverture port GPS";
+constexpr std::string_view kRotatorCaption = "Commande moteur";
+
+// Degrees to radians: × g_halfPi × 1/90.
+constexpr double kOneNinetieth = 0.011111111111111112;
+// No whole-degree azimuth gives this angle, so the first unforced draw always draws.
+constexpr double kNoNeedleYet = 5.0;
+// The plain background of the picture box, under a needle drawn without a picture.
+constexpr Rgb kCompassBackground{240, 240, 240};
+
+constexpr int kGpsDecimals = 5;
+constexpr int kGpsDistanceDecimals = 1;
+
+// The first control of each coordinate line; the line runs on in template
+// order: degrees, "°", minutes, "'", seconds, decimal edit, unit label.
+constexpr int kCoordinateLines[] = {IDC_LOCAL_LAT_DEG, IDC_LOCAL_LON_DEG, IDC_CORR_LAT_DEG,
+                                    IDC_CORR_LON_DEG};
+constexpr int kDmsControlsPerLine = 5;
+constexpr std::string_view kSecondsMark = "\"";
+constexpr std::string_view kDegreeMark = "°";
+
+// The local station's fields that a GPS receiver drives.
+constexpr int kGpsLockedEdits[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC_LOCAL_LAT_DEG,
+                                   IDC_LOCAL_LAT_MIN, IDC_LOCAL_LAT_SEC,     IDC_LOCAL_LON_DECIMAL,
+                                   IDC_LOCAL_LON_DEG, IDC_LOCAL_LON_MIN,     IDC_LOCAL_LON_SEC,
+                                   IDC_MOBILE_AZIMUTH};
+constexpr int kGpsLockedCombos[] = {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI};
+
+// Marks the run of one of the window's handlers, restoring the mark it found.
+class HandlerScope {
+  public:
+    explicit HandlerScope(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = true; }
+    ~HandlerScope() { m_flag = m_saved; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+  private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+}  // namespace
+
+struct CStationDlg::Notification {
+    int id;
+    int code;
+    void (CStationDlg::*handler)();
+};
+
+const CStationDlg::Notification CStationDlg::kMessageTable[] = {
+    {IDC_LOCAL_LOCATOR, EN_KILLFOCUS, &CStationDlg::OnKillFocusLocalLocator},
+    {IDC_CORR_LOCATOR, EN_KILLFOCUS, &CStationDlg::OnKillFocusCorrLocator},
+    {IDC_MOBILE_AZIMUTH, EN_KILLFOCUS, &CStationDlg::OnKillFocusMobileAzimuth},
+    {IDC_ABOUT_BUTTON, BN_CLICKED, &CStationDlg::OnAboutButton},
+    {IDC_LOCAL_LAT_DEG, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LAT_MIN, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LAT_SEC, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LON_DEG, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LON_MIN, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LON_SEC, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LAT_HEMI, CBN_SELCHANGE, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LON_HEMI, CBN_SELCHANGE, &CStationDlg::OnLocalDmsChanged},
+    {IDC_LOCAL_LAT_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnLocalDecimalChanged},
+    {IDC_LOCAL_LON_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnLocalDecimalChanged},
+    {IDC_CORR_LAT_DEG, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LAT_MIN, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LAT_SEC, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LON_DEG, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LON_MIN, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LON_SEC, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LAT_HEMI, CBN_SELCHANGE, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LON_HEMI, CBN_SELCHANGE, &CStationDlg::OnCorrDmsChanged},
+    {IDC_CORR_LAT_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnCorrDecimalChanged},
+    {IDC_CORR_LON_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnCorrDecimalChanged},
+    {IDC_GPS_CHECK, BN_CLICKED, &CStationDlg::OnGpsCheck},
+    {IDC_CONFIG_BUTTON, BN_CLICKED, &CStationDlg::OnConfigButton},
+};
+
+// ---- Construction and destruction ----
+
+CStationDlg::CStationDlg(const StationServices& services, std::string_view commandLine)
+    : Dialog(StationDialogTemplate()),
+      StationState(services.store,
+                   [&ports = services.parallelPorts] { return RotatorOutputAvailable(ports); }),
+      m_services(services),
+      m_rotatorOutput(services.parallelPorts),
+      m_lastNeedleAngle(kNoNeedleYet) {
+    // The main window does not exist yet: the boxes have no owner.
+    const CommandLineChoice choice = ParseCommandLine(commandLine);
+    for (const std::string& token : choice.unknownTokens) {
+        m_services.dialogs.MessageBox(token, kCommandLineCaption, BoxIcon::Warning);
+    }
+    if (choice.localLocator) {
+        m_localLocator = *choice.localLocator;
+    }
+    if (choice.corrLocator) {
+        m_corrLocator = *choice.corrLocator;
+    }
+    m_gpsEnabled = true;
+    ReloadCompassImage();
+}
+
+CStationDlg::~CStationDlg() {
+    // Only reached with a live reader when the window never got destroyed.
+    StopGpsReader();
+}
+
+// ---- Dialog steps ----
+
+bool CStationDlg::OnInitDialog() {
+    HandlerScope scope(m_inHandler);
+    Dialog::OnInitDialog();
+    Host().SetWindowIcon(IDR_MAINFRAME);
+    Host().SetButtonPicture(IDC_ABOUT_BUTTON, IDB_ABOUT);
+    Host().SetButtonPicture(IDC_CONFIG_BUTTON, IDB_CONFIG);
+    ShowCoordinateFormat();
+    m_mobileAzimuth = 0;
+    DecodeLocator(Station::Local);
+    DecodeLocator(Station::Corr);
+    StartGpsReader();
+    return true;
+}
+
+void CStationDlg::DoDataExchange(DataExchange& dx) {
+    ExchangeStationState(dx, *this);
+}
+
+bool CStationDlg::OnCommand(int id, int code) {
+    if (id != IDOK || code != BN_CLICKED) {
+        return Dialog::OnCommand(id, code);
+    }
+    // Enter: what leaving the focused field would run; the focus stays and
+    // the window stays open.
+    OnCommand(Host().GetFocus(), EN_KILLFOCUS);
+    return true;
+}
+
+bool CStationDlg::OnNotify(int id, int code) {
+    for (const Notification& n : kMessageTable) {
+        if (n.id == id && n.code == code) {
+            (this->*n.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CStationDlg::OnCancel() {
+    // From here on nothing a closing window reports may run a handler.
+    m_closing = true;
+    Dialog::OnCancel();
+}
+
+void CStationDlg::OnPaint() {
+    // Minimised, the window system shows the program's icon.
+    if (!Host().IsMinimized() && !m_closing) {
+        DrawCompass(true);
+    }
+}
+
+void CStationDlg::OnDestroy() {
+    m_closing = true;
+    StopGpsReader();
+}
+
+void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
+    if (m_closing) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    switch (message) {
+        case WM_GPS_UPDATE:
+            ApplyGpsFix();
+            OnGpsUpdate();
+            break;
+        case WM_GPS_RESET:
+            ResetGpsState();
+            break;
+        case WM_GPS_PORT_ERROR:
+            ShowPortError(wParam);
+            break;
+        default:
+            Dialog::OnMessage(message, wParam);
+    }
+}
+
+// ---- The edit chain ----
+
+bool CStationDlg::MayHandleEdit() const {
+    return !m_closing && !m_inHandler;
+}
+
+void CStationDlg::OnKillFocusLocalLocator() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DecodeLocator(Station::Local);
+    }
+}
+
+void CStationDlg::OnKillFocusCorrLocator() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DecodeLocator(Station::Corr);
+    }
+}
+
+void CStationDlg::OnKillFocusMobileAzimuth() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (!UpdateData(true)) {
+        return;
+    }
+    ComputeBearing();
+    DrawCompass(false);
+    UpdateData(false);
+}
+
+void CStationDlg::OnLocalDmsChanged() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DmsToDecimalForm(Station::Local);
+        ApplyCoordinates(Station::Local);
+    }
+}
+
+void CStationDlg::OnLocalDecimalChanged() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DecimalToDmsForm(Station::Local);
+        ApplyCoordinates(Station::Local);
+    }
+}
+
+void CStationDlg::OnCorrDmsChanged() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DmsToDecimalForm(Station::Corr);
+        ApplyCoordinates(Station::Corr);
+    }
+}
+
+void CStationDlg::OnCorrDecimalChanged() {
+    if (!MayHandleEdit()) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        DecimalToDmsForm(Station::Corr);
+        ApplyCoordinates(Station::Corr);
+    }
+}
+
+void CStationDlg::OnAboutButton() {
+    HandlerScope scope(m_inHandler);
+    CAboutDlg about;
+    about.DoModal(m_services.dialogs, &Host());
+}
+
+void CStationDlg::OnConfigButton() {
+    HandlerScope scope(m_inHandler);
+    const int gpsPortBefore = m_config.m_gpsPort;
+    if (m_config.DoModal(m_services.dialogs, &Host()) != IDOK) {
+        return;
+    }
+    ReloadCompassImage();
+    if (m_config.m_gpsPort != gpsPortBefore) {
+        m_services.wake.Signal();
+    }
+    ShowCoordinateFormat();
+    Host().Invalidate(0, true);
+}
+
+void CStationDlg::DecodeLocator(Station station) {
+    const StationFields f = Fields(station);
+    if (const char* problem = CheckLocator(f.locator)) {
+        Host().MessageBox(problem, kLocatorCaption, BoxIcon::Exclamation);
+        return;
+    }
+    // The locator of the present coordinates: they stay where they are.
+    if (EncodeLocator(f.latDeg, f.latMin, f.latSec, f.latHemi, f.lonDeg, f.lonMin, f.lonSec,
+                      f.lonHemi) == f.locator) {
+        return;
+    }
+    const LocatorPosition p = DecodeLocatorPosition(f.locator);
+    f.lonDecimal = p.lon.decimal;
+    f.lonDeg = p.lon.deg;
+    f.lonMin = p.lon.min;
+    f.lonSec = p.lon.sec;
+    f.lonHemi = p.lon.hemi;
+    f.latDecimal = p.lat.decimal;
+    f.latDeg = p.lat.deg;
+    f.latMin = p.lat.min;
+    f.latSec = p.lat.sec;
+    f.latHemi = p.lat.hemi;
+    ComputeBearing();
+    DrawCompass(false);
+    UpdateData(false);
+}
+
+void CStationDlg::DmsToDecimalForm(Station station) {
+    const StationFields f = Fields(station);
+    f.latDecimal = DmsToDecimal(f.latDeg, f.latMin, f.latSec);
+    f.lonDecimal = DmsToDecimal(f.lonDeg, f.lonMin, f.lonSec);
+}
+
+void CStationDlg::DecimalToDmsForm(Station station) {
+    const StationFields f = Fields(station);
+    const Dms lat = DecimalToDms(f.latDecimal);
+    f.latDeg = lat.deg;
+    f.latMin = lat.min;
+    f.latSec = lat.sec;
+    const Dms lon = DecimalToDms(f.lonDecimal);
+    f.lonDeg = lon.deg;
+    f.lonMin = lon.min;
+    f.lonSec = lon.sec;
+}
+
+void CStationDlg::ApplyCoordinates(Station station) {
+    const StationFields f = Fields(station);
+    f.locator = EncodeLocator(f.latDeg, f.latMin, f.latSec, f.latHemi, f.lonDeg, f.lonMin, f.lonSec,
+                              f.lonHemi);
+    ComputeBearing();
+    DrawCompass(false);
+    UpdateData(false);
+}
+
+void CStationDlg::ComputeBearing() {
+    const BearingResult r = ComputeBearingValues(
+        {m_localLatDeg, m_localLatMin, m_localLatSec, m_localLatHemi, m_localLonDeg, m_localLonMin,
+         m_localLonSec, m_localLonHemi, m_corrLatDeg, m_corrLatMin, m_corrLatSec, m_corrLatHemi,
+         m_corrLonDeg, m_corrLonMin, m_corrLonSec, m_corrLonHemi, m_mobileAzimuth});
+    m_distance = r.distance;
+    if (r.coincident) {
+        // The azimuths of the previous computation stay, and so does the rotator.
+        return;
+    }
+    m_trueAzimuth = r.trueAzimuth;
+    m_relativeAzimuth = r.relativeAzimuth;
+    m_reverseAzimuth = r.reverseAzimuth;
+    DriveRotator();
+}
+
+void CStationDlg::DriveRotator() {
+    const int port = m_config.m_motorPort;
+    if (port < kFirstLpt || port > kLastLpt) {
+        return;
+    }
+    const std::uint8_t byte =
+        RotatorByte(m_config.m_stopAzimuth, m_relativeAzimuth, m_config.m_rotation);
+    const int error = m_rotatorOutput.Write(port, byte);
+    if (error == 0 || m_rotatorWarned) {
+        return;
+    }
+    // Once per run: a refused port would otherwise report every GPS fix.
+    m_rotatorWarned = true;
+    std::string text = SystemErrorText(error);
+    if (!text.empty()) {
+        text += "\n\n";
+    }
+    text += RotatorWriteAdvice(error);
+    Host().MessageBox(text, kRotatorCaption, BoxIcon::Warning);
+}
+
+void CStationDlg::DrawCompass(bool force) {
+    const PixelSize box = Host().ClientSize(IDC_COMPASS_BOX);
+    const double angle = m_relativeAzimuth * g_halfPi * kOneNinetieth;
+    if (!force && angle == m_lastNeedleAngle) {
+        return;
+    }
+    Host().UpdateNow(IDC_COMPASS_BOX);
+    const std::unique_ptr<Painter> painter = Host().BeginDraw(IDC_COMPASS_BOX);
+    if (m_compassImage.HasPicture()) {
+        m_compassImage.Draw(*painter);
+    } else {
+        // Without a picture nothing would remove the previous needle.
+        painter->Clear(kCompassBackground);
+    }
+    painter->SetPen(NeedlePen());
+    const NeedlePoint centre = NeedleCentre(box.cx, box.cy);
+    const NeedlePoint tip = NeedleTip(angle, box.cx, box.cy);
+    painter->DrawLine(centre.x, centre.y, tip.x, tip.y);
+    m_lastNeedleAngle = angle;
+}
+
+void CStationDlg::ShowCoordinateFormat() {
+    const DialogTemplate& layout = Layout();
+    const bool decimal = m_config.m_coordFormat != 0;
+    for (const int first : kCoordinateLines) {
+        const int start = ControlIndex(layout, first);
+        if (start < 0) {
+            continue;
+        }
+        const std::size_t unit = static_cast<std::size_t>(start) + kDmsControlsPerLine + 1;
+        if (unit >= layout.controls.size()) {
+            continue;
+        }
+        for (int i = 0; i <= kDmsControlsPerLine; ++i) {
+            const bool isDecimalEdit = i == kDmsControlsPerLine;
+            Host().SetVisible(ControlKey(layout, static_cast<std::size_t>(start + i)),
+                              isDecimalEdit == decimal);
+        }
+        Host().SetText(ControlKey(layout, unit), decimal ? kDegreeMark : kSecondsMark);
+    }
+}
+
+void CStationDlg::ReloadCompassImage() {
+    m_compassImage.Reset(LoadEnhMetaFile(m_config.m_compassImagePath));
+}
+
+// ---- GPS mode ----
+
+void CStationDlg::StartGpsReader() {
+    m_closing = false;
+    m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
+                                         m_services.wake, m_services.serialPorts, Host().Poster()});
+    try {
+        m_readerThread = std::thread([links = &*m_readerLinks] { GpsReaderThread(*links); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the window works on without a GPS receiver.
+    }
+}
+
+void CStationDlg::StopGpsReader() {
+    if (!m_readerThread.joinable()) {
+        return;
+    }
+    m_closing = true;
+    m_services.wake.Signal();
+    m_readerThread.join();
+}
+
+void CStationDlg::SetGpsMode(bool on) {
+    DialogHost& host = Host();
+    host.SetCheck(IDC_GPS_CHECK, on ? 1 : 0);
+    for (const int key : kGpsLockedEdits) {
+        host.SetEnabled(key, !on);
+        host.SetReadOnly(key, on);
+    }
+    for (const int key : kGpsLockedCombos) {
+        host.SetEnabled(key, !on);
+        host.Invalidate(key, true);
+    }
+}
+
+void CStationDlg::OnGpsCheck() {
+    m_gpsEnabled = Host().GetCheck(IDC_GPS_CHECK) != 0;
+    SetGpsMode(m_gpsEnabled);
+}
+
+void CStationDlg::ApplyGpsFix() {
+    const std::optional<GpsFix> fix = m_mailbox.Take();
+    if (!fix) {
+        return;
+    }
+    m_localLatSec = fix->latSec;
+    m_localLatMin = fix->latMin;
+    m_localLatDeg = fix->latDeg;
+    m_localLatHemi = fix->latHemi;
+    m_localLatDecimal = fix->latDecimal;
+    m_localLonSec = fix->lonSec;
+    m_localLonMin = fix->lonMin;
+    m_localLonDeg = fix->lonDeg;
+    m_localLonHemi = fix->lonHemi;
+    m_localLonDecimal = fix->lonDecimal;
+    m_localLocator = EncodeLocator(fix->latDeg, fix->latMin, fix->latSec, fix->latHemi, fix->lonDeg,
+                                   fix->lonMin, fix->lonSec, fix->lonHemi);
+    m_mobileAzimuth = fix->heading;
+    ComputeBearing();
+}
+
+void CStationDlg::OnGpsUpdate() {
+    DialogHost& host = Host();
+    if (!m_gpsSeen) {
+        m_gpsSeen = true;
+        host.SetEnabled(IDC_GPS_CHECK, true);
+        SetGpsMode(true);
+        host.Invalidate(IDC_GPS_CHECK, true);
+        // Runs inside this handler, so the field that loses the focus runs no
+        // handler of its own: it would read its old text back over the fix.
+        host.SetFocus(IDC_CORR_LOCATOR);
+    }
+    host.SetText(IDC_LOCAL_LAT_DEG, FormatInt(m_localLatDeg));
+    host.SetText(IDC_LOCAL_LAT_MIN, FormatInt(m_localLatMin));
+    host.SetText(IDC_LOCAL_LAT_SEC, FormatInt(m_localLatSec));
+    host.SetText(IDC_LOCAL_LON_DEG, FormatInt(m_localLonDeg));
+    host.SetText(IDC_LOCAL_LON_MIN, FormatInt(m_localLonMin));
+    host.SetText(IDC_LOCAL_LON_SEC, FormatInt(m_localLonSec));
+    host.SetText(IDC_LOCAL_LAT_DECIMAL, FormatFixed(m_localLatDecimal, kGpsDecimals));
+    host.SetText(IDC_LOCAL_LON_DECIMAL, FormatFixed(m_localLonDecimal, kGpsDecimals));
+    host.SetText(IDC_LOCAL_LOCATOR, m_localLocator);
+    host.SetText(IDC_DISTANCE, FormatFixed(m_distance, kGpsDistanceDecimals));
+    host.SetText(IDC_MOBILE_AZIMUTH, FormatInt(m_mobileAzimuth));
+    host.SetText(IDC_REVERSE_AZIMUTH, FormatInt(m_reverseAzimuth));
+    host.SetText(IDC_RELATIVE_AZIMUTH, FormatInt(m_relativeAzimuth));
+    host.SetText(IDC_TRUE_AZIMUTH, FormatInt(m_trueAzimuth));
+    host.SetCurSel(IDC_LOCAL_LAT_HEMI, m_localLatHemi);
+    host.SetCurSel(IDC_LOCAL_LON_HEMI, m_localLonHemi);
+    DrawCompass(false);
+}
+
+void CStationDlg::ResetGpsState() {
+    SetGpsMode(false);
+    m_gpsEnabled = true;
+    m_gpsSeen = false;
+    Host().SetEnabled(IDC_GPS_CHECK, false);
+    Host().Invalidate(IDC_GPS_CHECK, true);
+}
+
+void CStationDlg::ShowPortError(std::uintptr_t wParam) {
+    const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
+    std::string text = error != 0 ? SystemErrorText(error) : std::string();
+    if (text.empty()) {
+        text = "Le port GPS ne peut pas être ouvert (erreur " + std::to_string(wParam) + ").";
+    }
+    Host().MessageBox(text, kGpsPortCaption, BoxIcon::Warning);
+}

@@ -1,0 +1,101 @@
+// The main window: the station's two positions, the results, the compass
+// and the window's side of the GPS receiver.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "compass/compass_image.h"
+#include "gps/fix_mailbox.h"
+#include "gps/reader.h"
+#include "platform/dialog.h"
+#include "platform/parallel_port.h"
+#include "platform/profile_store.h"
+#include "platform/serial_port.h"
+#include "platform/wake_event.h"
+#include "rotator/rotator_output.h"
+#include "station/station_state.h"
+
+// What the window needs from the platform; everything outlives the window.
+struct StationServices {
+    DialogSystem& dialogs;  // boxes before the window shows, the About and configuration dialogs
+    ProfileStore& store;    // the eight persisted entries
+    SerialPortOpener& serialPorts;      // used by the GPS reader thread
+    WakeEvent& wake;                    // wakes the GPS reader; auto-reset
+    ParallelPortOpener& parallelPorts;  // the rotator output
+};
+
+class CStationDlg : public Dialog, public StationState {
+  public:
+    // Loads the settings and the saved locators, lets the command line replace
+    // the locators (an unknown token is reported in a box without owner) and
+    // loads the compass picture.
+    CStationDlg(const StationServices& services, std::string_view commandLine);
+    // Saves the two locators, then the settings.
+    ~CStationDlg() override;
+
+    using Dialog::DoModal;
+    // The modal run of the whole program: no owner.
+    int DoModal() { return Dialog::DoModal(m_services.dialogs, nullptr); }
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnCommand(int id, int code) override;
+    bool OnNotify(int id, int code) override;
+    void OnCancel() override;
+    void OnPaint() override;
+    void OnDestroy() override;
+    void OnMessage(unsigned message, std::uintptr_t wParam) override;
+
+  private:
+    struct Notification;
+    static const Notification kMessageTable[];
+
+    // Edit chain.
+    void OnKillFocusLocalLocator();
+    void OnKillFocusCorrLocator();
+    void OnKillFocusMobileAzimuth();
+    void OnLocalDmsChanged();
+    void OnLocalDecimalChanged();
+    void OnCorrDmsChanged();
+    void OnCorrDecimalChanged();
+    void OnAboutButton();
+    void OnConfigButton();
+    void OnGpsCheck();
+
+    // Whether an edit handler may start: not while closing, nor inside
+    // another handler (a box it shows can move the focus).
+    bool MayHandleEdit() const;
+    void DecodeLocator(Station station);
+    void DmsToDecimalForm(Station station);
+    void DecimalToDmsForm(Station station);
+    void ApplyCoordinates(Station station);
+    void ComputeBearing();
+    void DriveRotator();
+    void DrawCompass(bool force);
+    void ShowCoordinateFormat();
+    void ReloadCompassImage();
+
+    // GPS mode.
+    void StartGpsReader();
+    void StopGpsReader();
+    void SetGpsMode(bool on);
+    void ApplyGpsFix();
+    void OnGpsUpdate();
+    void ResetGpsState();
+    void ShowPortError(std::uintptr_t error);
+
+    StationServices m_services;
+    RotatorOutput m_rotatorOutput;
+    bool m_rotatorWarned = false;  // one box per run for refused rotator writes
+    CompassImage m_compassImage;
+    double m_lastNeedleAngle;
+    bool m_inHandler = false;
+
+    FixMailbox m_mailbox;
+    std::optional<GpsReaderLinks> m_readerLinks;
+    std::thread m_readerThread;
+};
