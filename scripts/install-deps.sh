@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
+libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core locales"
 # Only `make fuzz`, `make bench` and the screenshot tools need these.
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
