@@ -1,0 +1,170 @@
+// One live dialog window on Qt: real widgets built from the dialog's
+// template, positioned in dialog units, their events routed into the dialog.
+#pragma once
+
+#include <QMetaObject>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/picture.h"
+
+class QDialog;
+class QObject;
+class QWidget;
+class QtDialogWindow;
+class EditLimiter;
+
+// Dialog units to pixels, from the average character width and the height of
+// the dialog's font, as dialog templates are meant to be read; `widen`
+// stretches the horizontal unit where the font's texts need more room.
+struct DialogUnits {
+    int baseX = 0;
+    int baseY = 0;
+    double widen = 1.0;
+    int X(int du) const { return static_cast<int>(std::lround(du * baseX * widen / 4.0)); }
+    int Y(int du) const { return (du * baseY + 4) / 8; }
+};
+
+// A message box over `owner` (none: no owner) with one "OK" button; IDOK.
+int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption, BoxIcon icon);
+
+class QtDialogHost : public DialogHost {
+  public:
+    QtDialogHost(Dialog& dialog, PictureLookup pictures, QWidget* owner);
+    ~QtDialogHost() override;
+    QtDialogHost(const QtDialogHost&) = delete;
+    QtDialogHost& operator=(const QtDialogHost&) = delete;
+
+    // The modal run: initialisation, the window shown until EndDialog, then
+    // the dialog's destroy step while the widgets still exist. Returns the
+    // EndDialog result.
+    int Run();
+    bool Ended() const { return m_ended; }
+
+    // The window and the widget of a control key (nullptr when unknown):
+    // for owners of nested dialogs and for tests.
+    QDialog* Window() const;
+    QWidget* Widget(int key) const;
+    const DialogUnits& Units() const { return m_units; }
+
+    // DialogHost. GetFocus is the dialog's focus: a control disabled or hidden
+    // while focused keeps it. BeginDraw gives nullptr for a control that is no
+    // picture box.
+    std::string GetText(int key) const override;
+    void SetText(int key, std::string_view utf8) override;
+    bool IsEnabled(int key) const override;
+    void SetEnabled(int key, bool enabled) override;
+    bool IsVisible(int key) const override;
+    void SetVisible(int key, bool visible) override;
+    bool IsReadOnly(int key) const override;
+    void SetReadOnly(int key, bool readOnly) override;
+    int GetCheck(int key) const override;
+    void SetCheck(int key, int state) override;
+    int GetCurSel(int key) const override;
+    void SetCurSel(int key, int index) override;
+    void SetTextLimit(int key, int characters) override;
+    void SelectAllText(int key) override;
+    int GetFocus() const override { return m_focusKey; }
+    void SetFocus(int key) override;
+    void Invalidate(int key, bool erase) override;
+    void UpdateNow(int key) override;
+    void SetButtonPicture(int key, int bitmapResource) override;
+    void SetWindowIcon(int iconResource) override;
+    bool IsMinimized() const override;
+    PixelSize ClientSize(int key) const override;
+    std::unique_ptr<Painter> BeginDraw(int key) override;
+    int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) override;
+    bool ChooseOpenFile(const FileFilter& filter, std::string_view defaultExtension,
+                        std::string& path) override;
+    void EndDialog(int result) override;
+    MessageTarget& Poster() override { return m_poster; }
+
+  private:
+    friend class QtDialogWindow;
+
+    struct Control {
+        const ControlTemplate* layout;
+        int key;
+        QWidget* widget;
+        std::string text;  // as set, with its '&' marks
+        QWidget* mnemonicTarget = nullptr;
+        EditLimiter* limiter = nullptr;  // edits only
+    };
+
+    // Hands posted messages to the window thread; safe to call from any
+    // thread until the run has ended, and a no-op once the window is going.
+    class PostBox : public MessageTarget {
+      public:
+        void Post(unsigned message, std::uintptr_t wParam) override;
+        void Attach(QObject* receiver);
+
+      private:
+        std::mutex m_mutex;
+        QObject* m_receiver = nullptr;
+    };
+
+    // Qt moves the focus on from a control that is disabled or hidden; the
+    // dialog's focus stays where it was until the program or the user moves it.
+    class FocusFreeze {
+      public:
+        explicit FocusFreeze(QtDialogHost& host) : m_host(host) { ++m_host.m_frozen; }
+        ~FocusFreeze() { --m_host.m_frozen; }
+        FocusFreeze(const FocusFreeze&) = delete;
+        FocusFreeze& operator=(const FocusFreeze&) = delete;
+
+      private:
+        QtDialogHost& m_host;
+    };
+
+    void Build(QWidget* owner);
+    // The focus on the first tab stop, as after an initialisation that
+    // returned true; no notification.
+    void FocusFirstTabStop();
+    void MakeWidget(Control& c);
+    void PlaceControls();
+    bool TextsFit() const;
+    QWidget* MnemonicTarget(std::size_t index) const;
+    void ShowText(Control& c);
+    void ConnectSignals(Control& c);
+    void ClickRadio(const Control& c);
+
+    Control* Find(int key);
+    const Control* Find(int key) const;
+    const Control* ControlOf(const QWidget* widget) const;
+    void ClearSurfaces();
+
+    // The focus as the dialog sees it; leaving an edit reports its kill-focus.
+    void MoveLogicalFocus(int key);
+    void OnFocusChanged(QWidget* now);
+    void Notify(int id, int code);
+
+    // Events of the window.
+    void OnEnterKey();
+    void OnCancel();
+    void OnPainted();
+    void OnShown();
+    void OnRestored();
+    void OnPosted(unsigned message, std::uintptr_t wParam);
+
+    Dialog& m_dialog;
+    PictureLookup m_pictures;
+    DialogUnits m_units;
+    std::unique_ptr<QtDialogWindow> m_window;
+    std::vector<Control> m_controls;
+    QMetaObject::Connection m_focusConnection;
+    PostBox m_poster;
+
+    int m_focusKey = 0;
+    int m_frozen = 0;
+    bool m_settingText = false;  // a programmatic text passes the edit limits
+    bool m_closing = false;
+    bool m_ended = false;
+    int m_result = IDCANCEL;
+    bool m_paintPending = true;
+    bool m_inPaint = false;
+};

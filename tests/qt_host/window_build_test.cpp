@@ -1,0 +1,204 @@
+// The real windows built from the program's three templates.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <string>
+
+#include "platform/qt/control_text.h"
+#include "probe_dialog.h"
+#include "resources/resource_ids.h"
+#include "resources/templates.h"
+
+namespace {
+
+std::string Utf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+// What a label shows once Qt has taken its mnemonic, if any.
+std::string Shown(const QLabel& label) {
+    return label.buddy() != nullptr ? StripMnemonic(Utf8(label.text())) : Utf8(label.text());
+}
+
+void ExpectWidgetMatches(const ControlTemplate& c, QWidget* w, const DialogUnits& units) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->isEnabled(), !(c.style & ctl::kDisabled));
+    EXPECT_EQ(w->x(), units.X(c.x));
+    EXPECT_EQ(w->y(), units.Y(c.y));
+    const bool tabStop = (c.style & ctl::kTabStop) != 0;
+    switch (c.kind) {
+        case ControlKind::GroupBox:
+            // Our own frame, named for accessibility.
+            EXPECT_EQ(Utf8(w->accessibleName()), StripMnemonic(c.text));
+            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+            break;
+        case ControlKind::Label: {
+            auto* label = qobject_cast<QLabel*>(w);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(Shown(*label), (c.style & ctl::kNoPrefix) ? c.text : StripMnemonic(c.text));
+            EXPECT_EQ(label->frameShadow() == QFrame::Sunken, (c.style & ctl::kSunken) != 0);
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->isReadOnly(), (c.style & ctl::kReadOnly) != 0);
+            EXPECT_EQ((edit->alignment() & Qt::AlignRight) != 0, (c.style & ctl::kRightAlign) != 0);
+            EXPECT_EQ((edit->focusPolicy() & Qt::TabFocus) != 0, tabStop);
+            break;
+        }
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(c.kind == ControlKind::CheckBox, qobject_cast<QCheckBox*>(w) != nullptr);
+            EXPECT_EQ(Utf8(button->text()), c.text);
+            EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, tabStop);
+            break;
+        }
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* button = qobject_cast<QPushButton*>(w);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isDefault(), c.kind == ControlKind::DefPushButton);
+            // A picture button shows its picture and never its text.
+            EXPECT_EQ(button->icon().isNull(), c.resource == 0);
+            EXPECT_EQ(Utf8(button->text()), c.resource == 0 ? c.text : std::string());
+            EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, tabStop);
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            ASSERT_NE(combo, nullptr);
+            ASSERT_EQ(combo->count(), static_cast<int>(c.items.size()));
+            for (int i = 0; i < combo->count(); ++i) {
+                EXPECT_EQ(Utf8(combo->itemText(i)), c.items[static_cast<std::size_t>(i)]);
+            }
+            EXPECT_EQ(combo->currentIndex(), -1);
+            break;
+        }
+        case ControlKind::PictureBox:
+            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+            break;
+        case ControlKind::Icon: {
+            auto* icon = qobject_cast<QLabel*>(w);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+            break;
+        }
+    }
+}
+
+// Whether the widget shows its whole text.
+bool ShowsWholeText(const ControlTemplate& c, QWidget* w) {
+    switch (c.kind) {
+        case ControlKind::Label: {
+            auto* label = qobject_cast<QLabel*>(w);
+            const QRect room = label->contentsRect();
+            if (label->wordWrap()) {
+                return label->heightForWidth(label->width()) <= label->height();
+            }
+            return label->fontMetrics().horizontalAdvance(QString::fromStdString(Shown(*label))) <=
+                   room.width();
+        }
+        case ControlKind::GroupBox:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            return w->minimumSizeHint().width() <= w->width();
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+            return c.resource != 0 || w->fontMetrics().horizontalAdvance(QString::fromStdString(
+                                          StripMnemonic(c.text))) < w->width();
+        default:
+            return true;
+    }
+}
+
+class EveryTemplate : public ::testing::TestWithParam<const DialogTemplate* (*)()> {};
+
+// Every control exists with its kind, text, place and state; every text is
+// whole; the window is saved as a picture to look at.
+TEST_P(EveryTemplate, BuildsEveryControlWithWholeTexts) {
+    const DialogTemplate& t = *GetParam()();
+    ProbeDialog dialog(t, [&](ProbeDialog&, QtDialogHost& host) {
+        for (std::size_t i = 0; i < t.controls.size(); ++i) {
+            const ControlTemplate& c = t.controls[i];
+            SCOPED_TRACE("control " + std::to_string(i + 1) + " \"" + c.text + "\"");
+            QWidget* w = host.Widget(ControlKey(t, i));
+            ExpectWidgetMatches(c, w, host.Units());
+            if (w != nullptr) {
+                EXPECT_TRUE(ShowsWholeText(c, w)) << "width " << w->width();
+            }
+        }
+        EXPECT_EQ(host.Window()->size(), QSize(host.Units().X(t.cx), host.Units().Y(t.cy)));
+        EXPECT_EQ(host.Window()->minimumSize(), host.Window()->maximumSize());
+        host.Window()->grab().save(
+            QStringLiteral(ORVALEN_TEST_OUTPUT_DIR "/template_%1.png").arg(t.resourceId));
+    });
+    EXPECT_EQ(dialog.Run(), kScriptEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtHost, EveryTemplate,
+                         ::testing::Values([] { return &AboutBoxTemplate(); },
+                                           [] { return &StationDialogTemplate(); },
+                                           [] { return &ConfigDialogTemplate(); }));
+
+// The main window: its own task bar button and a minimise box, no maximise
+// box. Tab walks the enabled tab stops in template order, starting at the
+// first; leaving each edit reports its kill-focus, once.
+TEST(QtHostStation, WindowStyleAndTabOrder) {
+    const DialogTemplate& t = StationDialogTemplate();
+    std::vector<int> expected;
+    for (const ControlTemplate& c : t.controls) {
+        if ((c.style & ctl::kTabStop) && !(c.style & ctl::kDisabled)) {
+            expected.push_back(c.id);
+        }
+    }
+    std::vector<int> visited;
+    std::vector<int> editsLeft;
+    ProbeDialog dialog(t, [&](ProbeDialog&, QtDialogHost& host) {
+        const Qt::WindowFlags flags = host.Window()->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+        EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(host.Window()->isModal());
+
+        visited.push_back(host.GetFocus());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (qobject_cast<QLineEdit*>(host.Widget(host.GetFocus())) != nullptr) {
+                editsLeft.push_back(host.GetFocus());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(host.GetFocus());
+            EXPECT_EQ(host.Widget(host.GetFocus()), QApplication::focusWidget());
+        }
+    });
+    dialog.Run();
+    expected.push_back(expected.front());  // round again
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(dialog.CommandsWith(EN_KILLFOCUS), editsLeft);
+    EXPECT_EQ(editsLeft.size(), 19u);  // every edit of the window but the four results
+}
+
+TEST(QtHostStation, AboutBoxShowsIconAndFixedTexts) {
+    const DialogTemplate& t = AboutBoxTemplate();
+    ProbeDialog dialog(t, [&](ProbeDialog&, QtDialogHost& host) {
+        auto* version = qobject_cast<QLabel*>(host.Widget(ControlKey(t, 1)));
+        auto* help = qobject_cast<QLabel*>(host.Widget(ControlKey(t, 4)));
+        ASSERT_NE(version, nullptr);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(Utf8(version->text()), "Orvalen version 1.2");
+        EXPECT_TRUE(help->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(help->wordWrap());
+        EXPECT_EQ(host.Window()->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_EQ(Utf8(host.Window()->windowTitle()), "A propos de Orvalen");
+    });
+    dialog.Run();
+}
+
+}  // namespace
