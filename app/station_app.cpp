@@ -1,0 +1,43 @@
+#include "app/station_app.h"
+
+#include <utility>
+
+#include "platform/linux/ini_profile_store.h"
+#include "platform/linux/lpt_ports.h"
+#include "platform/linux/parallel_port.h"
+#include "platform/linux/serial_termios_port.h"
+#include "platform/linux/wake_eventfd.h"
+#include "platform/qt/qt_dialog_system.h"
+#include "resources/pictures.h"
+#include "window/station_dlg.h"
+
+CStationApp::CStationApp(std::string programFile, std::string commandLine)
+    : m_programFile(std::move(programFile)), m_commandLine(std::move(commandLine)) {}
+
+bool CStationApp::InitInstance() {
+    // The numbers the window shows and reads always use the decimal comma
+    // (platform/number_text.h), so the process locale is left as it is: the
+    // GPS reader's own scanner never depends on it either.
+    IniProfileStore store(DefaultProfileFilePath(m_programFile));
+    QtDialogSystem dialogs(&PictureResource);
+    TermiosPortOpener serialPorts(store);
+    EventfdWakeEvent wake;
+    LinuxParallelPortOpener parallelPorts(ResolveLptPorts(store));
+    const StationServices services{dialogs, store, serialPorts, wake, parallelPorts};
+    {
+        CStationDlg window(services, m_commandLine);
+        window.DoModal();
+    }  // the locators, then the settings, are written here
+    return false;
+}
+
+std::string JoinCommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            line += ' ';
+        }
+        line += argv[i];
+    }
+    return line;
+}
