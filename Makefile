@@ -52,7 +52,8 @@ fuzz:
 	./scripts/install-deps.sh --fuzz
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DORVALEN_FUZZ=ON -DORVALEN_WITH_QT=OFF $(CMAKE_ARGS)
-	cmake --build build-fuzz -j$(JOBS)
+	cmake --build build-fuzz -j$(JOBS) --target \
+	  $$(cmake --build build-fuzz --target help | grep -o 'fuzz_[a-z_]*' | sort -u)
 	for f in build-fuzz/fuzz/*/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
 	  c=build-fuzz/corpus/$$(basename $$f); mkdir -p $$c; \

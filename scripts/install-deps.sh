@@ -3,7 +3,7 @@
 # Idempotent: does nothing when every package is already there.
 set -eu
 
-PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core locales"
 # Only `make fuzz`, `make bench` and the screenshot tools need these.
 case "${1:-}" in
