@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/station_json.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
-#include "rotator/rotator_byte.h"
 
 namespace {
 
@@ -19,11 +19,8 @@ constexpr int kHemiUnset = -1;
 constexpr int kMaxLatDeg = 90;
 constexpr int kMaxLonDeg = 360;
 constexpr int kMaxMinOrSec = 59;
-constexpr int kMaxStopAzimuth = 359;
 
 constexpr int kDefaultHeading = 0;
-constexpr int kDefaultStop = 180;    // "Sud"
-constexpr int kDefaultRotation = 1;  // "Inverse"
 
 enum class Axis { Lat, Lon };
 
@@ -84,23 +81,6 @@ struct Position {
     AxisDms lat, lon;
 };
 
-const char* HemiLetter(int hemi, Axis axis) {
-    if (axis == Axis::Lat) {
-        return hemi == kHemiSouthOrWest ? "S" : "N";
-    }
-    return hemi == kHemiSouthOrWest ? "O" : "E";
-}
-
-JsonObject AxisJson(const AxisPosition& a, Axis axis) {
-    JsonObject json;
-    json.AddString("hemi", HemiLetter(a.hemi, axis))
-        .AddFixed("decimal", a.decimal, 5)
-        .AddInt("deg", a.deg)
-        .AddInt("min", a.min)
-        .AddInt("sec", a.sec);
-    return json;
-}
-
 // A station given as a locator or as "D:M:S{N|S},D:M:S{E|O|W}". When the
 // argument is refused, writes why and returns the exit status.
 std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& position) {
@@ -142,8 +122,8 @@ int RunDecode(CommandArgs args, CommandIo io) {
     const LocatorPosition p = DecodeLocatorPosition(locator);
     JsonObject json;
     json.AddString("locator", locator)
-        .AddObject("lat", AxisJson(p.lat, Axis::Lat))
-        .AddObject("lon", AxisJson(p.lon, Axis::Lon));
+        .AddObject("lat", AxisJson(true, p.lat))
+        .AddObject("lon", AxisJson(false, p.lon));
     io.out << json.Text() << '\n';
     return kExitOk;
 }
@@ -228,16 +208,7 @@ int RunBearing(CommandArgs args, CommandIo io) {
         local.lon.sec, local.lon.hemi, corr.lat.deg, corr.lat.min, corr.lat.sec, corr.lat.hemi,
         corr.lon.deg, corr.lon.min, corr.lon.sec, corr.lon.hemi, heading});
     JsonObject json;
-    json.AddFixed("distance", r.distance, 1);
-    if (r.coincident) {
-        json.AddBool("coincident", true);
-    } else {
-        json.AddInt("true", r.trueAzimuth)
-            .AddInt("relative", r.relativeAzimuth)
-            .AddInt("reverse", r.reverseAzimuth)
-            .AddInt("rotator",
-                    RotatorByte(static_cast<unsigned>(stop), r.relativeAzimuth, rotation));
-    }
+    AddBearing(json, r, static_cast<unsigned>(stop), rotation);
     io.out << json.Text() << '\n';
     return kExitOk;
 }

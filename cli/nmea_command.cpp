@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/station_json.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 #include "gps/line_assembly.h"
@@ -14,21 +15,6 @@
 #include "rotator/rotator_byte.h"
 
 namespace {
-
-constexpr int kHemiSouthOrWest = 1;
-constexpr int kMaxStopAzimuth = 359;
-constexpr int kDefaultStop = 180;    // "Sud"
-constexpr int kDefaultRotation = 1;  // "Inverse"
-
-JsonObject AxisJson(const char* hemi, double decimal, int deg, int min, int sec) {
-    JsonObject json;
-    json.AddString("hemi", hemi)
-        .AddFixed("decimal", decimal, 5)
-        .AddInt("deg", deg)
-        .AddInt("min", min)
-        .AddInt("sec", sec);
-    return json;
-}
 
 struct Destination {
     LocatorPosition position;
@@ -38,10 +24,10 @@ struct Destination {
 
 std::string FixJson(const GpsFix& fix, const std::optional<Destination>& dest) {
     JsonObject json;
-    json.AddObject("lat", AxisJson(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal,
-                                   fix.latDeg, fix.latMin, fix.latSec))
-        .AddObject("lon", AxisJson(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal,
-                                   fix.lonDeg, fix.lonMin, fix.lonSec))
+    json.AddObject("lat",
+                   AxisJson(true, fix.latHemi, fix.latDecimal, fix.latDeg, fix.latMin, fix.latSec))
+        .AddObject("lon",
+                   AxisJson(false, fix.lonHemi, fix.lonDecimal, fix.lonDeg, fix.lonMin, fix.lonSec))
         .AddInt("heading", fix.heading)
         .AddString("locator", EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi,
                                             fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi));
@@ -52,15 +38,7 @@ std::string FixJson(const GpsFix& fix, const std::optional<Destination>& dest) {
             BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
                          fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
                          lon.min, lon.sec, lon.hemi, fix.heading});
-        json.AddFixed("distance", r.distance, 1);
-        if (r.coincident) {
-            json.AddBool("coincident", true);
-        } else {
-            json.AddInt("true", r.trueAzimuth)
-                .AddInt("relative", r.relativeAzimuth)
-                .AddInt("reverse", r.reverseAzimuth)
-                .AddInt("rotator", RotatorByte(dest->stop, r.relativeAzimuth, dest->rotation));
-        }
+        AddBearing(json, r, dest->stop, dest->rotation);
     }
     return json.Text();
 }

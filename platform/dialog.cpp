@@ -24,15 +24,14 @@ std::vector<int> RadioGroup(const DialogTemplate& t, int firstId) {
     return keys;
 }
 
-// Shared ranges print as whole numbers, other bounds in the window's form.
-std::string Bound(double v) { return FormatGeneral15(v); }
-
 }  // namespace
 
 DataExchange::DataExchange(Dialog& dialog, bool saveAndValidate)
     : m_dialog(dialog), m_host(dialog.Host()), m_save(saveAndValidate) {}
 
-void DataExchange::Prepare(int id) { m_lastId = id; }
+void DataExchange::Prepare(int id) {
+    m_lastId = id;
+}
 
 void DataExchange::Fail(const std::string& message) {
     m_failed = true;
@@ -62,55 +61,34 @@ void DataExchange::Text(int id, std::string& value) {
     }
 }
 
-void DataExchange::Text(int id, int& value) {
+template <typename T, typename Parse, typename Format>
+void DataExchange::Number(int id, T& value, Parse parse, Format format, const char* refusal) {
     if (m_failed) {
         return;
     }
     Prepare(id);
     if (!m_save) {
-        m_host.SetText(id, FormatInt(value));
+        m_host.SetText(id, format(value));
         return;
     }
-    const auto v = ParseWholeNumber(m_host.GetText(id));
+    const auto v = parse(m_host.GetText(id));
     if (!v) {
-        Fail("Veuillez entrer un nombre entier.");
+        Fail(refusal);
         return;
     }
     value = *v;
+}
+
+void DataExchange::Text(int id, int& value) {
+    Number(id, value, ParseWholeNumber, FormatInt, "Veuillez entrer un nombre entier.");
 }
 
 void DataExchange::Text(int id, unsigned& value) {
-    if (m_failed) {
-        return;
-    }
-    Prepare(id);
-    if (!m_save) {
-        m_host.SetText(id, FormatInt(value));
-        return;
-    }
-    const auto v = ParseUnsignedNumber(m_host.GetText(id));
-    if (!v) {
-        Fail("Veuillez entrer un nombre entier positif.");
-        return;
-    }
-    value = *v;
+    Number(id, value, ParseUnsignedNumber, FormatInt, "Veuillez entrer un nombre entier positif.");
 }
 
 void DataExchange::Text(int id, double& value) {
-    if (m_failed) {
-        return;
-    }
-    Prepare(id);
-    if (!m_save) {
-        m_host.SetText(id, FormatGeneral15(value));
-        return;
-    }
-    const auto v = ParseDecimalComma(m_host.GetText(id));
-    if (!v) {
-        Fail("Veuillez entrer un nombre.");
-        return;
-    }
-    value = *v;
+    Number(id, value, ParseDecimalComma, FormatGeneral15, "Veuillez entrer un nombre.");
 }
 
 void DataExchange::ComboIndex(int id, int& index) {
@@ -146,7 +124,7 @@ void DataExchange::Radio(int firstId, int& position) {
     }
 }
 
-void DataExchange::MinMaxInt(int value, int lo, int hi) {
+void DataExchange::MinMaxWhole(long long value, long long lo, long long hi) {
     if (m_failed || !m_save) {
         return;
     }
@@ -156,14 +134,12 @@ void DataExchange::MinMaxInt(int value, int lo, int hi) {
     }
 }
 
+void DataExchange::MinMaxInt(int value, int lo, int hi) {
+    MinMaxWhole(value, lo, hi);
+}
+
 void DataExchange::MinMaxUInt(unsigned value, unsigned lo, unsigned hi) {
-    if (m_failed || !m_save) {
-        return;
-    }
-    if (value < lo || value > hi) {
-        Fail("Veuillez entrer un nombre entier compris entre " + FormatInt(lo) + " et " +
-             FormatInt(hi) + ".");
-    }
+    MinMaxWhole(value, lo, hi);
 }
 
 void DataExchange::MinMaxDouble(double value, double lo, double hi) {
@@ -171,7 +147,8 @@ void DataExchange::MinMaxDouble(double value, double lo, double hi) {
         return;
     }
     if (!(value >= lo && value <= hi)) {
-        Fail("Veuillez entrer un nombre compris entre " + Bound(lo) + " et " + Bound(hi) + ".");
+        Fail("Veuillez entrer un nombre compris entre " + FormatGeneral15(lo) + " et " +
+             FormatGeneral15(hi) + ".");
     }
 }
 
@@ -233,7 +210,9 @@ bool Dialog::OnCommand(int id, int code) {
     return OnNotify(id, code);
 }
 
-bool Dialog::OnNotify(int, int) { return false; }
+bool Dialog::OnNotify(int, int) {
+    return false;
+}
 
 void Dialog::OnOK() {
     if (UpdateData(true)) {
@@ -241,7 +220,9 @@ void Dialog::OnOK() {
     }
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void Dialog::OnMessage(unsigned, std::uintptr_t) {}
 

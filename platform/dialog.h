@@ -29,7 +29,7 @@ struct FileFilter {
 // Delivers a message to a dialog's window thread, in the order posted.
 // Post may be called from any thread.
 class MessageTarget {
-public:
+  public:
     virtual ~MessageTarget() = default;
     virtual void Post(unsigned message, std::uintptr_t wParam) = 0;
 };
@@ -37,7 +37,7 @@ public:
 // One live dialog window. Every call is made on the window thread, except
 // Poster().Post.
 class DialogHost {
-public:
+  public:
     virtual ~DialogHost() = default;
 
     virtual std::string GetText(int key) const = 0;  // UTF-8
@@ -51,7 +51,7 @@ public:
     virtual void SetReadOnly(int key, bool readOnly) = 0;
     virtual int GetCheck(int key) const = 0;  // 0 or 1
     virtual void SetCheck(int key, int state) = 0;
-    virtual int GetCurSel(int key) const = 0;  // -1 when none
+    virtual int GetCurSel(int key) const = 0;        // -1 when none
     virtual void SetCurSel(int key, int index) = 0;  // out of range clears
     // Limits typing and pasting to this many characters (not bytes); a
     // longer text already there stays until shortened.
@@ -92,7 +92,7 @@ class Dialog;
 
 // The platform: runs dialogs modally and shows owner-less boxes.
 class DialogSystem {
-public:
+  public:
     virtual ~DialogSystem() = default;
     // Creates the window from the dialog's template, runs OnInitDialog, shows
     // it and handles its events until EndDialog; then OnDestroy. Returns the
@@ -112,7 +112,7 @@ class Dialog;
 // One run of a dialog's exchange, in one direction. After the first failure
 // every further step does nothing.
 class DataExchange {
-public:
+  public:
     DataExchange(Dialog& dialog, bool saveAndValidate);
 
     bool SaveAndValidate() const { return m_save; }
@@ -133,9 +133,12 @@ public:
     // Reading: refuses a longer text. Showing: limits typing in the field.
     void MaxChars(const std::string& value, int characters);
 
-private:
+  private:
     void Prepare(int id);
     void Fail(const std::string& message);
+    template <typename T, typename Parse, typename Format>
+    void Number(int id, T& value, Parse parse, Format format, const char* refusal);
+    void MinMaxWhole(long long value, long long lo, long long hi);
 
     Dialog& m_dialog;
     DialogHost& m_host;
@@ -145,7 +148,7 @@ private:
 };
 
 class Dialog {
-public:
+  public:
     explicit Dialog(const DialogTemplate& layout);
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
@@ -172,7 +175,7 @@ public:
     // Caption of the boxes that report refused values.
     static constexpr std::string_view kValidationCaption = "Orvalen";
 
-protected:
+  protected:
     virtual bool OnInitDialog();
     virtual void DoDataExchange(DataExchange& dx);
     // Default routing: IDOK runs OnOK, IDCANCEL runs OnCancel, anything else
@@ -188,7 +191,7 @@ protected:
 
     void EndDialog(int result);
 
-private:
+  private:
     const DialogTemplate& m_layout;
     DialogHost* m_host = nullptr;
     int m_exchangeDepth = 0;

@@ -1,0 +1,18 @@
+// JSON pieces that the decode, bearing and nmea commands share.
+#pragma once
+
+#include "cli/cli_support.h"
+#include "geodesy/bearing.h"
+#include "geodesy/locator.h"
+
+// Presets of the settings: end stop "Sud", rotation "Inverse".
+inline constexpr int kDefaultStop = 180;
+inline constexpr int kDefaultRotation = 1;
+inline constexpr int kMaxStopAzimuth = 359;
+
+// {"hemi":..,"decimal":..,"deg":..,"min":..,"sec":..}; west is "O".
+JsonObject AxisJson(bool latitude, int hemi, double decimal, int deg, int min, int sec);
+JsonObject AxisJson(bool latitude, const AxisPosition& a);
+
+// "distance", then "coincident" or the three azimuths and the rotator byte.
+void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation);
