@@ -1,10 +1,19 @@
 // The drawing surface seen by the logic. The compass picture player and the
 // needle draw through it; the Qt back end implements it with QPainter, the
 // fakes record what was drawn.
+//
+// Every coordinate is in device pixels of the surface: origin at the top-left
+// corner, x to the right, y downwards. The caller applies its own transforms.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -12,12 +21,33 @@ struct Rgb {
 };
 
 enum class PenCap { Round, Square, Flat };
+enum class PenJoin { Round, Bevel, Miter };
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
 
 struct PenSpec {
     Rgb colour;
-    double width = 1.0;  // device pixels
+    double width = 1.0;  // device pixels; 0 is the thinnest line the surface draws
     PenCap cap = PenCap::Round;
+    PenStyle style = PenStyle::Solid;
+    PenJoin join = PenJoin::Round;
     bool operator==(const PenSpec&) const = default;
+};
+
+enum class HatchStyle {
+    None,
+    Horizontal,
+    Vertical,
+    ForwardDiagonal,
+    BackwardDiagonal,
+    Cross,
+    DiagonalCross
+};
+
+struct BrushSpec {
+    bool hollow = false;  // fills nothing
+    Rgb colour;
+    HatchStyle hatch = HatchStyle::None;  // lines in `colour` over the background
+    bool operator==(const BrushSpec&) const = default;
 };
 
 struct PixelSize {
@@ -25,18 +55,93 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
+struct PointD {
+    double x = 0, y = 0;
+    bool operator==(const PointD&) const = default;
+};
+
+enum class FillRule { Alternate, Winding };
+
+// Figures of straight and cubic segments. A figure starts with Move; Close
+// joins its end to its start.
+class PathData {
+  public:
+    enum class Verb : std::uint8_t { Move, Line, Cubic, Close };
+
+    void MoveTo(PointD p) { Add(Verb::Move, {p}); }
+    void LineTo(PointD p) { Add(Verb::Line, {p}); }
+    void CubicTo(PointD c1, PointD c2, PointD end) { Add(Verb::Cubic, {c1, c2, end}); }
+    void Close() { Add(Verb::Close, {}); }
+    void Clear() {
+        m_verbs.clear();
+        m_points.clear();
+    }
+
+    bool Empty() const { return m_verbs.empty(); }
+    // Move and Line take one point, Cubic three, Close none.
+    const std::vector<Verb>& Verbs() const { return m_verbs; }
+    const std::vector<PointD>& Points() const { return m_points; }
+    bool operator==(const PathData&) const = default;
+
+  private:
+    void Add(Verb verb, std::initializer_list<PointD> points) {
+        m_verbs.push_back(verb);
+        m_points.insert(m_points.end(), points);
+    }
+
+    std::vector<Verb> m_verbs;
+    std::vector<PointD> m_points;
+};
+
+enum class PathPaint { Fill, Stroke, FillAndStroke };
+
+// The clip is the whole surface combined with each step in turn.
+enum class ClipOp { Intersect, Unite, Xor, Subtract, Replace };
+struct ClipStep {
+    ClipOp op = ClipOp::Replace;
+    PathData area;
+    FillRule rule = FillRule::Alternate;
+    bool operator==(const ClipStep&) const = default;
+};
+
+enum class TextHAlign { Left, Centre, Right };
+enum class TextVAlign { Top, Baseline, Bottom };
+
+struct FontSpec {
+    std::string face;         // UTF-8; empty: the surface's default face
+    double height = 16;       // device pixels
+    bool cellHeight = false;  // height is ascent + descent rather than the em
+    double stretch = 1.0;     // horizontal scale of the glyphs
+    int weight = 400;         // 1 to 1000, 400 normal, 700 bold
+    bool italic = false, underline = false, strikeOut = false;
+    bool fixedPitch = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+struct TextRun {
+    PointD origin;     // the anchor named by the alignment
+    std::string text;  // UTF-8
+    FontSpec font;
+    double angle = 0;  // radians, counter-clockwise as seen on the surface
+    TextHAlign hAlign = TextHAlign::Left;
+    TextVAlign vAlign = TextVAlign::Top;
+    Rgb colour;
+    bool operator==(const TextRun&) const = default;
+};
+
 class Painter;
 
-// An off-screen image to render into once and copy from many times.
+// An off-screen image to render into once and copy from many times. It starts
+// fully transparent.
 class Layer {
-public:
+  public:
     virtual ~Layer() = default;
     virtual PixelSize Size() const = 0;
     virtual Painter& Paint() = 0;
 };
 
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
 
     virtual PixelSize Size() const = 0;
@@ -49,6 +154,21 @@ public:
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
 
     virtual std::unique_ptr<Layer> CreateLayer(PixelSize size) = 0;
-    // Copy a layer's pixels with its top-left corner at (x, y).
+    // Copy a layer's pixels with its top-left corner at (x, y), over what is
+    // there: transparent parts of the layer leave the surface as it was.
     virtual void DrawLayer(const Layer& layer, int x, int y) = 0;
+
+    virtual void SetBrush(const BrushSpec& brush) = 0;
+    // Opaque: hatches, pen gaps and text cells are backed by `colour`.
+    virtual void SetBackground(bool opaque, Rgb colour) = 0;
+    // Empty: the whole surface.
+    virtual void SetClip(std::span<const ClipStep> clip) = 0;
+
+    // Fills with the current brush and strokes with the current pen. Open
+    // figures are closed for filling.
+    virtual void DrawPath(const PathData& path, FillRule rule, PathPaint paint) = 0;
+    virtual void DrawText(const TextRun& run) = 0;
+    // The picture's top-left corner goes to `origin`, its top edge along
+    // `xEdge` and its left edge along `yEdge` (both vectors from the origin).
+    virtual void DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) = 0;
 };

@@ -1,0 +1,17 @@
+// The needle's geometry on a surface of right x bottom pixels: from the centre
+// towards the angle, clockwise from the top, its tip on an ellipse of three
+// quarters of the half-width and half-height.
+#pragma once
+
+#include "platform/painter.h"
+
+struct NeedlePoint {
+    int x, y;
+    bool operator==(const NeedlePoint&) const = default;
+};
+
+NeedlePoint NeedleCentre(int right, int bottom);
+// `angle` in radians.
+NeedlePoint NeedleTip(double angle, int right, int bottom);
+// Black, 10 pixels wide, round ends.
+PenSpec NeedlePen();

@@ -1,0 +1,195 @@
+// Writes Orvalen's default compass card, mobile.emf: a ring of degree marks
+// every 10 degrees, longer every 30, the cardinal letters N, E, S, O, north at
+// the top, centred in its frame. The card is drawn in logical units from
+// -1000 to 1000 around its centre, y downwards.
+//
+//   compass_card OUTPUT        writes the card
+//   compass_card --check FILE  fails unless FILE holds exactly this card
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "compass/emf_writer.h"
+
+namespace {
+
+using emf::PointL;
+using emf::RectL;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kHalf = 1000;  // logical half-side of the card
+
+constexpr std::uint32_t kAnisotropic = 8;
+constexpr std::uint32_t kPsSolid = 0;
+constexpr std::uint32_t kBsSolid = 0;
+constexpr std::uint32_t kNullPen = 0x80000008;
+constexpr std::uint32_t kNullBrush = 0x80000005;
+constexpr std::uint32_t kCounterClockwise = 1, kClockwise = 2;
+
+// Object slots.
+enum : std::uint32_t {
+    kPaperBrush = 1,
+    kFaceBrush,
+    kHubBrush,
+    kRimPen,
+    kInnerPen,
+    kShortTickPen,
+    kLongTickPen,
+    kNorthPen,
+    kLetterPen,
+    kSlots
+};
+
+constexpr Rgb kPaper{246, 244, 236};
+constexpr Rgb kFace{255, 255, 255};
+constexpr Rgb kInk{40, 40, 40};
+constexpr Rgb kNorthRed{190, 30, 30};
+
+// Radii of the card's parts.
+constexpr int kRimRadius = 940;
+constexpr int kInnerRadius = 700;
+constexpr int kTickOuter = 900;
+constexpr int kShortTickInner = 810;
+constexpr int kLongTickInner = 730;
+constexpr int kLetterRadius = 480;
+constexpr int kHubRadius = 40;
+// Half-width and half-height of a letter.
+constexpr int kLetterW = 75;
+constexpr int kLetterH = 110;
+
+PointL Polar(double degreesFromNorth, double radius) {
+    const double a = degreesFromNorth * kPi / 180;
+    return {static_cast<std::int32_t>(std::lround(radius * std::sin(a))),
+            static_cast<std::int32_t>(std::lround(-radius * std::cos(a)))};
+}
+
+RectL Square(PointL c, int r) {
+    return {c.x - r, c.y - r, c.x + r, c.y + r};
+}
+
+// Ticks every `step` degrees, skipping the multiples of `skip`, as one
+// poly-polyline with 16-bit points.
+void Ticks(EmfWriter& w, int step, int skip, int inner) {
+    EmfRecord r(emf::kPolyPolyline16);
+    std::vector<PointL> points;
+    for (int deg = 0; deg < 360; deg += step) {
+        if (skip != 0 && deg % skip == 0) {
+            continue;
+        }
+        points.push_back(Polar(deg, inner));
+        points.push_back(Polar(deg, kTickOuter));
+    }
+    const auto lines = static_cast<std::uint32_t>(points.size() / 2);
+    r.Rect({-kHalf, -kHalf, kHalf, kHalf}).U32(lines).U32(lines * 2);
+    for (std::uint32_t i = 0; i < lines; ++i) {
+        r.U32(2);
+    }
+    for (const PointL& p : points) {
+        r.I16(static_cast<std::int16_t>(p.x)).I16(static_cast<std::int16_t>(p.y));
+    }
+    w.Add(r);
+}
+
+PointL At(PointL c, int dx, int dy) {
+    return {c.x + dx, c.y + dy};
+}
+
+void LetterN(EmfWriter& w, PointL c) {
+    const PointL pts[] = {At(c, -kLetterW, kLetterH), At(c, -kLetterW, -kLetterH),
+                          At(c, kLetterW, kLetterH), At(c, kLetterW, -kLetterH)};
+    w.Poly(emf::kPolyline, pts);
+}
+
+void LetterE(EmfWriter& w, PointL c) {
+    const PointL pts[] = {At(c, kLetterW, -kLetterH), At(c, -kLetterW, -kLetterH),
+                          At(c, -kLetterW, kLetterH), At(c, kLetterW, kLetterH)};
+    w.Poly(emf::kPolyline, pts);
+    w.MoveTo(c.x - kLetterW, c.y).LineTo(c.x + kLetterW * 3 / 5, c.y);
+}
+
+// Two half-height ellipse arcs meeting at the centre: the upper one turns
+// counter-clockwise from its upper right, the lower one clockwise to its lower left.
+void LetterS(EmfWriter& w, PointL c) {
+    const int ry = kLetterH / 2;
+    const RectL upper{c.x - kLetterW, c.y - kLetterH, c.x + kLetterW, c.y};
+    const RectL lower{c.x - kLetterW, c.y, c.x + kLetterW, c.y + kLetterH};
+    w.Arc(upper, At(c, kLetterW, -ry - ry * 4 / 5), At(c, 0, kLetterH));
+    w.SetArcDirection(kClockwise);
+    w.Arc(lower, At(c, 0, -kLetterH), At(c, -kLetterW, ry + ry * 4 / 5));
+    w.SetArcDirection(kCounterClockwise);
+}
+
+void LetterO(EmfWriter& w, PointL c) {
+    w.Ellipse({c.x - kLetterW, c.y - kLetterH, c.x + kLetterW, c.y + kLetterH});
+}
+
+std::vector<std::uint8_t> BuildCard() {
+    // 1000 x 1000 reference pixels on 100 x 100 mm; the frame is the whole card.
+    EmfWriter w({{0, 0, 999, 999}, {0, 0, 10000, 10000}, {1000, 1000}, {100, 100}, kSlots});
+    w.SetMapMode(kAnisotropic)
+        .SetWindowOrg(-kHalf, -kHalf)
+        .SetWindowExt(2 * kHalf, 2 * kHalf)
+        .SetViewportOrg(0, 0)
+        .SetViewportExt(1000, 1000);
+
+    w.CreateBrush(kPaperBrush, kBsSolid, kPaper)
+        .CreateBrush(kFaceBrush, kBsSolid, kFace)
+        .CreateBrush(kHubBrush, kBsSolid, kInk)
+        .CreatePen(kRimPen, kPsSolid, 24, kInk)
+        .CreatePen(kInnerPen, kPsSolid, 8, kInk)
+        .CreatePen(kShortTickPen, kPsSolid, 12, kInk)
+        .CreatePen(kLongTickPen, kPsSolid, 22, kInk)
+        .CreatePen(kNorthPen, kPsSolid, 34, kNorthRed)
+        .CreatePen(kLetterPen, kPsSolid, 30, kInk);
+
+    // The whole frame is painted, so that the card hides earlier needles.
+    w.SelectObject(kNullPen).SelectObject(kPaperBrush).Rectangle({-kHalf, -kHalf, kHalf, kHalf});
+    w.SelectObject(kRimPen).SelectObject(kFaceBrush).Ellipse(Square({0, 0}, kRimRadius));
+    w.SelectObject(kInnerPen).SelectObject(kNullBrush).Ellipse(Square({0, 0}, kInnerRadius));
+
+    w.SelectObject(kShortTickPen);
+    Ticks(w, 10, 30, kShortTickInner);
+    w.SelectObject(kLongTickPen);
+    Ticks(w, 30, 0, kLongTickInner);
+
+    w.SelectObject(kNorthPen);
+    LetterN(w, Polar(0, kLetterRadius));
+    w.SelectObject(kLetterPen);
+    LetterE(w, Polar(90, kLetterRadius));
+    LetterS(w, Polar(180, kLetterRadius));
+    LetterO(w, Polar(270, kLetterRadius));
+
+    w.SelectObject(kNullPen).SelectObject(kHubBrush).Ellipse(Square({0, 0}, kHubRadius));
+    return w.Finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::uint8_t> card = BuildCard();
+    if (argc == 3 && std::string(argv[1]) == "--check") {
+        std::ifstream in(argv[2], std::ios::binary);
+        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+        if (file != card) {
+            std::fprintf(stderr, "%s is not the card this generator writes\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: compass_card OUTPUT | --check FILE\n");
+        return 2;
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(card.data()),
+              static_cast<std::streamsize>(card.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
