@@ -409,11 +409,11 @@ void CStationDlg::DrawCompass(bool force) {
     }
     Host().UpdateNow(IDC_COMPASS_BOX);
     const std::unique_ptr<Painter> painter = Host().BeginDraw(IDC_COMPASS_BOX);
+    // The picture may leave parts of the box bare, and without one nothing
+    // else would remove the previous needle.
+    painter->Clear(kCompassBackground);
     if (m_compassImage.HasPicture()) {
         m_compassImage.Draw(*painter);
-    } else {
-        // Without a picture nothing would remove the previous needle.
-        painter->Clear(kCompassBackground);
     }
     painter->SetPen(NeedlePen());
     const NeedlePoint centre = NeedleCentre(box.cx, box.cy);

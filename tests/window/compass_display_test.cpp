@@ -98,7 +98,7 @@ TEST_F(CompassDisplay, UnforcedDrawsOnlyWhenTheAngleChanged) {
     });
 }
 
-TEST_F(CompassDisplay, WithoutAPictureEachNeedleReplacesThePreviousOne) {
+TEST_F(CompassDisplay, EachNeedleReplacesThePreviousOne) {
     Run([&](FakeHost& h) {
         const std::size_t from = Compass().entries.size();
         const std::size_t updates = h.UpdateNowCalls().size();
@@ -119,8 +119,10 @@ TEST_F(CompassDisplay, PictureIsPlayedUnderEachNeedleAndReloadedAfterConfigurati
     Run([&](FakeHost& h) {
         std::size_t from = Compass().entries.size();
         PointNeedleTo(h, 90);
+        // Cleared first: a picture may leave parts of the box bare.
         const std::vector<std::size_t> withPicture = {
-            Kind<PaintLog::LayerDrawn>(), Kind<PaintLog::Pen>(), Kind<PaintLog::Line>()};
+            Kind<PaintLog::Clear>(), Kind<PaintLog::LayerDrawn>(), Kind<PaintLog::Pen>(),
+            Kind<PaintLog::Line>()};
         EXPECT_EQ(KindsSince(from), withPicture);
         const PaintLog::LayerDrawn layer = Compass().All<PaintLog::LayerDrawn>().back();
         EXPECT_EQ(layer.size, (PixelSize{200, 200}));
