@@ -56,8 +56,17 @@ struct ParsedLine {
     std::string_view raw;  // an entry's value as written, blanks trimmed
 };
 
+// Lines keep their carriage return so that an untouched line is written back
+// byte for byte; one belongs to the line end, not to the value.
+std::string_view WithoutLineEnd(std::string_view line) {
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
 ParsedLine ParseLine(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = Trim(WithoutLineEnd(line));
     if (t.empty() || t.front() == ';' || t.front() == '#') {
         return {};
     }
@@ -394,11 +403,9 @@ IniProfileStore::Load IniProfileStore::ReadFile() {
         const auto nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
         m_lines.emplace_back(line);
     }
+    m_crlf = !m_lines.empty() && m_lines.front().ends_with('\r');
     return Load::Ok;
 }
 
@@ -454,7 +461,9 @@ bool IniProfileStore::WriteRaw(std::string_view section, std::string_view entry,
     if (ReadFile() == Load::Failed) {
         return false;
     }
-    std::string line = std::string(entry) + "=" + raw;
+    std::string line = std::string(entry);
+    line += '=';
+    line += raw;
     std::size_t header = m_lines.size();
     std::size_t insertAt = m_lines.size();
     bool inSection = false;
@@ -468,6 +477,9 @@ bool IniProfileStore::WriteRaw(std::string_view section, std::string_view entry,
             }
         } else if (p.kind == LineKind::Entry && inSection) {
             if (SameName(p.name, entry)) {
+                if (m_lines[i].ends_with('\r')) {
+                    line += '\r';
+                }
                 if (m_lines[i] == line) {
                     return true;
                 }
@@ -477,13 +489,20 @@ bool IniProfileStore::WriteRaw(std::string_view section, std::string_view entry,
             insertAt = i + 1;
         }
     }
+    // New lines end as the file's first line does.
+    const std::string_view lineEnd = m_crlf ? "\r" : "";
     if (header == m_lines.size()) {
-        if (!m_lines.empty() && !Trim(m_lines.back()).empty()) {
-            m_lines.emplace_back();
+        if (!m_lines.empty() && !Trim(WithoutLineEnd(m_lines.back())).empty()) {
+            m_lines.emplace_back(lineEnd);
         }
-        m_lines.push_back("[" + std::string(section) + "]");
+        std::string title = "[";
+        title += section;
+        title += ']';
+        title += lineEnd;
+        m_lines.push_back(std::move(title));
         insertAt = m_lines.size();
     }
+    line += lineEnd;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
     return Replace();
 }

@@ -55,4 +55,5 @@ class IniProfileStore : public ProfileStore {
     std::filesystem::path m_file;
     std::vector<std::string> m_lines;  // without line ends
     bool m_bom = false;
+    bool m_crlf = false;  // the file's first line ends in CR LF
 };

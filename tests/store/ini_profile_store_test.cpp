@@ -194,23 +194,38 @@ TEST_F(StoreTest, WritesKeepEverythingElseInOrder) {
     ASSERT_TRUE(store.WriteProfileInt("Moteur", "Butée", 270));
     ASSERT_TRUE(store.WriteProfileInt("Moteur", "Rotation", 0));
     ASSERT_TRUE(store.WriteProfileString("Contexte", "Local", "JN18AP"));
+    // Line ends stay as read; new lines end as the first line does.
     EXPECT_EQ(ReadAll(File()),
-              "\xEF\xBB\xBF; written by hand\n"
-              "orphan=before any section\n"
-              "[Ports]\n"
-              "COM1=/dev/ttyUSB0\n"
-              "this line is malformed\n"
-              "[Moteur]\n"
-              "# the end stop\n"
-              "Butée=270\n"
-              "Port=2\n"
-              "Rotation=0\n"
-              "\n"
-              "[Unknown]\n"
+              "\xEF\xBB\xBF; written by hand\r\n"
+              "orphan=before any section\r\n"
+              "[Ports]\r\n"
+              "COM1=/dev/ttyUSB0\r\n"
+              "this line is malformed\r\n"
+              "[Moteur]\r\n"
+              "# the end stop\r\n"
+              "Butée=270\r\n"
+              "Port=2\r\n"
+              "Rotation=0\r\n"
+              "\r\n"
+              "[Unknown]\r\n"
               "keep=me\n"
-              "\n"
-              "[Contexte]\n"
-              "Local=JN18AP\n");
+              "\r\n"
+              "[Contexte]\r\n"
+              "Local=JN18AP\r\n");
+}
+
+TEST_F(StoreTest, ACarriageReturnLeftInALineSurvivesOtherWrites) {
+    // A line ending in CR CR LF keeps one CR in its value and loses nothing
+    // when another entry is written.
+    Prepare("[Contexte]\nCorres=\r\r\n[X]\r\nk=v\n");
+    const std::string corres = IniProfileStore(File()).GetProfileString("Contexte", "Corres", "?");
+    const std::string k = IniProfileStore(File()).GetProfileString("X", "k", "?");
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileString("Contexte", "Local", "JN18AP"));
+    IniProfileStore again(File());
+    EXPECT_EQ(again.GetProfileString("Contexte", "Corres", "?"), corres);
+    EXPECT_EQ(again.GetProfileString("X", "k", "?"), k);
+    EXPECT_EQ(again.GetProfileString("Contexte", "Local", "?"), "JN18AP");
 }
 
 TEST_F(StoreTest, ReplacesTheFileAtomicallyAndOnlyWhenItChanges) {

@@ -1,0 +1,413 @@
+// End-to-end GPS figures on the real window: a pseudo-terminal stands for the
+// receiver, the Qt window runs offscreen with the settings of a temporary INI
+// file, and the rotator port is ours. The rotator byte is the last step of
+// ComputeBearing, so its write stamps the moment the window thread has the
+// fix's distance and azimuths; the end of the delivery of the reader's message
+// (fields rewritten, needle drawn) is stamped by the application's notify.
+// Neither hook polls.
+//
+// Bytes reach the pseudo-terminal at the line's pace (ten bits a byte); the
+// latency runs from the moment the line feed is written.
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/ini_profile_store.h"
+#include "platform/linux/serial_termios_port.h"
+#include "platform/linux/wake_eventfd.h"
+#include "platform/qt/qt_dialog_system.h"
+#include "resources/pictures.h"
+#include "tests/gps/pty_helpers.h"
+#include "window/station_dlg.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Scenario {
+    const char* name;
+    long baud;
+    int perSecond;
+    int sentences;  // measured, after one that switches the window to GPS driving
+};
+constexpr Scenario kScenarios[] = {
+    {"4800 baud, 1 sentence/s", 4800, 1, 30},
+    {"115200 baud, 10 sentences/s", 115200, 10, 100},
+};
+constexpr auto kSilence = std::chrono::seconds(5);
+constexpr long kBitsPerByte = 10;         // start bit, eight data bits, stop bit
+constexpr std::size_t kStampRoom = 1024;  // no allocation on the window thread while measuring
+
+// ---- what the window does, as stamped on the window thread ----
+
+struct WindowStamps {
+    std::vector<Clock::time_point> computed;  // ComputeBearing reached the rotator
+    std::vector<Clock::time_point> handled;   // the event that computed was delivered
+    bool handledPending = false;
+};
+
+// Stamps the end of every outermost event delivery that ran a computation.
+class StampingApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    void Watch(WindowStamps* stamps) { m_stamps = stamps; }
+    bool notify(QObject* receiver, QEvent* event) override {
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        if (--m_depth == 0 && m_stamps != nullptr && m_stamps->handledPending) {
+            m_stamps->handled.push_back(Clock::now());
+            m_stamps->handledPending = false;
+        }
+        return result;
+    }
+
+  private:
+    WindowStamps* m_stamps = nullptr;
+    int m_depth = 0;
+};
+
+class StampingPort : public ParallelPort {
+  public:
+    explicit StampingPort(WindowStamps& stamps) : m_stamps(stamps) {}
+    int WriteData(std::uint8_t) override {
+        m_stamps.computed.push_back(Clock::now());
+        m_stamps.handledPending = true;
+        return 0;
+    }
+
+  private:
+    WindowStamps& m_stamps;
+};
+
+class StampingPortOpener : public ParallelPortOpener {
+  public:
+    explicit StampingPortOpener(WindowStamps& stamps) : m_stamps(stamps) {}
+    std::unique_ptr<ParallelPort> Open(int, int&) override {
+        return std::make_unique<StampingPort>(m_stamps);
+    }
+    bool CanOpenForWriting(int) const override { return true; }
+
+  private:
+    WindowStamps& m_stamps;
+};
+
+// ---- the reader thread, seen through /proc ----
+
+struct ThreadCpu {
+    long long ticks = 0;      // utime + stime, clock ticks
+    long long runNs = -1;     // schedstat: time on a CPU, when the kernel keeps it
+    long long switches = -1;  // voluntary context switches: times it blocked
+};
+
+std::string TaskFile(pid_t tid, const char* name) {
+    return "/proc/self/task/" + std::to_string(tid) + "/" + name;
+}
+
+// Fields of /proc/.../stat behind the command name, which may hold anything.
+std::vector<std::string> StatFields(pid_t tid) {
+    std::ifstream in(TaskFile(tid, "stat"));
+    std::string line;
+    std::getline(in, line);
+    const auto close = line.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos) {
+        return fields;
+    }
+    std::istringstream rest(line.substr(close + 1));
+    for (std::string f; rest >> f;) {
+        fields.push_back(f);
+    }
+    return fields;
+}
+// stat(5) numbers fields from 1; the list above starts at field 3.
+constexpr std::size_t kUtime = 14 - 3, kStime = 15 - 3, kNice = 19 - 3;
+
+std::optional<long> NiceOf(pid_t tid) {
+    const std::vector<std::string> f = StatFields(tid);
+    return f.size() > kNice ? std::optional<long>(std::stol(f[kNice])) : std::nullopt;
+}
+
+ThreadCpu CpuOf(pid_t tid) {
+    ThreadCpu cpu;
+    const std::vector<std::string> f = StatFields(tid);
+    if (f.size() > kStime) {
+        cpu.ticks = std::stoll(f[kUtime]) + std::stoll(f[kStime]);
+    }
+    std::ifstream schedstat(TaskFile(tid, "schedstat"));
+    long long run = 0;
+    if (schedstat >> run) {
+        cpu.runNs = run;
+    }
+    std::ifstream status(TaskFile(tid, "status"));
+    for (std::string key; status >> key;) {
+        if (key == "voluntary_ctxt_switches:") {
+            status >> cpu.switches;
+        }
+    }
+    return cpu;
+}
+
+std::set<pid_t> Tasks() {
+    std::set<pid_t> tids;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+        tids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return tids;
+}
+
+// The one thread started by the window that runs below the window thread's priority.
+std::optional<pid_t> FindReader(const std::set<pid_t>& before) {
+    const std::optional<long> base = NiceOf(getpid());
+    std::optional<pid_t> found;
+    for (const pid_t tid : Tasks()) {
+        if (before.count(tid) == 0 && tid != gettid() && base && NiceOf(tid) > *base) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = tid;
+        }
+    }
+    return found;
+}
+
+// ---- the receiver ----
+
+std::string RmcSentence(int index) {
+    // A car driving north-east, turning a little at each fix, so that the
+    // needle moves every time.
+    const int second = index % 60;
+    const int minute = index / 60 % 60;
+    const int heading = index * 37 % 360;
+    char body[96];
+    std::snprintf(body, sizeof body,
+                  "GPRMC,10%02d%02d.00,A,4838.%04d,N,00202.%04d,E,48.5,%03d.0,221224,,,A", minute,
+                  second, 2000 + index, 3000 + index, heading);
+    unsigned sum = 0;
+    for (const char* p = body; *p != '\0'; ++p) {
+        sum ^= static_cast<unsigned char>(*p);
+    }
+    char sentence[112];
+    std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, sum);
+    return sentence;
+}
+
+void SleepUntil(Clock::time_point t) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch());
+    timespec at{static_cast<time_t>(ns.count() / 1'000'000'000),
+                static_cast<long>(ns.count() % 1'000'000'000)};
+    // steady_clock is CLOCK_MONOTONIC here.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+    }
+}
+
+struct FeedResult {
+    std::string error;
+    std::vector<Clock::time_point> lineFeeds;  // warm-up sentence first
+    ThreadCpu streamStart, streamEnd, silenceStart, silenceEnd;
+};
+
+void CloseWindows() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) {
+                    d->reject();
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// Runs on its own thread while the window runs; closes the window at the end.
+void Feed(const Scenario& s, Pty& pty, const std::set<pid_t>& tasksBefore, FeedResult& out) {
+    prctl(PR_SET_TIMERSLACK, 1UL);  // the pace of a byte at 115200 baud is 87 µs
+    std::optional<pid_t> reader;
+    if (!pty.WaitUntilOpenedRaw()) {
+        out.error = "the reader did not open the pseudo-terminal";
+    } else if (!(reader = FindReader(tasksBefore))) {
+        out.error = "no single reader thread found";
+    }
+    if (!out.error.empty()) {
+        CloseWindows();
+        return;
+    }
+    const auto byteTime = std::chrono::nanoseconds(kBitsPerByte * 1'000'000'000LL / s.baud);
+    const auto period = std::chrono::nanoseconds(1'000'000'000LL / s.perSecond);
+    out.lineFeeds.reserve(static_cast<std::size_t>(s.sentences) + 1);
+    Clock::time_point next = Clock::now() + period;
+    for (int i = 0; i <= s.sentences && out.error.empty(); ++i) {
+        if (i == 1) {
+            out.streamStart = CpuOf(*reader);
+        }
+        const Clock::time_point start = next;
+        for (const char c : RmcSentence(i)) {
+            SleepUntil(next);
+            if (c == '\n') {
+                out.lineFeeds.push_back(Clock::now());
+            }
+            if (!pty.Write(std::string_view(&c, 1))) {
+                out.error = "write to the pseudo-terminal failed";
+            }
+            next += byteTime;
+        }
+        next = start + period;
+    }
+    SleepUntil(next);  // the last fix's work is well over
+    out.streamEnd = CpuOf(*reader);
+    out.silenceStart = CpuOf(*reader);
+    std::this_thread::sleep_for(kSilence);
+    out.silenceEnd = CpuOf(*reader);
+    CloseWindows();
+}
+
+// ---- one run of the window ----
+
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvalen-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Nearest rank.
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// Ticks in all; CPU time and wake-ups per sentence when there were any.
+void PrintCpu(const char* what, const ThreadCpu& a, const ThreadCpu& b, int sentences) {
+    const double per = sentences > 0 ? sentences : 1;
+    std::printf("  reader %s: %lld ticks of 1/%ld s%s", what, b.ticks - a.ticks,
+                sysconf(_SC_CLK_TCK), sentences > 0 ? " in all; per sentence" : ",");
+    if (a.runNs >= 0 && b.runNs >= 0) {
+        std::printf(" %.1f µs on a CPU,", static_cast<double>(b.runNs - a.runNs) / 1e3 / per);
+    }
+    std::printf(" %.1f wake-ups\n", static_cast<double>(b.switches - a.switches) / per);
+}
+
+bool Run(const Scenario& s, StampingApplication& app) {
+    std::printf("%s\n", s.name);
+    Pty pty;
+    TempFolder folder;
+    if (!pty.Ok() || folder.path.empty()) {
+        std::printf("  no pseudo-terminal or temporary folder\n");
+        return false;
+    }
+    const fs::path file = folder.path / "orvalen.ini";
+    std::ofstream(file) << "[GPS]\nPort=1\n[Moteur]\nPort=1\nRotation=1\nButée=180\n"
+                        << "[Compas]\nImage=" << ORVALEN_COMPASS_PICTURE << "\n"
+                        << "[Contexte]\nLocal=JN18AP\nCorres=IO91WM\n"
+                        << "[Ports]\nCOM1=" << pty.SlavePath() << "\n";
+
+    WindowStamps stamps;
+    stamps.computed.reserve(kStampRoom);
+    stamps.handled.reserve(kStampRoom);
+    FeedResult feed;
+    std::size_t atStart = 0;
+    {
+        IniProfileStore store(file);
+        QtDialogSystem dialogs(&PictureResource);
+        TermiosPortOpener serialPorts(store);
+        EventfdWakeEvent wake;
+        StampingPortOpener rotator(stamps);
+        const std::set<pid_t> tasksBefore = Tasks();
+        CStationDlg window({dialogs, store, serialPorts, wake, rotator}, "");
+        std::thread feeder;
+        // Fires once the modal run handles events: the window has opened.
+        QTimer::singleShot(0, [&] {
+            atStart = stamps.computed.size();
+            stamps.handledPending = false;
+            app.Watch(&stamps);
+            feeder = std::thread([&] { Feed(s, pty, tasksBefore, feed); });
+        });
+        window.DoModal();
+        app.Watch(nullptr);
+        if (feeder.joinable()) {
+            feeder.join();
+        }
+    }
+    if (!feed.error.empty()) {
+        std::printf("  %s\n", feed.error.c_str());
+        return false;
+    }
+
+    const std::size_t fixes = feed.lineFeeds.size();
+    if (stamps.computed.size() - atStart != fixes || stamps.handled.size() != fixes) {
+        std::printf("  %zu sentences, %zu computations, %zu deliveries: a fix was lost\n", fixes,
+                    stamps.computed.size() - atStart, stamps.handled.size());
+        return false;
+    }
+    std::vector<double> computed, handled;
+    for (std::size_t i = 0; i < fixes; ++i) {
+        const Clock::time_point done = stamps.computed[atStart + i];
+        if (done < feed.lineFeeds[i] || (i + 1 < fixes && done > feed.lineFeeds[i + 1])) {
+            std::printf("  fix %zu computed outside its own sentence's period\n", i);
+            return false;
+        }
+        if (i > 0) {
+            computed.push_back(Micros(done - feed.lineFeeds[i]));
+            handled.push_back(Micros(stamps.handled[i] - feed.lineFeeds[i]));
+        }
+    }
+    std::printf("  first fix (enters GPS driving): computed after %.0f µs, handled after %.0f µs\n",
+                Micros(stamps.computed[atStart] - feed.lineFeeds[0]),
+                Micros(stamps.handled[0] - feed.lineFeeds[0]));
+    std::printf(
+        "  line feed to ComputeBearing done, %zu fixes: median %.0f µs, p99 %.0f µs, "
+        "max %.0f µs\n",
+        computed.size(), Percentile(computed, 0.5), Percentile(computed, 0.99),
+        Percentile(computed, 1.0));
+    std::printf(
+        "  line feed to the message handled (fields, needle): median %.0f µs, p99 %.0f µs, "
+        "max %.0f µs\n",
+        Percentile(handled, 0.5), Percentile(handled, 0.99), Percentile(handled, 1.0));
+    PrintCpu("while receiving", feed.streamStart, feed.streamEnd, s.sentences);
+    PrintCpu("over 5 s of silence", feed.silenceStart, feed.silenceEnd, 0);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    StampingApplication app(argc, argv);
+    bool ok = true;
+    for (const Scenario& s : kScenarios) {
+        ok = Run(s, app) && ok;
+    }
+    return ok ? 0 : 1;
+}
