@@ -26,7 +26,7 @@ run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS) --target orvalen
 	mkdir -p $(BUILD)/run
-	cp -n resources/mobile.emf $(BUILD)/run/ 2>/dev/null || true
+	cp resources/mobile.emf $(BUILD)/run/
 	cd $(BUILD)/run && ../app/orvalen $(ARGS)
 
 asan: deps
