@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QValidator>
 #include <algorithm>
 #include <cstring>
@@ -1043,6 +1045,17 @@ int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view cap
     QMessageBox box(shown, ToQt(caption), ToQt(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);  // a command-line token is shown as typed
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    // A short text would make the box too narrow for its caption, which the
+    // window manager then cuts ("Ouverture port GPS").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont title = box.font();
+        title.setBold(true);
+        constexpr int kTitleBarButtons = 120;  // room for the frame's own buttons
+        const int width =
+            QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     return IDOK;
 }
