@@ -601,9 +601,17 @@ void QtDialogHost::ShowText(Control& c) {
             // An unchanged text is left alone, keeping the caret and selection.
             auto* edit = static_cast<QLineEdit*>(c.widget);
             if (edit->text() != raw) {
+                // The field just tabbed into had its whole text selected; a
+                // recomputation that rewrites it keeps it so, so that typing
+                // replaces the value.
+                const bool wholeSelected = edit->hasFocus() && !edit->text().isEmpty() &&
+                                           edit->selectedText() == edit->text();
                 m_settingText = true;
                 edit->setText(raw);
                 m_settingText = false;
+                if (wholeSelected) {
+                    edit->selectAll();
+                }
             }
             break;
         }
