@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "gps/gps_messages.h"
 #include "gps/line_assembly.h"
@@ -9,10 +11,12 @@
 
 namespace {
 
-// A port whose wait fails (hung up, unplugged, in error) fails again at once;
-// the reader rests this long between tries so that it never spins. The rest
-// ends at once on the wake event.
-constexpr std::chrono::milliseconds kFailedWaitPause{500};
+// A port whose wait fails (hung up, unplugged, in error) is given up: the
+// window returns to awaiting a fix instead of showing a frozen one as live, and
+// the reader tries the same port again at this pace, silently, so that a
+// receiver plugged back in is followed again. Every rest ends at once on the
+// wake event.
+constexpr std::chrono::milliseconds kReconnectPause{1000};
 
 void HandOver(const char* line, GpsReaderLinks& links) {
     const std::optional<GpsFix> fix = DecodeRmcFix(line);
@@ -24,16 +28,19 @@ void HandOver(const char* line, GpsReaderLinks& links) {
     }
 }
 
-// Reads lines until the wake event is signalled; the signal is consumed.
-void ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) {
+enum class PortEnd { Woken, Lost };
+
+// Reads lines until the wake event is signalled (the signal is consumed) or
+// the port fails.
+PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) {
     lines.Clear();
     for (;;) {
-        if (!port.WaitForInput(links.wake) && links.wake.WaitFor(kFailedWaitPause)) {
-            return;
+        if (!port.WaitForInput(links.wake)) {
+            return PortEnd::Lost;
         }
         // Examined after every wait and before every read.
         if (links.wake.Poll()) {
-            return;
+            return PortEnd::Woken;
         }
         const std::ptrdiff_t count = port.Read(lines.ReadTarget(), lines.ReadRoom());
         if (count < 0) {
@@ -41,6 +48,25 @@ void ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) {
         }
         lines.Commit(static_cast<std::size_t>(count),
                      [&links](const char* line) { HandOver(line, links); });
+    }
+}
+
+// Follows the port until the wake event; a lost port is reported with a reset
+// and opened again once it can be.
+void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks& links,
+                LineAssembler& lines) {
+    while (ReadPort(*port, links, lines) == PortEnd::Lost) {
+        port.reset();
+        if (!links.closing.load()) {
+            links.window.Post(WM_GPS_RESET, 0);
+        }
+        int error = 0;
+        do {
+            if (links.wake.WaitFor(kReconnectPause)) {
+                return;
+            }
+            port = links.ports.Open(comNumber, error);
+        } while (!port);
     }
 }
 
@@ -56,7 +82,7 @@ int GpsReaderThread(GpsReaderLinks& links) {
         } else {
             int error = 0;
             if (std::unique_ptr<SerialPort> port = links.ports.Open(comNumber, error)) {
-                ReadPort(*port, links, lines);
+                FollowPort(std::move(port), comNumber, links, lines);
             } else {
                 // A window already closing shows no box.
                 if (!links.closing.load()) {

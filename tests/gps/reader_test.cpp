@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -236,21 +239,77 @@ TEST_F(ReaderTest, ManualModeHandsOverNothing) {
     EXPECT_EQ(m_mailbox.Take(), std::nullopt);
 }
 
-TEST_F(ReaderTest, HungUpPortDoesNotSpin) {
-    Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    m_store.Map(1, pty.SlavePath());
-    Start(1);
-    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
-    ASSERT_TRUE(pty.Write(kFirst));
-    ASSERT_TRUE(m_window.WaitForCount(1));
-    pty.CloseMaster();  // the receiver is gone
+// The mapping names a link, as /dev/serial/by-id does; it goes away with the
+// device. (A pseudo-terminal's own number may be taken again at once by
+// another program, here by another test.)
+class ReplugTest : public ReaderTest {
+  protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("orvalen-replug-" + std::to_string(getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        m_store.Map(1, Link().string());
+    }
+    void TearDown() override {
+        ReaderTest::TearDown();
+        std::filesystem::remove_all(m_folder);
+    }
+    std::filesystem::path Link() const { return m_folder / "gps"; }
+    void PlugIn(const Pty& device) { std::filesystem::create_symlink(device.SlavePath(), Link()); }
+    // The device node goes first, then the line hangs up.
+    void Unplug(std::unique_ptr<Pty>& device) {
+        std::filesystem::remove(Link());
+        device.reset();
+    }
 
+    std::filesystem::path m_folder;
+};
+
+TEST_F(ReplugTest, HungUpPortIsReportedAndDoesNotSpin) {
+    auto pty = std::make_unique<Pty>();
+    ASSERT_TRUE(pty->Ok());
+    PlugIn(*pty);
+    Start(1);
+    ASSERT_TRUE(pty->WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty->Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    Unplug(pty);
+
+    // The window goes back to awaiting a fix rather than showing the last
+    // one as live; the reader then tries the port again, slowly.
+    ASSERT_TRUE(m_window.WaitForCount(2));
     const auto before = ReaderCpuTime();
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2500ms);
     EXPECT_LT(ReaderCpuTime() - before, 30ms);
     EXPECT_LT(Stop(), 200ms);  // the pause ends on the wake
-    EXPECT_EQ(m_window.Messages().size(), 1u);
+    EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET}));
+}
+
+TEST_F(ReplugTest, ReceiverPluggedBackInIsFollowedAgain) {
+    auto first = std::make_unique<Pty>();
+    ASSERT_TRUE(first->Ok());
+    PlugIn(*first);
+    Start(1);
+    ASSERT_TRUE(first->WaitUntilOpenedRaw());
+    ASSERT_TRUE(first->Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    Unplug(first);
+    ASSERT_TRUE(m_window.WaitForCount(2));
+
+    Pty second;
+    ASSERT_TRUE(second.Ok());
+    PlugIn(second);
+    ASSERT_TRUE(second.WaitUntilOpenedRaw());
+    ASSERT_TRUE(second.Write(kSecond));
+    ASSERT_TRUE(m_window.WaitForCount(3));
+    Stop();
+
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_UPDATE}));
+    ASSERT_TRUE(posted[2].fix.has_value());
+    EXPECT_EQ(posted[2].fix->latDeg, kSecondFix.latDeg);
+    EXPECT_EQ(posted[2].fix->heading, kSecondFix.heading);
 }
 
 TEST_F(ReaderTest, ShutdownWhileFloodingIsPromptAndQuiet) {
