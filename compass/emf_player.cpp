@@ -463,64 +463,64 @@ void Player::AppendRect(PathData& out, double l, double t, double r, double b) {
 
 PenSpec Player::CurrentPen() {
     const PenDef& d = m_dc.pen;
-    PenSpec spec;
-    spec.colour = d.colour;
+    PenSpec wanted;
+    wanted.colour = d.colour;
     const std::uint32_t style = d.style & kPenStyleMask;
     const bool geometric = !d.extended || (d.style & kPenTypeMask) == kPenGeometric;
     if (style == kPsNull || d.hollowBrush) {
-        spec.style = PenStyle::Null;
-        return spec;
+        wanted.style = PenStyle::Null;
+        return wanted;
     }
     // Logical widths scale with the mapping; nothing is thinner than a pixel.
     const double scale = std::sqrt(std::abs(ToDevice().Det()));
     const double width = geometric && d.width > 0 ? d.width * scale : 1.0;
-    spec.width = std::clamp(std::isnan(width) ? 1.0 : width, 1.0, kMaxPenWidth);
+    wanted.width = std::clamp(std::isnan(width) ? 1.0 : width, 1.0, kMaxPenWidth);
     // Plain pens wider than one unit are always solid.
     const bool styled = d.extended || d.width <= 1;
     switch (styled ? style : kPsSolid) {
         case kPsDash:
         case kPsUserStyle:
-            spec.style = PenStyle::Dash;
+            wanted.style = PenStyle::Dash;
             break;
         case kPsDot:
         case kPsAlternate:
-            spec.style = PenStyle::Dot;
+            wanted.style = PenStyle::Dot;
             break;
         case kPsDashDot:
-            spec.style = PenStyle::DashDot;
+            wanted.style = PenStyle::DashDot;
             break;
         case kPsDashDotDot:
-            spec.style = PenStyle::DashDotDot;
+            wanted.style = PenStyle::DashDotDot;
             break;
         default:
-            spec.style = PenStyle::Solid;
+            wanted.style = PenStyle::Solid;
             break;
     }
     if (d.extended && geometric) {
         const std::uint32_t cap = d.style & kPenCapMask, join = d.style & kPenJoinMask;
-        spec.cap = cap == kCapSquare ? PenCap::Square
-                   : cap == kCapFlat ? PenCap::Flat
-                                     : PenCap::Round;
-        spec.join = join == kJoinBevel   ? PenJoin::Bevel
-                    : join == kJoinMiter ? PenJoin::Miter
-                                         : PenJoin::Round;
+        wanted.cap = cap == kCapSquare ? PenCap::Square
+                     : cap == kCapFlat ? PenCap::Flat
+                                       : PenCap::Round;
+        wanted.join = join == kJoinBevel   ? PenJoin::Bevel
+                      : join == kJoinMiter ? PenJoin::Miter
+                                           : PenJoin::Round;
     }
-    return spec;
+    return wanted;
 }
 
 BrushSpec Player::CurrentBrush() const {
     const BrushDef& d = m_dc.brush;
-    BrushSpec spec;
-    spec.colour = d.colour;
+    BrushSpec wanted;
+    wanted.colour = d.colour;
     if (d.style == kBsNull) {
-        spec.hollow = true;
+        wanted.hollow = true;
     } else if (d.style == kBsHatched) {
         static constexpr HatchStyle kHatches[] = {
             HatchStyle::Horizontal,       HatchStyle::Vertical, HatchStyle::ForwardDiagonal,
             HatchStyle::BackwardDiagonal, HatchStyle::Cross,    HatchStyle::DiagonalCross};
-        spec.hatch = d.hatch < std::size(kHatches) ? kHatches[d.hatch] : HatchStyle::None;
+        wanted.hatch = d.hatch < std::size(kHatches) ? kHatches[d.hatch] : HatchStyle::None;
     }
-    return spec;
+    return wanted;
 }
 
 FontSpec Player::CurrentFont() {
@@ -528,21 +528,21 @@ FontSpec Player::CurrentFont() {
     const Affine& m = ToDevice();
     const double xScale = std::hypot(m.m11, m.m12);
     const double yScale = std::hypot(m.m21, m.m22);
-    FontSpec spec;
-    spec.face = d.face;
+    FontSpec wanted;
+    wanted.face = d.face;
     // Negative heights give the em, positive ones the whole cell.
     const double logical = d.height == 0 ? kDefaultFontHeight : std::abs(double(d.height));
-    spec.cellHeight = d.height >= 0;
+    wanted.cellHeight = d.height >= 0;
     const double height = logical * yScale;
-    spec.height = std::clamp(std::isnan(height) ? 0.0 : height, 0.0, kMaxFontHeight);
+    wanted.height = std::clamp(std::isnan(height) ? 0.0 : height, 0.0, kMaxFontHeight);
     const double stretch = yScale > 0 ? xScale / yScale : 1.0;
-    spec.stretch = std::clamp(std::isnan(stretch) ? 1.0 : stretch, 1 / kMaxStretch, kMaxStretch);
-    spec.weight = d.weight <= 0 ? 400 : std::min(d.weight, 1000);
-    spec.italic = d.italic;
-    spec.underline = d.underline;
-    spec.strikeOut = d.strikeOut;
-    spec.fixedPitch = d.fixedPitch;
-    return spec;
+    wanted.stretch = std::clamp(std::isnan(stretch) ? 1.0 : stretch, 1 / kMaxStretch, kMaxStretch);
+    wanted.weight = d.weight <= 0 ? 400 : std::min(d.weight, 1000);
+    wanted.italic = d.italic;
+    wanted.underline = d.underline;
+    wanted.strikeOut = d.strikeOut;
+    wanted.fixedPitch = d.fixedPitch;
+    return wanted;
 }
 
 void Player::SendPen(const PenSpec& pen) {

@@ -243,10 +243,10 @@ void QtPainter::Clear(Rgb colour) {
     m_painter.restore();
 }
 
-void QtPainter::SetPen(const PenSpec& spec) {
-    QPen pen(ToQColor(spec.colour));
-    pen.setWidthF(spec.width);
-    switch (spec.cap) {
+void QtPainter::SetPen(const PenSpec& wanted) {
+    QPen pen(ToQColor(wanted.colour));
+    pen.setWidthF(wanted.width);
+    switch (wanted.cap) {
         case PenCap::Round:
             pen.setCapStyle(Qt::RoundCap);
             break;
@@ -257,7 +257,7 @@ void QtPainter::SetPen(const PenSpec& spec) {
             pen.setCapStyle(Qt::FlatCap);
             break;
     }
-    switch (spec.join) {
+    switch (wanted.join) {
         case PenJoin::Round:
             pen.setJoinStyle(Qt::RoundJoin);
             break;
@@ -268,7 +268,7 @@ void QtPainter::SetPen(const PenSpec& spec) {
             pen.setJoinStyle(Qt::MiterJoin);
             break;
     }
-    switch (spec.style) {
+    switch (wanted.style) {
         case PenStyle::Solid:
             pen.setStyle(Qt::SolidLine);
             break;
@@ -308,13 +308,13 @@ void QtPainter::DrawLayer(const Layer& layer, int x, int y) {
     }
 }
 
-void QtPainter::SetBrush(const BrushSpec& spec) {
-    if (spec.hollow) {
+void QtPainter::SetBrush(const BrushSpec& wanted) {
+    if (wanted.hollow) {
         m_brush = QBrush(Qt::NoBrush);
         return;
     }
     Qt::BrushStyle style = Qt::SolidPattern;
-    switch (spec.hatch) {
+    switch (wanted.hatch) {
         case HatchStyle::None:
             break;
         case HatchStyle::Horizontal:
@@ -336,7 +336,7 @@ void QtPainter::SetBrush(const BrushSpec& spec) {
             style = Qt::DiagCrossPattern;
             break;
     }
-    m_brush = QBrush(ToQColor(spec.colour), style);
+    m_brush = QBrush(ToQColor(wanted.colour), style);
 }
 
 void QtPainter::SetBackground(bool opaque, Rgb colour) {

@@ -129,11 +129,11 @@ PathData Segment(PointD a, PointD b) {
 
 TEST(QtRender, StrokesFarPastTheImageDrawOnlyWhatShowsAndQuickly) {
     // Qt's own stroke of the short, visible piece is the reference.
-    auto reference = [](const PenSpec& spec, PointD a, PointD b) {
+    auto reference = [](const PenSpec& wanted, PointD a, PointD b) {
         QImage image = WhiteImage(150, 150);
         {
             QtPainter ours(image);
-            ours.SetPen(spec);
+            ours.SetPen(wanted);
             ours.DrawPath(Segment(a, b), FillRule::Winding, PathPaint::Stroke);
         }
         return image;
