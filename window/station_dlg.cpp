@@ -209,85 +209,61 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
 
 // ---- The edit chain ----
 
-bool CStationDlg::MayHandleEdit() const {
-    return !m_closing && !m_inHandler;
+template <typename Body>
+void CStationDlg::RunEditHandler(Body body) {
+    // Not while closing, nor inside another handler: a box it shows can move
+    // the focus and report another field's kill focus.
+    if (m_closing || m_inHandler) {
+        return;
+    }
+    HandlerScope scope(m_inHandler);
+    if (UpdateData(true)) {
+        body();
+    }
 }
 
 void CStationDlg::OnKillFocusLocalLocator() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
-        DecodeLocator(Station::Local);
-    }
+    RunEditHandler([this] { DecodeLocator(Station::Local); });
 }
 
 void CStationDlg::OnKillFocusCorrLocator() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
-        DecodeLocator(Station::Corr);
-    }
+    RunEditHandler([this] { DecodeLocator(Station::Corr); });
 }
 
 void CStationDlg::OnKillFocusMobileAzimuth() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (!UpdateData(true)) {
-        return;
-    }
-    ComputeBearing();
-    DrawCompass(false);
-    UpdateData(false);
+    RunEditHandler([this] {
+        ComputeBearing();
+        DrawCompass(false);
+        UpdateData(false);
+    });
 }
 
 void CStationDlg::OnLocalDmsChanged() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
+    RunEditHandler([this] {
         DmsToDecimalForm(Station::Local);
         ApplyCoordinates(Station::Local);
-    }
+    });
 }
 
 void CStationDlg::OnLocalDecimalChanged() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
+    RunEditHandler([this] {
         DecimalToDmsForm(Station::Local);
         ApplyCoordinates(Station::Local);
-    }
+    });
 }
 
 void CStationDlg::OnCorrDmsChanged() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
+    RunEditHandler([this] {
         DmsToDecimalForm(Station::Corr);
         ApplyCoordinates(Station::Corr);
-    }
+    });
 }
 
 void CStationDlg::OnCorrDecimalChanged() {
-    if (!MayHandleEdit()) {
-        return;
-    }
-    HandlerScope scope(m_inHandler);
-    if (UpdateData(true)) {
+    RunEditHandler([this] {
         DecimalToDmsForm(Station::Corr);
         ApplyCoordinates(Station::Corr);
-    }
+    });
 }
 
 void CStationDlg::OnAboutButton() {

@@ -66,9 +66,10 @@ class CStationDlg : public Dialog, public StationState {
     void OnConfigButton();
     void OnGpsCheck();
 
-    // Whether an edit handler may start: not while closing, nor inside
-    // another handler (a box it shows can move the focus).
-    bool MayHandleEdit() const;
+    // The guard and the reading of the controls that every edit handler
+    // starts with; `body` runs when both pass.
+    template <typename Body>
+    void RunEditHandler(Body body);
     void DecodeLocator(Station station);
     void DmsToDecimalForm(Station station);
     void DecimalToDmsForm(Station station);
