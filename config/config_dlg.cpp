@@ -1,5 +1,6 @@
 #include "config/config_dlg.h"
 
+#include "config/hidden_settings.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
@@ -69,6 +70,7 @@ CConfigDlg::~CConfigDlg() {
     m_store.WriteProfileInt(kMotorSection, kStopEntry, static_cast<int>(m_stopAzimuth));
     m_store.WriteProfileInt(kConfigSection, kCoordEntry, m_coordFormat);
     m_store.WriteProfileString(kCompassSection, kImageEntry, m_compassImagePath);
+    WriteMissingHiddenSettings(m_store);
 }
 
 void CConfigDlg::DoDataExchange(DataExchange& dx) {

@@ -1,0 +1,52 @@
+// Settings that no dialog control shows. Each is read where it is used (a
+// malformed or out-of-range value reads as its default) and written at the end
+// only when the file lacks it, to show its default: a hand edit made while the
+// program runs is never undone.
+//
+// A new setting is one constant here, one row in kHiddenIntSettings or
+// kHiddenTextSettings, and one line in the README's table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/profile_store.h"
+
+struct HiddenIntSetting {
+    std::string_view section;
+    std::string_view entry;
+    int defaultValue;
+    int minValue;  // inclusive
+    int maxValue;  // inclusive
+    // Further rule for values inside the range (a list of speeds); null: any.
+    bool (*accepts)(int value) = nullptr;
+};
+
+struct HiddenTextSetting {
+    std::string_view section;
+    std::string_view entry;
+    std::string_view defaultValue;
+};
+
+// The stored value, or the default when missing, not an integer, outside the
+// range or refused by `accepts`.
+int ReadHiddenSetting(ProfileStore& store, const HiddenIntSetting& setting);
+// The stored text, or the default when missing.
+std::string ReadHiddenSetting(ProfileStore& store, const HiddenTextSetting& setting);
+
+// Writes the default of every listed setting the store lacks; entries already
+// in the file, malformed or not, are left as they are. False when a write failed.
+bool WriteMissingHiddenSettings(ProfileStore& store);
+bool WriteMissingHiddenSettings(ProfileStore& store, std::span<const HiddenIntSetting> ints,
+                                std::span<const HiddenTextSetting> texts);
+
+// --- The settings ---------------------------------------------------------
+
+inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
+    // Rows are added here by the features that read them.
+    {"", "", 0, 0, 0},
+};
+inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
+    {"", "", ""},
+};
