@@ -3,8 +3,16 @@
 # Idempotent: does nothing when every package is already there.
 set -eu
 
-PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core locales"
+# One package a line, so that changes stay small and readable.
+PACKAGES="
+cmake g++ make pkg-config
+qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+fonts-dejavu-core locales
+libhamlib-dev libhamlib-utils
+gpsd gpsd-clients
+libgeographiclib-dev
+"
 # Only `make fuzz`, `make bench` and the screenshot tools need these.
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
