@@ -4,29 +4,18 @@
 // paths. Records that the recorded device would refuse do nothing.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 
 #include "compass/emf.h"
+#include "compass/emf_geometry.h"
+#include "compass/emf_objects.h"
 #include "compass/emf_picture.h"
+#include "compass/emf_transform.h"
 
 namespace {
 
 using namespace emf;
-
-constexpr double kPi = 3.14159265358979323846;
-
-enum MapMode : std::uint32_t {
-    kMmText = 1,
-    kMmLoMetric = 2,
-    kMmHiMetric = 3,
-    kMmLoEnglish = 4,
-    kMmHiEnglish = 5,
-    kMmTwips = 6,
-    kMmIsotropic = 7,
-    kMmAnisotropic = 8,
-};
 
 enum RegionMode : std::uint32_t {
     kRgnAnd = 1,
@@ -35,46 +24,6 @@ enum RegionMode : std::uint32_t {
     kRgnDiff = 4,
     kRgnCopy = 5
 };
-
-enum Stock : std::uint32_t {
-    kStockFlag = 0x80000000,
-    kWhiteBrush = 0,
-    kLtGrayBrush = 1,
-    kGrayBrush = 2,
-    kDkGrayBrush = 3,
-    kBlackBrush = 4,
-    kNullBrush = 5,
-    kWhitePen = 6,
-    kBlackPen = 7,
-    kNullPen = 8,
-    kOemFixedFont = 10,
-    kAnsiFixedFont = 11,
-    kAnsiVarFont = 12,
-    kSystemFont = 13,
-    kDeviceDefaultFont = 14,
-    kSystemFixedFont = 16,
-    kDefaultGuiFont = 17,
-    kDcBrush = 18,
-    kDcPen = 19,
-};
-
-// Pen style bits.
-constexpr std::uint32_t kPenStyleMask = 0xF, kPenCapMask = 0xF00, kPenJoinMask = 0xF000;
-constexpr std::uint32_t kPenTypeMask = 0xF0000, kPenGeometric = 0x10000;
-enum PenStyleValue : std::uint32_t {
-    kPsSolid = 0,
-    kPsDash = 1,
-    kPsDot = 2,
-    kPsDashDot = 3,
-    kPsDashDotDot = 4,
-    kPsNull = 5,
-    kPsUserStyle = 7,
-    kPsAlternate = 8,
-};
-constexpr std::uint32_t kCapSquare = 0x100, kCapFlat = 0x200;
-constexpr std::uint32_t kJoinBevel = 0x1000, kJoinMiter = 0x2000;
-
-enum BrushStyleValue : std::uint32_t { kBsSolid = 0, kBsNull = 1, kBsHatched = 2 };
 
 constexpr std::uint32_t kTransparent = 1;
 constexpr std::uint32_t kWinding = 2;
@@ -89,12 +38,6 @@ enum TransformMode : std::uint32_t {
     kMwtRightMultiply = 3
 };
 
-// Bounds that keep any file's drawing cheap for the painter: far outside the
-// surface nothing shows, and wider pens or taller glyphs cover it anyway.
-constexpr double kCoordLimit = 100'000;  // device pixels from the origin
-constexpr double kMaxPenWidth = 1'000;
-constexpr double kMaxFontHeight = 2'000;
-constexpr double kMaxStretch = 100;  // glyphs at most this much wider or narrower
 constexpr std::size_t kMaxSaveDepth = 256;
 constexpr std::size_t kMaxClipSteps = 64;
 constexpr std::size_t kMaxPathPoints = 1'000'000;
@@ -102,95 +45,9 @@ constexpr std::size_t kMaxPathPoints = 1'000'000;
 // box; past this many a play stops, so that no file holds the window for long.
 constexpr std::size_t kMaxDrawings = 20'000;
 
-constexpr std::int32_t kDefaultFontHeight = 16;  // cell height of the stock fonts
-
-struct Affine {
-    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
-
-    PointD Apply(double x, double y) const {
-        return {x * m11 + y * m21 + dx, x * m12 + y * m22 + dy};
-    }
-    PointD Linear(double x, double y) const { return {x * m11 + y * m21, x * m12 + y * m22}; }
-    // This transform first, then `next`.
-    Affine Then(const Affine& n) const {
-        return {m11 * n.m11 + m12 * n.m21,      m11 * n.m12 + m12 * n.m22,
-                m21 * n.m11 + m22 * n.m21,      m21 * n.m12 + m22 * n.m22,
-                dx * n.m11 + dy * n.m21 + n.dx, dx * n.m12 + dy * n.m22 + n.dy};
-    }
-    double Det() const { return m11 * m22 - m12 * m21; }
-    bool Finite() const {
-        return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) &&
-               std::isfinite(m22) && std::isfinite(dx) && std::isfinite(dy);
-    }
-};
-
-double Clamp(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
-PointD Clamp(PointD p) {
-    return {Clamp(p.x), Clamp(p.y)};
-}
-
-PenDef StockPen(Rgb colour, bool null) {
-    return PenDef{null ? kPsNull : kPsSolid, 0, colour, false, false};
-}
-
-BrushDef SolidBrush(std::uint8_t grey) {
-    return BrushDef{kBsSolid, {grey, grey, grey}, 0};
-}
-
-FontDef StockFont(bool fixedPitch, int weight) {
-    return FontDef{kDefaultFontHeight, 0, weight, false, false, false, fixedPitch, {}};
-}
-
-using Object = std::variant<PenDef, BrushDef, FontDef>;
-
-std::optional<Object> StockObject(std::uint32_t which) {
-    switch (which) {
-        case kWhiteBrush:
-        case kDcBrush:
-            return SolidBrush(255);
-        case kLtGrayBrush:
-            return SolidBrush(192);
-        case kGrayBrush:
-            return SolidBrush(128);
-        case kDkGrayBrush:
-            return SolidBrush(64);
-        case kBlackBrush:
-            return SolidBrush(0);
-        case kNullBrush:
-            return BrushDef{kBsNull, {}, 0};
-        case kWhitePen:
-            return StockPen({255, 255, 255}, false);
-        case kBlackPen:
-        case kDcPen:
-            return StockPen({0, 0, 0}, false);
-        case kNullPen:
-            return StockPen({}, true);
-        case kOemFixedFont:
-        case kAnsiFixedFont:
-        case kSystemFixedFont:
-            return StockFont(true, 400);
-        case kAnsiVarFont:
-        case kDeviceDefaultFont:
-        case kDefaultGuiFont:
-            return StockFont(false, 400);
-        case kSystemFont:
-            return StockFont(false, 700);
-        default:
-            return std::nullopt;
-    }
-}
-
 // The state that saving and restoring covers.
 struct DcState {
-    std::uint32_t mapMode = kMmText;
-    PointD windowOrg, viewportOrg;
-    PointD windowExt{1, 1}, viewportExt{1, 1};  // as set; isotropic mode adjusts on use
+    Page page;
     Affine world;
     PenDef pen = StockPen({0, 0, 0}, false);
     BrushDef brush = SolidBrush(255);
@@ -238,12 +95,10 @@ class Player {
     enum class PathState { None, Open, Closed };
 
     const Affine& ToDevice();
-    Affine PageTransform() const;
-    void FixedExtents(std::uint32_t mode, PointD& window, PointD& viewport) const;
-    bool Scalable() const { return m_dc.mapMode == kMmIsotropic || m_dc.mapMode == kMmAnisotropic; }
+    bool Scalable() const { return ScalableMode(m_dc.page.mapMode); }
     void Changed() { m_transformValid = false; }
 
-    PointD Map(double x, double y) { return Clamp(ToDevice().Apply(x, y)); }
+    PointD Map(double x, double y) { return MapPoint(ToDevice(), x, y); }
     PointD Map(PointL p) { return Map(p.x, p.y); }
     PointD Map(PointD p) { return Map(p.x, p.y); }
 
@@ -251,14 +106,11 @@ class Player {
     PathData* Begin();
     void Finish(PathPaint paint);
     void StartFigureAtCurrent(PathData& out);
-    void AppendArc(PathData& out, PointD centre, double rx, double ry, double from, double sweep,
-                   bool newFigure);
-    void AppendRect(PathData& out, double l, double t, double r, double b);
     void DrawPoints(const PointRun& run, bool close, PathPaint paint);
 
-    PenSpec CurrentPen();
-    BrushSpec CurrentBrush() const;
-    FontSpec CurrentFont();
+    PenSpec CurrentPen() { return ToPenSpec(m_dc.pen, ToDevice()); }
+    BrushSpec CurrentBrush() const { return ToBrushSpec(m_dc.brush); }
+    FontSpec CurrentFont() { return ToFontSpec(m_dc.font, ToDevice()); }
     void SendPen(const PenSpec& pen);
     void SendBrush(const BrushSpec& brush);
     void SendBackground();
@@ -292,21 +144,7 @@ class Player {
 };
 
 Player::Player(Painter& painter, const EmfPicture& pic, const TargetRect& target)
-    : m_painter(painter), m_pic(pic) {
-    // Reference pixels to 0.01 mm, then the frame onto the target, each axis on its own.
-    const double frameW = double(pic.frame.right) - pic.frame.left;
-    const double frameH = double(pic.frame.bottom) - pic.frame.top;
-    const double sx = (double(target.right) - target.left) / frameW;
-    const double sy = (double(target.bottom) - target.top) / frameH;
-    const double hundredthsX = pic.millimetres.x * 100.0 / pic.deviceSize.x;
-    const double hundredthsY = pic.millimetres.y * 100.0 / pic.deviceSize.y;
-    m_base = {hundredthsX * sx,
-              0,
-              0,
-              hundredthsY * sy,
-              target.left - pic.frame.left * sx,
-              target.top - pic.frame.top * sy};
-}
+    : m_painter(painter), m_pic(pic), m_base(FrameToTarget(pic, target)) {}
 
 void Player::Play() {
     m_painter.SetClip({});
@@ -321,61 +159,9 @@ void Player::Play() {
     }
 }
 
-void Player::FixedExtents(std::uint32_t mode, PointD& window, PointD& viewport) const {
-    double unitsPerMm = 0;
-    switch (mode) {
-        case kMmLoMetric:
-            unitsPerMm = 10;
-            break;
-        case kMmHiMetric:
-            unitsPerMm = 100;
-            break;
-        case kMmLoEnglish:
-            unitsPerMm = 100 / 25.4;
-            break;
-        case kMmHiEnglish:
-            unitsPerMm = 1000 / 25.4;
-            break;
-        case kMmTwips:
-            unitsPerMm = 1440 / 25.4;
-            break;
-        default:
-            window = viewport = {1, 1};
-            return;
-    }
-    // The metric and English modes run y upwards.
-    window = {m_pic.millimetres.x * unitsPerMm, m_pic.millimetres.y * unitsPerMm};
-    viewport = {double(m_pic.deviceSize.x), -double(m_pic.deviceSize.y)};
-}
-
-Affine Player::PageTransform() const {
-    PointD w = m_dc.windowExt, v = m_dc.viewportExt;
-    if (!Scalable()) {
-        FixedExtents(m_dc.mapMode, w, v);
-    } else if (m_dc.mapMode == kMmIsotropic) {
-        // Logical units get the same physical size on both axes: the larger one shrinks.
-        const double pixelW = double(m_pic.millimetres.x) / m_pic.deviceSize.x;
-        const double pixelH = double(m_pic.millimetres.y) / m_pic.deviceSize.y;
-        const double unitW = std::abs(v.x) * pixelW / std::abs(w.x);
-        const double unitH = std::abs(v.y) * pixelH / std::abs(w.y);
-        if (unitW > unitH) {
-            v.x = std::copysign(unitH * std::abs(w.x) / pixelW, v.x);
-        } else if (unitH > unitW) {
-            v.y = std::copysign(unitW * std::abs(w.y) / pixelH, v.y);
-        }
-    }
-    const double sx = v.x / w.x, sy = v.y / w.y;
-    return {sx,
-            0,
-            0,
-            sy,
-            m_dc.viewportOrg.x - m_dc.windowOrg.x * sx,
-            m_dc.viewportOrg.y - m_dc.windowOrg.y * sy};
-}
-
 const Affine& Player::ToDevice() {
     if (!m_transformValid) {
-        m_transform = m_dc.world.Then(PageTransform()).Then(m_base);
+        m_transform = m_dc.world.Then(PageTransform(m_pic, m_dc.page)).Then(m_base);
         if (!m_transform.Finite()) {
             m_transform = {0, 0, 0, 0, 0, 0};  // overflowed: everything collapses to a point
         }
@@ -425,124 +211,6 @@ void Player::StartFigureAtCurrent(PathData& out) {
     if (&out == &m_path) {
         m_figureOpen = true;
     }
-}
-
-// An elliptic arc from parameter `from` over `sweep` radians, in logical
-// units: E(t) = centre + (rx cos t, -ry sin t), so a growing t turns
-// counter-clockwise on a y-down surface. Each quarter is one cubic.
-void Player::AppendArc(PathData& out, PointD c, double rx, double ry, double from, double sweep,
-                       bool newFigure) {
-    constexpr double kSlack = 1e-9;  // an exact quarter stays one piece despite rounding
-    const int pieces =
-        std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2) - kSlack)));
-    const double step = sweep / pieces;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    auto at = [&](double t) { return PointD{c.x + rx * std::cos(t), c.y - ry * std::sin(t)}; };
-    auto slope = [&](double t) { return PointD{-rx * std::sin(t), -ry * std::cos(t)}; };
-    const PointD start = at(from);
-    if (newFigure) {
-        out.MoveTo(Map(start));
-    } else {
-        out.LineTo(Map(start));
-    }
-    for (int i = 0; i < pieces; ++i) {
-        const double a = from + step * i, b = from + step * (i + 1);
-        const PointD p0 = at(a), p3 = at(b), d0 = slope(a), d3 = slope(b);
-        out.CubicTo(Map(p0.x + k * d0.x, p0.y + k * d0.y), Map(p3.x - k * d3.x, p3.y - k * d3.y),
-                    Map(p3));
-    }
-}
-
-void Player::AppendRect(PathData& out, double l, double t, double r, double b) {
-    out.MoveTo(Map(l, t));
-    out.LineTo(Map(r, t));
-    out.LineTo(Map(r, b));
-    out.LineTo(Map(l, b));
-    out.Close();
-}
-
-PenSpec Player::CurrentPen() {
-    const PenDef& d = m_dc.pen;
-    PenSpec wanted;
-    wanted.colour = d.colour;
-    const std::uint32_t style = d.style & kPenStyleMask;
-    const bool geometric = !d.extended || (d.style & kPenTypeMask) == kPenGeometric;
-    if (style == kPsNull || d.hollowBrush) {
-        wanted.style = PenStyle::Null;
-        return wanted;
-    }
-    // Logical widths scale with the mapping; nothing is thinner than a pixel.
-    const double scale = std::sqrt(std::abs(ToDevice().Det()));
-    const double width = geometric && d.width > 0 ? d.width * scale : 1.0;
-    wanted.width = std::clamp(std::isnan(width) ? 1.0 : width, 1.0, kMaxPenWidth);
-    // Plain pens wider than one unit are always solid.
-    const bool styled = d.extended || d.width <= 1;
-    switch (styled ? style : kPsSolid) {
-        case kPsDash:
-        case kPsUserStyle:
-            wanted.style = PenStyle::Dash;
-            break;
-        case kPsDot:
-        case kPsAlternate:
-            wanted.style = PenStyle::Dot;
-            break;
-        case kPsDashDot:
-            wanted.style = PenStyle::DashDot;
-            break;
-        case kPsDashDotDot:
-            wanted.style = PenStyle::DashDotDot;
-            break;
-        default:
-            wanted.style = PenStyle::Solid;
-            break;
-    }
-    if (d.extended && geometric) {
-        const std::uint32_t cap = d.style & kPenCapMask, join = d.style & kPenJoinMask;
-        wanted.cap = cap == kCapSquare ? PenCap::Square
-                     : cap == kCapFlat ? PenCap::Flat
-                                       : PenCap::Round;
-        wanted.join = join == kJoinBevel   ? PenJoin::Bevel
-                      : join == kJoinMiter ? PenJoin::Miter
-                                           : PenJoin::Round;
-    }
-    return wanted;
-}
-
-BrushSpec Player::CurrentBrush() const {
-    const BrushDef& d = m_dc.brush;
-    BrushSpec wanted;
-    wanted.colour = d.colour;
-    if (d.style == kBsNull) {
-        wanted.hollow = true;
-    } else if (d.style == kBsHatched) {
-        static constexpr HatchStyle kHatches[] = {
-            HatchStyle::Horizontal,       HatchStyle::Vertical, HatchStyle::ForwardDiagonal,
-            HatchStyle::BackwardDiagonal, HatchStyle::Cross,    HatchStyle::DiagonalCross};
-        wanted.hatch = d.hatch < std::size(kHatches) ? kHatches[d.hatch] : HatchStyle::None;
-    }
-    return wanted;
-}
-
-FontSpec Player::CurrentFont() {
-    const FontDef& d = m_dc.font;
-    const Affine& m = ToDevice();
-    const double xScale = std::hypot(m.m11, m.m12);
-    const double yScale = std::hypot(m.m21, m.m22);
-    FontSpec wanted;
-    wanted.face = d.face;
-    // Negative heights give the em, positive ones the whole cell.
-    const double logical = d.height == 0 ? kDefaultFontHeight : std::abs(double(d.height));
-    wanted.cellHeight = d.height >= 0;
-    const double height = logical * yScale;
-    wanted.height = std::clamp(std::isnan(height) ? 0.0 : height, 0.0, kMaxFontHeight);
-    const double stretch = yScale > 0 ? xScale / yScale : 1.0;
-    wanted.stretch = std::clamp(std::isnan(stretch) ? 1.0 : stretch, 1 / kMaxStretch, kMaxStretch);
-    wanted.weight = d.weight <= 0 ? 400 : std::min(d.weight, 1000);
-    wanted.italic = d.italic;
-    wanted.underline = d.underline;
-    wanted.strikeOut = d.strikeOut;
-    wanted.fixedPitch = d.fixedPitch;
-    return wanted;
 }
 
 void Player::SendPen(const PenSpec& pen) {
@@ -704,12 +372,12 @@ void Player::operator()(const Extent& r) {
     if (!Scalable() || r.cx == 0 || r.cy == 0) {
         return;
     }
-    (r.viewport ? m_dc.viewportExt : m_dc.windowExt) = {double(r.cx), double(r.cy)};
+    (r.viewport ? m_dc.page.viewportExt : m_dc.page.windowExt) = {double(r.cx), double(r.cy)};
     Changed();
 }
 
 void Player::operator()(const Origin& r) {
-    (r.viewport ? m_dc.viewportOrg : m_dc.windowOrg) = {double(r.x), double(r.y)};
+    (r.viewport ? m_dc.page.viewportOrg : m_dc.page.windowOrg) = {double(r.x), double(r.y)};
     Changed();
 }
 
@@ -717,7 +385,7 @@ void Player::operator()(const ScaleExtent& r) {
     if (!Scalable() || r.xDenom == 0 || r.yDenom == 0) {
         return;
     }
-    PointD& ext = r.viewport ? m_dc.viewportExt : m_dc.windowExt;
+    PointD& ext = r.viewport ? m_dc.page.viewportExt : m_dc.page.windowExt;
     const PointD scaled{ext.x * r.xNum / r.xDenom, ext.y * r.yNum / r.yDenom};
     if (scaled.x == 0 || scaled.y == 0 || !std::isfinite(scaled.x) || !std::isfinite(scaled.y)) {
         return;
@@ -734,9 +402,9 @@ void Player::operator()(const Setting& r) {
             }
             // Entering a scalable mode keeps the extents the previous mode had.
             if (!Scalable() && (r.value == kMmIsotropic || r.value == kMmAnisotropic)) {
-                FixedExtents(m_dc.mapMode, m_dc.windowExt, m_dc.viewportExt);
+                FixedExtents(m_pic, m_dc.page.mapMode, m_dc.page.windowExt, m_dc.page.viewportExt);
             }
-            m_dc.mapMode = r.value;
+            m_dc.page.mapMode = r.value;
             Changed();
             return;
         case SettingKind::BkMode:
@@ -778,7 +446,7 @@ void Player::operator()(const LineTo& r) {
 
 void Player::operator()(const ClipRect& r) {
     PathData area;
-    AppendRect(area, r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
+    AppendRect(area, ToDevice(), r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
     CombineClip(r.exclude ? ClipOp::Subtract : ClipOp::Intersect, area, FillRule::Winding);
 }
 
@@ -871,24 +539,24 @@ void Player::operator()(const Box& r) {
     }
     switch (r.kind) {
         case BoxKind::Rectangle:
-            AppendRect(*out, l, t, rt, b);
+            AppendRect(*out, ToDevice(), l, t, rt, b);
             break;
         case BoxKind::Ellipse:
-            AppendArc(*out, c, rx, ry, 0, 2 * kPi, true);
+            AppendArc(*out, ToDevice(), c, rx, ry, 0, 2 * kPi, true);
             out->Close();
             break;
         case BoxKind::RoundRect: {
             const double cx = std::min(std::abs(double(r.a.x)) / 2, rx);
             const double cy = std::min(std::abs(double(r.a.y)) / 2, ry);
             if (cx <= 0 || cy <= 0) {
-                AppendRect(*out, l, t, rt, b);
+                AppendRect(*out, ToDevice(), l, t, rt, b);
                 break;
             }
             out->MoveTo(Map(l + cx, t));
-            AppendArc(*out, {rt - cx, t + cy}, cx, cy, kPi / 2, -kPi / 2, false);
-            AppendArc(*out, {rt - cx, b - cy}, cx, cy, 0, -kPi / 2, false);
-            AppendArc(*out, {l + cx, b - cy}, cx, cy, -kPi / 2, -kPi / 2, false);
-            AppendArc(*out, {l + cx, t + cy}, cx, cy, kPi, -kPi / 2, false);
+            AppendArc(*out, ToDevice(), {rt - cx, t + cy}, cx, cy, kPi / 2, -kPi / 2, false);
+            AppendArc(*out, ToDevice(), {rt - cx, b - cy}, cx, cy, 0, -kPi / 2, false);
+            AppendArc(*out, ToDevice(), {l + cx, b - cy}, cx, cy, -kPi / 2, -kPi / 2, false);
+            AppendArc(*out, ToDevice(), {l + cx, t + cy}, cx, cy, kPi, -kPi / 2, false);
             out->Close();
             break;
         }
@@ -915,7 +583,7 @@ void Player::operator()(const Box& r) {
             } else if (r.kind == BoxKind::ArcTo) {
                 StartFigureAtCurrent(*out);
             }
-            AppendArc(*out, c, rx, ry, from, sweep,
+            AppendArc(*out, ToDevice(), c, rx, ry, from, sweep,
                       r.kind == BoxKind::Arc || r.kind == BoxKind::Chord);
             if (r.kind == BoxKind::ArcTo) {
                 const double end = from + sweep;
@@ -941,7 +609,7 @@ void Player::operator()(const AngleArc& r) {
     const double radius = r.radius;
     const PointD c{double(r.centre.x), double(r.centre.y)};
     StartFigureAtCurrent(*out);
-    AppendArc(*out, c, radius, radius, from, sweep, false);
+    AppendArc(*out, ToDevice(), c, radius, radius, from, sweep, false);
     const double end = from + sweep;
     m_dc.current = {c.x + radius * std::cos(end), c.y - radius * std::sin(end)};
     Finish(PathPaint::Stroke);
@@ -1030,7 +698,7 @@ void Player::operator()(const PatBlt& r) {
     }
     PathData area;
     const double x = r.dest.left, y = r.dest.top;
-    AppendRect(area, x, y, x + r.dest.right, y + r.dest.bottom);
+    AppendRect(area, ToDevice(), x, y, x + r.dest.right, y + r.dest.bottom);
     SendBrush(brush);
     SendBackground();
     SendClip();
@@ -1067,7 +735,7 @@ void Player::operator()(const Text& r) {
     run.colour = m_dc.textColour;
 
     PathData box;
-    AppendRect(box, r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
+    AppendRect(box, ToDevice(), r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
     SendClip();
     if (r.options & kEtoOpaque) {
         SendBrush(BrushSpec{false, m_dc.bkColour, HatchStyle::None});

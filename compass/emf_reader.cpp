@@ -2,13 +2,15 @@
 // hold it, in 64-bit arithmetic, before anything is read. A file that fails
 // any check gives no picture.
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "compass/emf.h"
+#include "compass/emf_dib.h"
 #include "compass/emf_picture.h"
+#include "compass/emf_view.h"
 
 namespace {
 
@@ -21,47 +23,74 @@ constexpr std::uint32_t kRecordHead = 8;    // type and size
 constexpr std::size_t kMaxPoints = 1'000'000;       // over the whole picture
 constexpr std::size_t kMaxImagePixels = 4'000'000;  // over the whole picture
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kDibRgbColours = 0;
-constexpr std::uint32_t kBitmapInfoHeaderBytes = 40;
-constexpr std::uint32_t kMaxPaletteEntries = 256;
+constexpr std::uint32_t kSrcCopy = 0x00CC0020;
 
-// A bounds-checked view of one record; reads outside it give 0.
-class View {
-  public:
-    View(const std::uint8_t* data, std::uint64_t size) : m_data(data), m_size(size) {}
-
-    std::uint64_t Size() const { return m_size; }
-    bool Holds(std::uint64_t offset, std::uint64_t bytes) const {
-        return offset <= m_size && bytes <= m_size - offset;
-    }
-    std::uint8_t U8(std::uint64_t at) const { return Holds(at, 1) ? m_data[at] : 0; }
-    std::uint16_t U16(std::uint64_t at) const {
-        return static_cast<std::uint16_t>(U8(at) | U8(at + 1) << 8);
-    }
-    std::uint32_t U32(std::uint64_t at) const {
-        return static_cast<std::uint32_t>(U16(at)) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
-    }
-    std::int32_t I32(std::uint64_t at) const { return static_cast<std::int32_t>(U32(at)); }
-    std::int16_t I16(std::uint64_t at) const { return static_cast<std::int16_t>(U16(at)); }
-    float F32(std::uint64_t at) const {
-        const std::uint32_t bits = U32(at);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-    PointL Point(std::uint64_t at) const { return {I32(at), I32(at + 4)}; }
-    RectL Rect(std::uint64_t at) const { return {I32(at), I32(at + 4), I32(at + 8), I32(at + 12)}; }
-    Rgb Colour(std::uint64_t at) const { return {U8(at), U8(at + 1), U8(at + 2)}; }
-    View Sub(std::uint64_t offset, std::uint64_t bytes) const {
-        return Holds(offset, bytes) ? View(m_data + offset, bytes) : View(m_data, 0);
-    }
-
-  private:
-    const std::uint8_t* m_data;
-    std::uint64_t m_size;
-};
+// Where the fields of each record layout sit, counted from the record's type.
+namespace record {
+constexpr std::uint64_t kType = 0, kSize = 4;
+}
+namespace header {
+constexpr std::uint64_t kBounds = 8, kFrame = 24, kSignature = 40, kBytes = 48, kHandles = 56,
+                        kDevice = 72, kMillimetres = 80;
+}
+namespace poly {  // the bounds, then the count and the points
+constexpr std::uint64_t kCount = 24, kPoints = 28;
+}
+namespace polypoly {  // the bounds, the counts, then each figure's count and the points
+constexpr std::uint64_t kFigures = 24, kPointTotal = 28, kCounts = 32;
+}
+namespace one_value {  // mode and colour settings, object indexes, RestoreDc
+constexpr std::uint64_t kValue = 8;
+}
+namespace pair {  // extents, origins, MoveToEx, LineTo
+constexpr std::uint64_t kX = 8, kY = 12;
+}
+namespace scale {
+constexpr std::uint64_t kXNum = 8, kXDenom = 12, kYNum = 16, kYDenom = 20;
+}
+namespace box {  // rectangles, ellipses, clip rectangles and the arcs
+constexpr std::uint64_t kBox = 8, kCorner = 24,
+                        kEnd = 32;  // kCorner: the corner size, or the start radial
+}
+namespace xform {
+constexpr std::uint64_t kXform = 8, kMode = 32;
+}
+namespace pen {
+constexpr std::uint64_t kIndex = 8, kStyle = 12, kWidth = 16, kColour = 24;
+}
+namespace ext_pen {  // the index, the bitmap's place, then the pen
+constexpr std::uint64_t kIndex = 8, kStyle = 28, kWidth = 32, kBrushStyle = 36, kColour = 40;
+}
+namespace brush {
+constexpr std::uint64_t kIndex = 8, kStyle = 12, kColour = 16, kHatch = 20;
+}
+namespace font {  // the index, then the logical font
+constexpr std::uint64_t kIndex = 8, kHeight = 12, kEscapement = 20, kWeight = 28, kItalic = 32,
+                        kUnderline = 33, kStrikeOut = 34, kPitch = 39, kFace = 40;
+constexpr std::uint64_t kFaceUnits = 32;
+constexpr std::uint32_t kPitchMask = 3, kFixedPitch = 1;
+}  // namespace font
+namespace angle_arc {
+constexpr std::uint64_t kCentre = 8, kRadius = 16, kStart = 20, kSweep = 24;
+}
+namespace clip_region {
+constexpr std::uint64_t kDataBytes = 8, kMode = 12, kData = 16;
+// The region data's own header.
+constexpr std::uint64_t kHeaderSize = 0, kCount = 8;
+constexpr std::uint64_t kMinHeader = 32, kRectBytes = 16;
+}  // namespace clip_region
+namespace bit_blt {  // the destination, the operation, then the source bitmap
+constexpr std::uint64_t kDest = 24, kRop = 40, kBmiBytes = 88;
+}
+namespace stretch_dib {
+constexpr std::uint64_t kDestX = 24, kDestY = 28, kSource = 32, kBmiOffset = 48, kBmiBytes = 52,
+                        kBitsOffset = 56, kBitsBytes = 60, kUsage = 64, kRop = 68, kDestCx = 72,
+                        kDestCy = 76;
+}
+namespace text {  // the bounds, graphics mode and scales, then the text block
+constexpr std::uint64_t kReference = 36, kChars = 44, kStringOffset = 48, kOptions = 52, kRect = 56;
+}
 
 void AppendUtf8(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
@@ -132,103 +161,229 @@ class Reader {
     // False when the record is malformed; unknown records are skipped.
     bool Read(std::uint32_t type, const View& r);
 
-  private:
-    bool AddPoints(const View& r, std::uint64_t at, std::uint64_t count, bool sixteenBit,
-                   PointRun& run);
     bool ReadPoly(const View& r, PolyKind kind, bool sixteenBit);
     bool ReadPolyPoly(const View& r, bool polygons, bool sixteenBit);
     bool ReadText(const View& r, bool wide);
     bool ReadClipRegion(const View& r);
     bool ReadBitBlt(const View& r);
     bool ReadStretchDiBits(const View& r);
-    std::optional<Picture> DecodeDib(const View& info, const View& bits, std::int32_t xSrc,
-                                     std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc);
-    void Add(Record record) { m_pic.records.push_back(std::move(record)); }
+    bool Add(Record record) {
+        m_pic.records.push_back(std::move(record));
+        return true;
+    }
+
+  private:
+    bool AddPoints(const View& r, std::uint64_t at, std::uint64_t count, bool sixteenBit,
+                   PointRun& run);
 
     EmfPicture& m_pic;
-    std::size_t m_imagePixels = 0;
+    std::size_t m_imageBudget = kMaxImagePixels;
 };
 
-// Fixed part of each known record, including type and size.
-std::uint64_t MinimumSize(std::uint32_t type) {
-    switch (type) {
-        case kPolyBezier:
-        case kPolygon:
-        case kPolyline:
-        case kPolyBezierTo:
-        case kPolylineTo:
-        case kPolyBezier16:
-        case kPolygon16:
-        case kPolyline16:
-        case kPolyBezierTo16:
-        case kPolylineTo16:
-            return 28;
-        case kPolyPolyline:
-        case kPolyPolygon:
-        case kPolyPolyline16:
-        case kPolyPolygon16:
-            return 32;
-        case kSetWindowExtEx:
-        case kSetWindowOrgEx:
-        case kSetViewportExtEx:
-        case kSetViewportOrgEx:
-        case kMoveToEx:
-        case kLineTo:
-            return 16;
-        case kSetMapMode:
-        case kSetBkMode:
-        case kSetPolyFillMode:
-        case kSetTextAlign:
-        case kSetTextColor:
-        case kSetBkColor:
-        case kSetArcDirection:
-        case kRestoreDc:
-        case kSelectObject:
-        case kDeleteObject:
-        case kSelectClipPath:
-            return 12;
-        case kExcludeClipRect:
-        case kIntersectClipRect:
-        case kEllipse:
-        case kRectangle:
-        case kScaleViewportExtEx:
-        case kScaleWindowExtEx:
-        case kCreateBrushIndirect:
-        case kFillPath:
-        case kStrokeAndFillPath:
-        case kStrokePath:
-            return 24;
-        case kSetWorldTransform:
-            return 32;
-        case kModifyWorldTransform:
-            return 36;
-        case kCreatePen:
-            return 28;
-        case kExtCreatePen:
-            return 52;
-        case kAngleArc:
-            return 28;
-        case kRoundRect:
-            return 32;
-        case kArc:
-        case kChord:
-        case kPie:
-        case kArcTo:
-            return 40;
-        case kExtSelectClipRgn:
-            return 16;
-        case kBitBlt:
-            return 100;
-        case kStretchDiBits:
-            return 80;
-        case kExtCreateFontIndirectW:
-            return 104;
-        case kExtTextOutA:
-        case kExtTextOutW:
-            return 76;
-        default:
-            return kRecordHead;
+// One row per record type the player draws or keeps: the fixed part of the
+// record (with type and size) and how its fields become a parsed record. The
+// player picks its action by the parsed record's kind, so each reader here has
+// exactly one player.
+struct RecordEntry {
+    std::uint32_t type;
+    std::uint32_t minimumSize;
+    bool (*read)(Reader&, const View&);
+};
+
+Setting ValueSetting(SettingKind kind, const View& r) {
+    return {kind, r.U32(one_value::kValue)};
+}
+
+Box BoxRecord(BoxKind kind, const View& r) {
+    const bool corners = kind != BoxKind::Ellipse && kind != BoxKind::Rectangle;
+    const bool radials = corners && kind != BoxKind::RoundRect;
+    return {kind, r.Rect(box::kBox), corners ? r.Point(box::kCorner) : PointL{},
+            radials ? r.Point(box::kEnd) : PointL{}};
+}
+
+PathOp Path(PathOpKind kind) {
+    return {kind, 0};
+}
+
+constexpr RecordEntry kRecords[] = {
+    {kPolyBezier, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Bezier, false); }},
+    {kPolygon, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Polygon, false); }},
+    {kPolyline, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Polyline, false); }},
+    {kPolyBezierTo, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::BezierTo, false); }},
+    {kPolylineTo, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::PolylineTo, false); }},
+    {kPolyBezier16, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Bezier, true); }},
+    {kPolygon16, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Polygon, true); }},
+    {kPolyline16, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::Polyline, true); }},
+    {kPolyBezierTo16, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::BezierTo, true); }},
+    {kPolylineTo16, 28,
+     [](Reader& d, const View& r) { return d.ReadPoly(r, PolyKind::PolylineTo, true); }},
+    {kPolyPolyline, 32, [](Reader& d, const View& r) { return d.ReadPolyPoly(r, false, false); }},
+    {kPolyPolygon, 32, [](Reader& d, const View& r) { return d.ReadPolyPoly(r, true, false); }},
+    {kPolyPolyline16, 32, [](Reader& d, const View& r) { return d.ReadPolyPoly(r, false, true); }},
+    {kPolyPolygon16, 32, [](Reader& d, const View& r) { return d.ReadPolyPoly(r, true, true); }},
+    {kSetWindowExtEx, 16,
+     [](Reader& d, const View& r) {
+         return d.Add(Extent{false, r.I32(pair::kX), r.I32(pair::kY)});
+     }},
+    {kSetViewportExtEx, 16,
+     [](Reader& d, const View& r) {
+         return d.Add(Extent{true, r.I32(pair::kX), r.I32(pair::kY)});
+     }},
+    {kSetWindowOrgEx, 16,
+     [](Reader& d, const View& r) {
+         return d.Add(Origin{false, r.I32(pair::kX), r.I32(pair::kY)});
+     }},
+    {kSetViewportOrgEx, 16,
+     [](Reader& d, const View& r) {
+         return d.Add(Origin{true, r.I32(pair::kX), r.I32(pair::kY)});
+     }},
+    {kScaleViewportExtEx, 24,
+     [](Reader& d, const View& r) {
+         return d.Add(ScaleExtent{true, r.I32(scale::kXNum), r.I32(scale::kXDenom),
+                                  r.I32(scale::kYNum), r.I32(scale::kYDenom)});
+     }},
+    {kScaleWindowExtEx, 24,
+     [](Reader& d, const View& r) {
+         return d.Add(ScaleExtent{false, r.I32(scale::kXNum), r.I32(scale::kXDenom),
+                                  r.I32(scale::kYNum), r.I32(scale::kYDenom)});
+     }},
+    {kSetMapMode, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::MapMode, r)); }},
+    {kSetBkMode, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::BkMode, r)); }},
+    {kSetPolyFillMode, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::PolyFillMode, r)); }},
+    {kSetTextAlign, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::TextAlign, r)); }},
+    {kSetTextColor, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::TextColour, r)); }},
+    {kSetBkColor, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::BkColour, r)); }},
+    {kSetArcDirection, 12,
+     [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::ArcDirection, r)); }},
+    {kMoveToEx, 16, [](Reader& d, const View& r) { return d.Add(MoveTo{r.Point(pair::kX)}); }},
+    {kLineTo, 16, [](Reader& d, const View& r) { return d.Add(LineTo{r.Point(pair::kX)}); }},
+    {kExcludeClipRect, 24,
+     [](Reader& d, const View& r) {
+         return d.Add(ClipRect{true, r.Rect(box::kBox)});
+     }},
+    {kIntersectClipRect, 24,
+     [](Reader& d, const View& r) {
+         return d.Add(ClipRect{false, r.Rect(box::kBox)});
+     }},
+    {kSaveDc, kRecordHead, [](Reader& d, const View&) { return d.Add(SaveDc{}); }},
+    {kRestoreDc, 12,
+     [](Reader& d, const View& r) { return d.Add(RestoreDc{r.I32(one_value::kValue)}); }},
+    {kSetWorldTransform, 32,
+     [](Reader& d, const View& r) {
+         constexpr std::uint64_t x = xform::kXform;
+         return d.Add(WorldTransform{
+             {r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12), r.F32(x + 16), r.F32(x + 20)},
+             kSetTransform});
+     }},
+    {kModifyWorldTransform, 36,
+     [](Reader& d, const View& r) {
+         constexpr std::uint64_t x = xform::kXform;
+         return d.Add(WorldTransform{
+             {r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12), r.F32(x + 16), r.F32(x + 20)},
+             r.U32(xform::kMode)});
+     }},
+    {kSelectObject, 12,
+     [](Reader& d, const View& r) { return d.Add(SelectObject{r.U32(one_value::kValue)}); }},
+    {kDeleteObject, 12,
+     [](Reader& d, const View& r) { return d.Add(DeleteObject{r.U32(one_value::kValue)}); }},
+    {kCreatePen, 28,
+     [](Reader& d, const View& r) {
+         return d.Add(CreateObject{
+             r.U32(pen::kIndex),
+             PenDef{r.U32(pen::kStyle), r.U32(pen::kWidth), r.Colour(pen::kColour), false, false}});
+     }},
+    {kExtCreatePen, 52,
+     [](Reader& d, const View& r) {
+         constexpr std::uint32_t kBsNull = 1;
+         return d.Add(CreateObject{
+             r.U32(ext_pen::kIndex),
+             PenDef{r.U32(ext_pen::kStyle), r.U32(ext_pen::kWidth), r.Colour(ext_pen::kColour),
+                    true, r.U32(ext_pen::kBrushStyle) == kBsNull}});
+     }},
+    {kCreateBrushIndirect, 24,
+     [](Reader& d, const View& r) {
+         return d.Add(CreateObject{
+             r.U32(brush::kIndex),
+             BrushDef{r.U32(brush::kStyle), r.Colour(brush::kColour), r.U32(brush::kHatch)}});
+     }},
+    {kExtCreateFontIndirectW, 104,
+     [](Reader& d, const View& r) {
+         return d.Add(
+             CreateObject{r.U32(font::kIndex),
+                          FontDef{r.I32(font::kHeight), r.I32(font::kEscapement),
+                                  r.I32(font::kWeight), r.U8(font::kItalic) != 0,
+                                  r.U8(font::kUnderline) != 0, r.U8(font::kStrikeOut) != 0,
+                                  (r.U8(font::kPitch) & font::kPitchMask) == font::kFixedPitch,
+                                  Utf16ToUtf8(r, font::kFace, font::kFaceUnits)}});
+     }},
+    {kEllipse, 24, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Ellipse, r)); }},
+    {kRectangle, 24,
+     [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Rectangle, r)); }},
+    {kRoundRect, 32,
+     [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::RoundRect, r)); }},
+    {kArc, 40, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Arc, r)); }},
+    {kChord, 40, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Chord, r)); }},
+    {kPie, 40, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Pie, r)); }},
+    {kArcTo, 40, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::ArcTo, r)); }},
+    {kAngleArc, 28,
+     [](Reader& d, const View& r) {
+         return d.Add(AngleArc{r.Point(angle_arc::kCentre), r.U32(angle_arc::kRadius),
+                               r.F32(angle_arc::kStart), r.F32(angle_arc::kSweep)});
+     }},
+    {kBeginPath, kRecordHead,
+     [](Reader& d, const View&) { return d.Add(Path(PathOpKind::Begin)); }},
+    {kEndPath, kRecordHead, [](Reader& d, const View&) { return d.Add(Path(PathOpKind::End)); }},
+    {kCloseFigure, kRecordHead,
+     [](Reader& d, const View&) { return d.Add(Path(PathOpKind::CloseFigure)); }},
+    {kFillPath, 24, [](Reader& d, const View&) { return d.Add(Path(PathOpKind::Fill)); }},
+    {kStrokePath, 24, [](Reader& d, const View&) { return d.Add(Path(PathOpKind::Stroke)); }},
+    {kStrokeAndFillPath, 24,
+     [](Reader& d, const View&) { return d.Add(Path(PathOpKind::StrokeAndFill)); }},
+    {kAbortPath, kRecordHead,
+     [](Reader& d, const View&) { return d.Add(Path(PathOpKind::Abort)); }},
+    {kSelectClipPath, 12,
+     [](Reader& d, const View& r) {
+         return d.Add(PathOp{PathOpKind::SelectClip, r.U32(one_value::kValue)});
+     }},
+    {kExtSelectClipRgn, 16, [](Reader& d, const View& r) { return d.ReadClipRegion(r); }},
+    {kBitBlt, 100, [](Reader& d, const View& r) { return d.ReadBitBlt(r); }},
+    {kStretchDiBits, 80, [](Reader& d, const View& r) { return d.ReadStretchDiBits(r); }},
+    {kExtTextOutA, 76, [](Reader& d, const View& r) { return d.ReadText(r, false); }},
+    {kExtTextOutW, 76, [](Reader& d, const View& r) { return d.ReadText(r, true); }},
+};
+
+// Record types are small numbers: one slot each, found without a search.
+constexpr std::uint32_t kMaxKnownType = 128;
+constexpr std::array<const RecordEntry*, kMaxKnownType> MakeIndex() {
+    std::array<const RecordEntry*, kMaxKnownType> index{};
+    for (const RecordEntry& e : kRecords) {
+        index[e.type] = &e;
     }
+    return index;
+}
+constexpr std::array<const RecordEntry*, kMaxKnownType> kRecordIndex = MakeIndex();
+
+bool Reader::Read(std::uint32_t type, const View& r) {
+    const RecordEntry* entry = type < kMaxKnownType ? kRecordIndex[type] : nullptr;
+    if (entry == nullptr) {
+        return true;  // comments (plain and EMF+) and everything else: skipped
+    }
+    return r.Size() >= entry->minimumSize && entry->read(*this, r);
 }
 
 bool Reader::AddPoints(const View& r, std::uint64_t at, std::uint64_t count, bool sixteenBit,
@@ -248,427 +403,98 @@ bool Reader::AddPoints(const View& r, std::uint64_t at, std::uint64_t count, boo
 
 bool Reader::ReadPoly(const View& r, PolyKind kind, bool sixteenBit) {
     Poly poly{kind, {}};
-    if (!AddPoints(r, 28, r.U32(24), sixteenBit, poly.points)) {
+    if (!AddPoints(r, poly::kPoints, r.U32(poly::kCount), sixteenBit, poly.points)) {
         return false;
     }
-    Add(poly);
-    return true;
+    return Add(poly);
 }
 
 bool Reader::ReadPolyPoly(const View& r, bool polygons, bool sixteenBit) {
-    const std::uint64_t polyCount = r.U32(24);
-    const std::uint64_t pointCount = r.U32(28);
-    if (!r.Holds(32, polyCount * 4)) {
+    const std::uint64_t polyCount = r.U32(polypoly::kFigures);
+    const std::uint64_t pointCount = r.U32(polypoly::kPointTotal);
+    if (!r.Holds(polypoly::kCounts, polyCount * 4)) {
         return false;
     }
     std::uint64_t total = 0;  // 64 bits: the counts cannot wrap
     for (std::uint64_t i = 0; i < polyCount; ++i) {
-        total += r.U32(32 + 4 * i);
+        total += r.U32(polypoly::kCounts + 4 * i);
     }
     PolyPoly pp{polygons,
                 static_cast<std::uint32_t>(m_pic.polyCounts.size()),
                 static_cast<std::uint32_t>(polyCount),
                 {}};
     if (total != pointCount ||
-        !AddPoints(r, 32 + polyCount * 4, pointCount, sixteenBit, pp.points)) {
+        !AddPoints(r, polypoly::kCounts + polyCount * 4, pointCount, sixteenBit, pp.points)) {
         return false;
     }
     for (std::uint64_t i = 0; i < polyCount; ++i) {
-        m_pic.polyCounts.push_back(r.U32(32 + 4 * i));
+        m_pic.polyCounts.push_back(r.U32(polypoly::kCounts + 4 * i));
     }
-    Add(pp);
-    return true;
+    return Add(pp);
 }
 
 bool Reader::ReadText(const View& r, bool wide) {
-    // Bounds, graphics mode and scales come first; then the text block.
-    constexpr std::uint64_t kText = 36;
-    const std::uint64_t chars = r.U32(kText + 8);
-    const std::uint64_t offset = r.U32(kText + 12);
+    const std::uint64_t chars = r.U32(text::kChars);
+    const std::uint64_t offset = r.U32(text::kStringOffset);
     const std::uint64_t bytes = chars * (wide ? 2 : 1);
     if (!r.Holds(offset, bytes)) {
         return false;
     }
-    Text t{r.Point(kText), r.U32(kText + 16), r.Rect(kText + 20),
-           wide ? Utf16ToUtf8(r, offset, chars) : Cp1252ToUtf8(r, offset, chars)};
-    Add(std::move(t));
-    return true;
+    return Add(Text{r.Point(text::kReference), r.U32(text::kOptions), r.Rect(text::kRect),
+                    wide ? Utf16ToUtf8(r, offset, chars) : Cp1252ToUtf8(r, offset, chars)});
 }
 
 bool Reader::ReadClipRegion(const View& r) {
-    const std::uint64_t dataBytes = r.U32(8);
-    const std::uint32_t mode = r.U32(12);
-    if (!r.Holds(16, dataBytes)) {
+    using namespace clip_region;
+    const std::uint64_t dataBytes = r.U32(kDataBytes);
+    const std::uint32_t mode = r.U32(kMode);
+    if (!r.Holds(kData, dataBytes)) {
         return false;
     }
     ClipRegion region{mode, static_cast<std::uint32_t>(m_pic.rects.size()), 0};
     if (dataBytes > 0) {
-        constexpr std::uint64_t kRegionHeader = 32;
-        const View data = r.Sub(16, dataBytes);
-        const std::uint64_t headerBytes = data.U32(0);
-        const std::uint64_t count = data.U32(8);
-        if (headerBytes < kRegionHeader || count > data.Size() / 16 ||
-            !data.Holds(headerBytes, count * 16)) {
+        const View data = r.Sub(kData, dataBytes);
+        const std::uint64_t headerBytes = data.U32(kHeaderSize);
+        const std::uint64_t count = data.U32(kCount);
+        if (headerBytes < kMinHeader || count > data.Size() / kRectBytes ||
+            !data.Holds(headerBytes, count * kRectBytes)) {
             return false;
         }
         for (std::uint64_t i = 0; i < count; ++i) {
-            m_pic.rects.push_back(data.Rect(headerBytes + 16 * i));
+            m_pic.rects.push_back(data.Rect(headerBytes + kRectBytes * i));
         }
         region.rectCount = static_cast<std::uint32_t>(count);
     }
-    Add(region);
-    return true;
+    return Add(region);
 }
 
 bool Reader::ReadBitBlt(const View& r) {
-    const RectL dest{r.I32(24), r.I32(28), r.I32(32), r.I32(36)};
-    const std::uint32_t rop = r.U32(40);
-    const std::uint64_t bmiBytes = r.U32(88);
-    if (bmiBytes == 0) {
+    const RectL dest = r.Rect(bit_blt::kDest);
+    const std::uint32_t rop = r.U32(bit_blt::kRop);
+    if (r.U32(bit_blt::kBmiBytes) == 0) {
         Add(PatBlt{dest, rop});
     }
     return true;  // blocks from a source bitmap are not drawn
 }
 
 bool Reader::ReadStretchDiBits(const View& r) {
-    const RectL dest{r.I32(24), r.I32(28), r.I32(72), r.I32(76)};
-    const std::uint64_t offBmi = r.U32(48), cbBmi = r.U32(52);
-    const std::uint64_t offBits = r.U32(56), cbBits = r.U32(60);
-    const std::uint32_t usage = r.U32(64);
-    constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+    using namespace stretch_dib;
+    const RectL dest{r.I32(kDestX), r.I32(kDestY), r.I32(kDestCx), r.I32(kDestCy)};
+    const std::uint64_t offBmi = r.U32(kBmiOffset), cbBmi = r.U32(kBmiBytes);
+    const std::uint64_t offBits = r.U32(kBitsOffset), cbBits = r.U32(kBitsBytes);
     if (!r.Holds(offBmi, cbBmi) || !r.Holds(offBits, cbBits)) {
         return false;
     }
-    if (usage != kDibRgbColours || r.U32(68) != kSrcCopy) {
+    if (r.U32(kUsage) != kDibRgbColours || r.U32(kRop) != kSrcCopy) {
         return true;  // palette-relative colours and mixing operations are not drawn
     }
-    std::optional<Picture> image = DecodeDib(r.Sub(offBmi, cbBmi), r.Sub(offBits, cbBits),
-                                             r.I32(32), r.I32(36), r.I32(40), r.I32(44));
+    const SourceRect source{r.I32(kSource), r.I32(kSource + 4), r.I32(kSource + 8),
+                            r.I32(kSource + 12)};
+    std::optional<Picture> image =
+        DecodeDib(r.Sub(offBmi, cbBmi), r.Sub(offBits, cbBits), source, m_imageBudget);
     if (image) {
         Add(Bitmap{dest, static_cast<std::uint32_t>(m_pic.images.size())});
         m_pic.images.push_back(std::move(*image));
-    }
-    return true;
-}
-
-// Position of the lowest set bit and the mask's largest value.
-struct Channel {
-    std::uint32_t mask, shift, max;
-};
-
-Channel MakeChannel(std::uint32_t mask) {
-    if (mask == 0) {
-        return {0, 0, 0};
-    }
-    std::uint32_t shift = 0;
-    while (((mask >> shift) & 1) == 0) {
-        ++shift;
-    }
-    return {mask, shift, mask >> shift};
-}
-
-std::uint8_t Extract(const Channel& c, std::uint32_t pixel) {
-    if (c.max == 0) {
-        return 0;
-    }
-    const std::uint64_t v = (pixel & c.mask) >> c.shift;
-    return static_cast<std::uint8_t>(v * 255 / c.max);
-}
-
-// Decodes the source rectangle of a device-independent bitmap into top-down
-// ARGB rows. Unsupported forms give nothing.
-std::optional<Picture> Reader::DecodeDib(const View& info, const View& bits, std::int32_t xSrc,
-                                         std::int32_t ySrc, std::int32_t cxSrc,
-                                         std::int32_t cySrc) {
-    const std::uint32_t headerBytes = info.U32(0);
-    const std::int64_t width = info.I32(4);
-    const std::int64_t rawHeight = info.I32(8);
-    const std::uint32_t bitCount = info.U16(14);
-    const std::uint32_t compression = info.U32(16);
-    if (headerBytes < kBitmapInfoHeaderBytes || !info.Holds(0, headerBytes) || width <= 0 ||
-        rawHeight == 0) {
-        return std::nullopt;
-    }
-    const bool topDown = rawHeight < 0;
-    const std::int64_t height = topDown ? -rawHeight : rawHeight;
-    const bool masked = compression == kBiBitfields && (bitCount == 16 || bitCount == 32);
-    if (!(compression == kBiRgb || masked) ||
-        !(bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
-          bitCount == 32)) {
-        return std::nullopt;
-    }
-
-    // The source rectangle, clipped to the bitmap; bottom-up rows count from the bottom.
-    const std::int64_t x0 = std::max<std::int64_t>(xSrc, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{xSrc} + cxSrc, width);
-    const std::int64_t y0 = std::max<std::int64_t>(ySrc, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{ySrc} + cySrc, height);
-    if (x1 <= x0 || y1 <= y0) {
-        return std::nullopt;
-    }
-    const std::uint64_t outW = static_cast<std::uint64_t>(x1 - x0);
-    const std::uint64_t outH = static_cast<std::uint64_t>(y1 - y0);
-    if (outW * outH > kMaxImagePixels - m_imagePixels) {
-        return std::nullopt;
-    }
-
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-    if (static_cast<std::uint64_t>(height) > bits.Size() / stride) {
-        return std::nullopt;
-    }
-
-    std::uint64_t paletteAt = headerBytes;
-    Channel red = MakeChannel(bitCount == 16 ? 0x7C00 : 0xFF0000);
-    Channel green = MakeChannel(bitCount == 16 ? 0x03E0 : 0x00FF00);
-    Channel blue = MakeChannel(bitCount == 16 ? 0x001F : 0x0000FF);
-    if (masked) {
-        // Masks follow a plain info header, or sit inside a longer one.
-        const std::uint64_t at = kBitmapInfoHeaderBytes;
-        if (!info.Holds(at, 12)) {
-            return std::nullopt;
-        }
-        red = MakeChannel(info.U32(at));
-        green = MakeChannel(info.U32(at + 4));
-        blue = MakeChannel(info.U32(at + 8));
-        if (headerBytes == kBitmapInfoHeaderBytes) {
-            paletteAt += 12;
-        }
-    }
-    std::vector<std::uint32_t> palette;
-    if (bitCount <= 8) {
-        std::uint64_t entries = info.U32(32);
-        const std::uint64_t most = std::uint64_t{1} << bitCount;
-        if (entries == 0 || entries > most) {
-            entries = most;
-        }
-        entries = std::min<std::uint64_t>(
-            entries, (info.Size() - std::min<std::uint64_t>(paletteAt, info.Size())) / 4);
-        entries = std::min<std::uint64_t>(entries, kMaxPaletteEntries);
-        for (std::uint64_t i = 0; i < entries; ++i) {
-            const std::uint64_t p = paletteAt + 4 * i;
-            palette.push_back(0xFF000000u | std::uint32_t{info.U8(p + 2)} << 16 |
-                              std::uint32_t{info.U8(p + 1)} << 8 | info.U8(p));
-        }
-    }
-
-    Picture out;
-    out.width = static_cast<int>(outW);
-    out.height = static_cast<int>(outH);
-    out.argb.reserve(outW * outH);
-    for (std::uint64_t k = 0; k < outH; ++k) {
-        // Output rows go top first; bottom-up bitmaps store and count rows from the bottom.
-        const std::int64_t stored =
-            topDown ? y0 + static_cast<std::int64_t>(k) : y1 - 1 - static_cast<std::int64_t>(k);
-        const std::uint64_t line = static_cast<std::uint64_t>(stored) * stride;
-        for (std::int64_t x = x0; x < x1; ++x) {
-            const std::uint64_t ux = static_cast<std::uint64_t>(x);
-            std::uint32_t argb = 0xFF000000u;
-            if (bitCount <= 8) {
-                const std::uint64_t bit = ux * bitCount;
-                const std::uint32_t byte = bits.U8(line + bit / 8);
-                const std::uint32_t shift = 8 - bitCount - static_cast<std::uint32_t>(bit % 8);
-                const std::uint32_t index = (byte >> shift) & ((1u << bitCount) - 1);
-                argb = index < palette.size() ? palette[index] : argb;
-            } else if (bitCount == 24) {
-                const std::uint64_t p = line + ux * 3;
-                argb |= std::uint32_t{bits.U8(p + 2)} << 16 | std::uint32_t{bits.U8(p + 1)} << 8 |
-                        bits.U8(p);
-            } else {
-                const std::uint32_t pixel =
-                    bitCount == 16 ? bits.U16(line + ux * 2) : bits.U32(line + ux * 4);
-                argb |= std::uint32_t{Extract(red, pixel)} << 16 |
-                        std::uint32_t{Extract(green, pixel)} << 8 | Extract(blue, pixel);
-            }
-            out.argb.push_back(argb);
-        }
-    }
-    m_imagePixels += outW * outH;
-    return out;
-}
-
-bool Reader::Read(std::uint32_t type, const View& r) {
-    if (r.Size() < MinimumSize(type)) {
-        return false;
-    }
-    switch (type) {
-        case kPolyBezier:
-            return ReadPoly(r, PolyKind::Bezier, false);
-        case kPolygon:
-            return ReadPoly(r, PolyKind::Polygon, false);
-        case kPolyline:
-            return ReadPoly(r, PolyKind::Polyline, false);
-        case kPolyBezierTo:
-            return ReadPoly(r, PolyKind::BezierTo, false);
-        case kPolylineTo:
-            return ReadPoly(r, PolyKind::PolylineTo, false);
-        case kPolyBezier16:
-            return ReadPoly(r, PolyKind::Bezier, true);
-        case kPolygon16:
-            return ReadPoly(r, PolyKind::Polygon, true);
-        case kPolyline16:
-            return ReadPoly(r, PolyKind::Polyline, true);
-        case kPolyBezierTo16:
-            return ReadPoly(r, PolyKind::BezierTo, true);
-        case kPolylineTo16:
-            return ReadPoly(r, PolyKind::PolylineTo, true);
-        case kPolyPolyline:
-            return ReadPolyPoly(r, false, false);
-        case kPolyPolygon:
-            return ReadPolyPoly(r, true, false);
-        case kPolyPolyline16:
-            return ReadPolyPoly(r, false, true);
-        case kPolyPolygon16:
-            return ReadPolyPoly(r, true, true);
-        case kSetWindowExtEx:
-            Add(Extent{false, r.I32(8), r.I32(12)});
-            break;
-        case kSetViewportExtEx:
-            Add(Extent{true, r.I32(8), r.I32(12)});
-            break;
-        case kSetWindowOrgEx:
-            Add(Origin{false, r.I32(8), r.I32(12)});
-            break;
-        case kSetViewportOrgEx:
-            Add(Origin{true, r.I32(8), r.I32(12)});
-            break;
-        case kScaleViewportExtEx:
-        case kScaleWindowExtEx:
-            Add(ScaleExtent{type == kScaleViewportExtEx, r.I32(8), r.I32(12), r.I32(16),
-                            r.I32(20)});
-            break;
-        case kSetMapMode:
-            Add(Setting{SettingKind::MapMode, r.U32(8)});
-            break;
-        case kSetBkMode:
-            Add(Setting{SettingKind::BkMode, r.U32(8)});
-            break;
-        case kSetPolyFillMode:
-            Add(Setting{SettingKind::PolyFillMode, r.U32(8)});
-            break;
-        case kSetTextAlign:
-            Add(Setting{SettingKind::TextAlign, r.U32(8)});
-            break;
-        case kSetTextColor:
-            Add(Setting{SettingKind::TextColour, r.U32(8)});
-            break;
-        case kSetBkColor:
-            Add(Setting{SettingKind::BkColour, r.U32(8)});
-            break;
-        case kSetArcDirection:
-            Add(Setting{SettingKind::ArcDirection, r.U32(8)});
-            break;
-        case kMoveToEx:
-            Add(MoveTo{r.Point(8)});
-            break;
-        case kLineTo:
-            Add(LineTo{r.Point(8)});
-            break;
-        case kExcludeClipRect:
-            Add(ClipRect{true, r.Rect(8)});
-            break;
-        case kIntersectClipRect:
-            Add(ClipRect{false, r.Rect(8)});
-            break;
-        case kSaveDc:
-            Add(SaveDc{});
-            break;
-        case kRestoreDc:
-            Add(RestoreDc{r.I32(8)});
-            break;
-        case kSetWorldTransform:
-        case kModifyWorldTransform:
-            Add(WorldTransform{{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)},
-                               type == kSetWorldTransform ? kSetTransform : r.U32(32)});
-            break;
-        case kSelectObject:
-            Add(SelectObject{r.U32(8)});
-            break;
-        case kDeleteObject:
-            Add(DeleteObject{r.U32(8)});
-            break;
-        case kCreatePen:
-            Add(CreateObject{r.U32(8), PenDef{r.U32(12), r.U32(16), r.Colour(24), false, false}});
-            break;
-        case kExtCreatePen: {
-            constexpr std::uint32_t kBsNull = 1;
-            Add(CreateObject{
-                r.U32(8), PenDef{r.U32(28), r.U32(32), r.Colour(40), true, r.U32(36) == kBsNull}});
-            break;
-        }
-        case kCreateBrushIndirect:
-            Add(CreateObject{r.U32(8), BrushDef{r.U32(12), r.Colour(16), r.U32(20)}});
-            break;
-        case kExtCreateFontIndirectW: {
-            constexpr std::uint64_t kFont = 12;  // the font description after the index
-            constexpr std::uint32_t kFixedPitch = 1;
-            constexpr std::uint64_t kFaceUnits = 32;
-            Add(CreateObject{r.U32(8),
-                             FontDef{r.I32(kFont), r.I32(kFont + 8), r.I32(kFont + 16),
-                                     r.U8(kFont + 20) != 0, r.U8(kFont + 21) != 0,
-                                     r.U8(kFont + 22) != 0, (r.U8(kFont + 27) & 3) == kFixedPitch,
-                                     Utf16ToUtf8(r, kFont + 28, kFaceUnits)}});
-            break;
-        }
-        case kEllipse:
-            Add(Box{BoxKind::Ellipse, r.Rect(8), {}, {}});
-            break;
-        case kRectangle:
-            Add(Box{BoxKind::Rectangle, r.Rect(8), {}, {}});
-            break;
-        case kRoundRect:
-            Add(Box{BoxKind::RoundRect, r.Rect(8), r.Point(24), {}});
-            break;
-        case kArc:
-            Add(Box{BoxKind::Arc, r.Rect(8), r.Point(24), r.Point(32)});
-            break;
-        case kChord:
-            Add(Box{BoxKind::Chord, r.Rect(8), r.Point(24), r.Point(32)});
-            break;
-        case kPie:
-            Add(Box{BoxKind::Pie, r.Rect(8), r.Point(24), r.Point(32)});
-            break;
-        case kArcTo:
-            Add(Box{BoxKind::ArcTo, r.Rect(8), r.Point(24), r.Point(32)});
-            break;
-        case kAngleArc:
-            Add(AngleArc{r.Point(8), r.U32(16), r.F32(20), r.F32(24)});
-            break;
-        case kBeginPath:
-            Add(PathOp{PathOpKind::Begin, 0});
-            break;
-        case kEndPath:
-            Add(PathOp{PathOpKind::End, 0});
-            break;
-        case kCloseFigure:
-            Add(PathOp{PathOpKind::CloseFigure, 0});
-            break;
-        case kFillPath:
-            Add(PathOp{PathOpKind::Fill, 0});
-            break;
-        case kStrokePath:
-            Add(PathOp{PathOpKind::Stroke, 0});
-            break;
-        case kStrokeAndFillPath:
-            Add(PathOp{PathOpKind::StrokeAndFill, 0});
-            break;
-        case kAbortPath:
-            Add(PathOp{PathOpKind::Abort, 0});
-            break;
-        case kSelectClipPath:
-            Add(PathOp{PathOpKind::SelectClip, r.U32(8)});
-            break;
-        case kExtSelectClipRgn:
-            return ReadClipRegion(r);
-        case kBitBlt:
-            return ReadBitBlt(r);
-        case kStretchDiBits:
-            return ReadStretchDiBits(r);
-        case kExtTextOutA:
-            return ReadText(r, false);
-        case kExtTextOutW:
-            return ReadText(r, true);
-        default:
-            break;  // comments (plain and EMF+) and everything else: skipped
     }
     return true;
 }
@@ -677,22 +503,22 @@ bool Reader::Read(std::uint32_t type, const View& r) {
 
 std::shared_ptr<const EmfPicture> ParseEnhMetaFile(std::span<const std::uint8_t> bytes) {
     const View file(bytes.data(), bytes.size());
-    if (file.Size() > kMaxEmfFileBytes || file.Size() < kHeaderBytes || file.U32(0) != kHeader ||
-        file.U32(40) != kEmfSignature) {
+    if (file.Size() > kMaxEmfFileBytes || file.Size() < kHeaderBytes ||
+        file.U32(record::kType) != kHeader || file.U32(header::kSignature) != kEmfSignature) {
         return nullptr;
     }
-    const std::uint64_t headerSize = file.U32(4);
-    const std::uint64_t total = file.U32(48);  // nBytes
+    const std::uint64_t headerSize = file.U32(record::kSize);
+    const std::uint64_t total = file.U32(header::kBytes);
     if (headerSize < kHeaderBytes || headerSize % 4 != 0 || total < headerSize ||
         total > file.Size()) {
         return nullptr;
     }
     auto pic = std::make_shared<EmfPicture>();
-    pic->bounds = file.Rect(8);
-    pic->frame = file.Rect(24);
-    pic->handleCount = file.U16(56);
-    pic->deviceSize = file.Point(72);
-    pic->millimetres = file.Point(80);
+    pic->bounds = file.Rect(header::kBounds);
+    pic->frame = file.Rect(header::kFrame);
+    pic->handleCount = file.U16(header::kHandles);
+    pic->deviceSize = file.Point(header::kDevice);
+    pic->millimetres = file.Point(header::kMillimetres);
     const std::int64_t frameW = std::int64_t{pic->frame.right} - pic->frame.left;
     const std::int64_t frameH = std::int64_t{pic->frame.bottom} - pic->frame.top;
     if (frameW <= 0 || frameH <= 0 || pic->deviceSize.x <= 0 || pic->deviceSize.y <= 0 ||
@@ -706,8 +532,8 @@ std::shared_ptr<const EmfPicture> ParseEnhMetaFile(std::span<const std::uint8_t>
         if (total - at < kRecordHead) {
             return nullptr;
         }
-        const std::uint32_t type = file.U32(at);
-        const std::uint64_t size = file.U32(at + 4);
+        const std::uint32_t type = file.U32(at + record::kType);
+        const std::uint64_t size = file.U32(at + record::kSize);
         if (size < kRecordHead || size % 4 != 0 || size > total - at) {
             return nullptr;
         }

@@ -1,0 +1,185 @@
+#include "compass/emf_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace emf {
+namespace {
+
+enum Stock : std::uint32_t {
+    kWhiteBrush = 0,
+    kLtGrayBrush = 1,
+    kGrayBrush = 2,
+    kDkGrayBrush = 3,
+    kBlackBrush = 4,
+    kNullBrush = 5,
+    kWhitePen = 6,
+    kBlackPen = 7,
+    kNullPen = 8,
+    kOemFixedFont = 10,
+    kAnsiFixedFont = 11,
+    kAnsiVarFont = 12,
+    kSystemFont = 13,
+    kDeviceDefaultFont = 14,
+    kSystemFixedFont = 16,
+    kDefaultGuiFont = 17,
+    kDcBrush = 18,
+    kDcPen = 19,
+};
+
+// Pen style bits.
+constexpr std::uint32_t kPenStyleMask = 0xF, kPenCapMask = 0xF00, kPenJoinMask = 0xF000;
+constexpr std::uint32_t kPenTypeMask = 0xF0000, kPenGeometric = 0x10000;
+enum PenStyleValue : std::uint32_t {
+    kPsSolid = 0,
+    kPsDash = 1,
+    kPsDot = 2,
+    kPsDashDot = 3,
+    kPsDashDotDot = 4,
+    kPsNull = 5,
+    kPsUserStyle = 7,
+    kPsAlternate = 8,
+};
+constexpr std::uint32_t kCapSquare = 0x100, kCapFlat = 0x200;
+constexpr std::uint32_t kJoinBevel = 0x1000, kJoinMiter = 0x2000;
+
+enum BrushStyleValue : std::uint32_t { kBsSolid = 0, kBsNull = 1, kBsHatched = 2 };
+
+// Wider pens or taller glyphs than these cover any compass box anyway.
+constexpr double kMaxPenWidth = 1'000;
+constexpr double kMaxFontHeight = 2'000;
+constexpr double kMaxStretch = 100;  // glyphs at most this much wider or narrower
+
+}  // namespace
+
+PenDef StockPen(Rgb colour, bool null) {
+    return PenDef{null ? kPsNull : kPsSolid, 0, colour, false, false};
+}
+
+BrushDef SolidBrush(std::uint8_t grey) {
+    return BrushDef{kBsSolid, {grey, grey, grey}, 0};
+}
+
+FontDef StockFont(bool fixedPitch, int weight) {
+    return FontDef{kDefaultFontHeight, 0, weight, false, false, false, fixedPitch, {}};
+}
+
+std::optional<Object> StockObject(std::uint32_t which) {
+    switch (which) {
+        case kWhiteBrush:
+        case kDcBrush:
+            return SolidBrush(255);
+        case kLtGrayBrush:
+            return SolidBrush(192);
+        case kGrayBrush:
+            return SolidBrush(128);
+        case kDkGrayBrush:
+            return SolidBrush(64);
+        case kBlackBrush:
+            return SolidBrush(0);
+        case kNullBrush:
+            return BrushDef{kBsNull, {}, 0};
+        case kWhitePen:
+            return StockPen({255, 255, 255}, false);
+        case kBlackPen:
+        case kDcPen:
+            return StockPen({0, 0, 0}, false);
+        case kNullPen:
+            return StockPen({}, true);
+        case kOemFixedFont:
+        case kAnsiFixedFont:
+        case kSystemFixedFont:
+            return StockFont(true, 400);
+        case kAnsiVarFont:
+        case kDeviceDefaultFont:
+        case kDefaultGuiFont:
+            return StockFont(false, 400);
+        case kSystemFont:
+            return StockFont(false, 700);
+        default:
+            return std::nullopt;
+    }
+}
+
+PenSpec ToPenSpec(const PenDef& d, const Affine& toDevice) {
+    PenSpec wanted;
+    wanted.colour = d.colour;
+    const std::uint32_t style = d.style & kPenStyleMask;
+    const bool geometric = !d.extended || (d.style & kPenTypeMask) == kPenGeometric;
+    if (style == kPsNull || d.hollowBrush) {
+        wanted.style = PenStyle::Null;
+        return wanted;
+    }
+    // Logical widths scale with the mapping; nothing is thinner than a pixel.
+    const double scale = std::sqrt(std::abs(toDevice.Det()));
+    const double width = geometric && d.width > 0 ? d.width * scale : 1.0;
+    wanted.width = std::clamp(std::isnan(width) ? 1.0 : width, 1.0, kMaxPenWidth);
+    // Plain pens wider than one unit are always solid.
+    const bool styled = d.extended || d.width <= 1;
+    switch (styled ? style : kPsSolid) {
+        case kPsDash:
+        case kPsUserStyle:
+            wanted.style = PenStyle::Dash;
+            break;
+        case kPsDot:
+        case kPsAlternate:
+            wanted.style = PenStyle::Dot;
+            break;
+        case kPsDashDot:
+            wanted.style = PenStyle::DashDot;
+            break;
+        case kPsDashDotDot:
+            wanted.style = PenStyle::DashDotDot;
+            break;
+        default:
+            wanted.style = PenStyle::Solid;
+            break;
+    }
+    if (d.extended && geometric) {
+        const std::uint32_t cap = d.style & kPenCapMask, join = d.style & kPenJoinMask;
+        wanted.cap = cap == kCapSquare ? PenCap::Square
+                     : cap == kCapFlat ? PenCap::Flat
+                                       : PenCap::Round;
+        wanted.join = join == kJoinBevel   ? PenJoin::Bevel
+                      : join == kJoinMiter ? PenJoin::Miter
+                                           : PenJoin::Round;
+    }
+    return wanted;
+}
+
+BrushSpec ToBrushSpec(const BrushDef& d) {
+    BrushSpec wanted;
+    wanted.colour = d.colour;
+    if (d.style == kBsNull) {
+        wanted.hollow = true;
+    } else if (d.style == kBsHatched) {
+        static constexpr HatchStyle kHatches[] = {
+            HatchStyle::Horizontal,       HatchStyle::Vertical, HatchStyle::ForwardDiagonal,
+            HatchStyle::BackwardDiagonal, HatchStyle::Cross,    HatchStyle::DiagonalCross};
+        wanted.hatch = d.hatch < std::size(kHatches) ? kHatches[d.hatch] : HatchStyle::None;
+    }
+    return wanted;
+}
+
+FontSpec ToFontSpec(const FontDef& d, const Affine& m) {
+    const double xScale = std::hypot(m.m11, m.m12);
+    const double yScale = std::hypot(m.m21, m.m22);
+    FontSpec wanted;
+    wanted.face = d.face;
+    // Negative heights give the em, positive ones the whole cell.
+    const double logical = d.height == 0 ? kDefaultFontHeight : std::abs(double(d.height));
+    wanted.cellHeight = d.height >= 0;
+    const double height = logical * yScale;
+    wanted.height = std::clamp(std::isnan(height) ? 0.0 : height, 0.0, kMaxFontHeight);
+    const double stretch = yScale > 0 ? xScale / yScale : 1.0;
+    wanted.stretch = std::clamp(std::isnan(stretch) ? 1.0 : stretch, 1 / kMaxStretch, kMaxStretch);
+    wanted.weight = d.weight <= 0 ? 400 : std::min(d.weight, 1000);
+    wanted.italic = d.italic;
+    wanted.underline = d.underline;
+    wanted.strikeOut = d.strikeOut;
+    wanted.fixedPitch = d.fixedPitch;
+    return wanted;
+}
+
+}  // namespace emf
