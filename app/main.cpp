@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    CStationApp app(argv[0], JoinCommandLine(argc, argv));
+    orvalen::CStationApp app(argv[0], orvalen::JoinCommandLine(argc, argv));
     app.InitInstance();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "resources/pictures.h"
 #include "window/station_dlg.h"
 
+namespace orvalen {
+
 CStationApp::CStationApp(std::string programFile, std::string commandLine)
     : m_programFile(std::move(programFile)), m_commandLine(std::move(commandLine)) {}
 
@@ -41,3 +43,5 @@ std::string JoinCommandLine(int argc, char** argv) {
     }
     return line;
 }
+
+}  // namespace orvalen

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace orvalen {
+
 class CStationApp {
 public:
     // `programFile` names the settings store; `commandLine` is what followed
@@ -20,3 +22,5 @@ private:
 
 // The command line as one text: the arguments joined by single blanks.
 std::string JoinCommandLine(int argc, char** argv);
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace orvalen {
+
 namespace {
 constexpr std::string_view kProgram = "orvalen-cli";
 }
@@ -23,7 +25,7 @@ std::optional<int> ParseInt(std::string_view text, int low, int high) {
     return value;
 }
 
-std::string FormatFixed(double value, int decimals) {
+std::string FormatFixedFullStop(double value, int decimals) {
     if (!std::isfinite(value)) {
         return "null";
     }
@@ -80,5 +82,7 @@ JsonObject& JsonObject::AddObject(std::string_view key, const JsonObject& object
 }
 
 JsonObject& JsonObject::AddFixed(std::string_view key, double value, int decimals) {
-    return AddRaw(key, FormatFixed(value, decimals));
+    return AddRaw(key, FormatFixedFullStop(value, decimals));
 }
+
+}  // namespace orvalen

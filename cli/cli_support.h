@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvalen {
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;  // a well-formed request the program refuses
 inline constexpr int kExitUsage = 2;    // a bad argument
@@ -30,7 +32,7 @@ int UsageError(CommandIo io, std::string_view message);
 std::optional<int> ParseInt(std::string_view text, int low, int high);
 
 // %.<decimals>f with a full stop; "null" for a value that is not finite.
-std::string FormatFixed(double value, int decimals);
+std::string FormatFixedFullStop(double value, int decimals);
 
 // Builds one JSON object, members in the order added.
 class JsonObject {
@@ -52,3 +54,5 @@ class JsonObject {
 
 // A JSON string literal: quotes, backslashes and control characters escaped.
 std::string JsonString(std::string_view text);
+
+}  // namespace orvalen

@@ -8,6 +8,8 @@
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr int kHemiNorthOrEast = 0;
@@ -212,3 +214,5 @@ int RunBearing(CommandArgs args, CommandIo io) {
     io.out << json.Text() << '\n';
     return kExitOk;
 }
+
+}  // namespace orvalen

@@ -9,6 +9,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
 
+namespace orvalen {
 namespace {
 
 struct Command {
@@ -51,9 +52,7 @@ void PrintHelp(std::ostream& out) {
            "refused (its message on standard error), 2 a bad argument.\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCli(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandIo io{std::cout, std::cerr};
     if (args.empty()) {
@@ -70,4 +69,11 @@ int main(int argc, char** argv) {
     }
     return UsageError(io,
                       "unknown command '" + std::string(args[0]) + "' (see orvalen-cli --help)");
+}
+
+}  // namespace
+}  // namespace orvalen
+
+int main(int argc, char** argv) {
+    return orvalen::RunCli(argc, argv);
 }

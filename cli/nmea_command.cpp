@@ -14,6 +14,8 @@
 #include "gps/rmc.h"
 #include "rotator/rotator_byte.h"
 
+namespace orvalen {
+
 namespace {
 
 struct Destination {
@@ -115,3 +117,5 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     }
     return kExitOk;
 }
+
+}  // namespace orvalen

@@ -2,5 +2,9 @@
 
 #include "cli/cli_support.h"
 
+namespace orvalen {
+
 // nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R]
 int RunNmeaCommand(CommandArgs args, CommandIo io);
+
+}  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include "rotator/rotator_byte.h"
 
+namespace orvalen {
+
 namespace {
 constexpr int kHemiSouthOrWest = 1;
 }
@@ -32,3 +34,5 @@ void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rot
         .AddInt("reverse", r.reverseAzimuth)
         .AddInt("rotator", RotatorByte(stop, r.relativeAzimuth, rotation));
 }
+
+}  // namespace orvalen

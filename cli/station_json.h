@@ -5,6 +5,8 @@
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 
+namespace orvalen {
+
 // Presets of the settings: end stop "Sud", rotation "Inverse".
 inline constexpr int kDefaultStop = 180;
 inline constexpr int kDefaultRotation = 1;
@@ -16,3 +18,5 @@ JsonObject AxisJson(bool latitude, const AxisPosition& a);
 
 // "distance", then "coincident" or the three azimuths and the rotator byte.
 void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation);
+
+}  // namespace orvalen

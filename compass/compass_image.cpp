@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace orvalen {
+
 CompassImage::CompassImage(std::shared_ptr<const EmfPicture> picture)
     : m_picture(std::move(picture)) {}
 
@@ -24,3 +26,5 @@ void CompassImage::Draw(Painter& painter) {
     }
     painter.DrawLayer(*m_layer, 0, 0);
 }
+
+}  // namespace orvalen

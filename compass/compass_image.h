@@ -7,6 +7,8 @@
 #include "compass/emf.h"
 #include "platform/painter.h"
 
+namespace orvalen {
+
 class CompassImage {
   public:
     CompassImage() = default;
@@ -22,3 +24,5 @@ class CompassImage {
     std::shared_ptr<const EmfPicture> m_picture;
     std::unique_ptr<Layer> m_layer;
 };
+
+}  // namespace orvalen

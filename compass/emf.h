@@ -9,6 +9,8 @@
 
 #include "platform/painter.h"
 
+namespace orvalen {
+
 class EmfPicture;
 
 // Files larger than this are refused unread.
@@ -27,3 +29,5 @@ struct TargetRect {
 // Plays the picture with its frame stretched onto `target`, each axis on its
 // own. Leaves the painter unclipped.
 void PlayEnhMetaFile(Painter& painter, const EmfPicture& picture, const TargetRect& target);
+
+}  // namespace orvalen

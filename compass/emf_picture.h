@@ -11,6 +11,8 @@
 #include "platform/painter.h"
 #include "platform/picture.h"
 
+namespace orvalen {
+
 namespace emf {
 
 // Record types (the numbers every enhanced metafile uses).
@@ -266,3 +268,5 @@ class EmfPicture {
     std::vector<emf::RectL> rects;
     std::vector<Picture> images;
 };
+
+}  // namespace orvalen

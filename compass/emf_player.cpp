@@ -13,6 +13,8 @@
 #include "compass/emf_picture.h"
 #include "compass/emf_transform.h"
 
+namespace orvalen {
+
 namespace {
 
 using namespace emf;
@@ -763,3 +765,5 @@ void Player::operator()(const Text& r) {
 void PlayEnhMetaFile(Painter& painter, const EmfPicture& picture, const TargetRect& target) {
     Player(painter, picture, target).Play();
 }
+
+}  // namespace orvalen

@@ -12,6 +12,8 @@
 #include "compass/emf_picture.h"
 #include "compass/emf_view.h"
 
+namespace orvalen {
+
 namespace {
 
 using namespace emf;
@@ -573,3 +575,5 @@ std::shared_ptr<const EmfPicture> LoadEnhMetaFile(const std::string& path) {
     }
     return ParseEnhMetaFile(bytes);
 }
+
+}  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace orvalen {
+
 namespace {
 
 constexpr std::uint32_t kHeaderSize = 108;  // up to and with the size in micrometres
@@ -145,3 +147,5 @@ std::vector<std::uint8_t> EmfWriter::Finish() {
     Patch32(out, 52, static_cast<std::uint32_t>(m_records + 1));
     return out;
 }
+
+}  // namespace orvalen

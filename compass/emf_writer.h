@@ -10,6 +10,8 @@
 
 #include "compass/emf_picture.h"
 
+namespace orvalen {
+
 // The body of one record, after its type and size.
 class EmfRecord {
   public:
@@ -94,3 +96,5 @@ class EmfWriter {
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_records = 1;  // the header
 };
+
+}  // namespace orvalen

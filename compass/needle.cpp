@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orvalen {
+
 namespace {
 
 constexpr double kTipReach = 0.75;  // of the half-width and half-height
@@ -31,3 +33,5 @@ NeedlePoint NeedleTip(double angle, int right, int bottom) {
 PenSpec NeedlePen() {
     return PenSpec{Rgb{0, 0, 0}, kNeedleWidth, PenCap::Round};
 }
+
+}  // namespace orvalen

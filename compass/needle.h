@@ -5,6 +5,8 @@
 
 #include "platform/painter.h"
 
+namespace orvalen {
+
 struct NeedlePoint {
     int x, y;
     bool operator==(const NeedlePoint&) const = default;
@@ -15,3 +17,5 @@ NeedlePoint NeedleCentre(int right, int bottom);
 NeedlePoint NeedleTip(double angle, int right, int bottom);
 // Black, 10 pixels wide, round ends.
 PenSpec NeedlePen();
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr std::string_view kGpsSection = "GPS";
@@ -192,3 +194,5 @@ void CConfigDlg::OnBrowseCompassImage() {
         Host().SetText(IDC_COMPASS_IMAGE, path);
     }
 }
+
+}  // namespace orvalen

@@ -10,6 +10,8 @@
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 // Control ids of the configuration dialog.
 inline constexpr int IDC_GPS_PORT = 1028;
 inline constexpr int IDC_MOTOR_PORT = 1030;
@@ -71,3 +73,5 @@ class CConfigDlg : public Dialog {
     ControlRef m_stopNorthButton;
     ControlRef m_stopAzimuthEdit;
 };
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #include "config/hidden_settings.h"
 
+namespace orvalen {
+
 namespace {
 
 // Control characters cannot come back from an INI line as read, so no stored
@@ -65,3 +67,5 @@ bool WriteMissingHiddenSettings(ProfileStore& store, std::span<const HiddenIntSe
 bool WriteMissingHiddenSettings(ProfileStore& store) {
     return WriteMissingHiddenSettings(store, kHiddenIntSettings, kHiddenTextSettings);
 }
+
+}  // namespace orvalen

@@ -13,6 +13,8 @@
 
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 struct HiddenIntSetting {
     std::string_view section;
     std::string_view entry;
@@ -50,3 +52,5 @@ inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
     {"", "", ""},
 };
+
+}  // namespace orvalen

@@ -8,6 +8,8 @@
 #include "geodesy/coordinates.h"
 #include "geodesy/integer_cast.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr int kHemiSouthOrWest = 1;
@@ -110,3 +112,5 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
     result.reverseAzimuth = static_cast<int>(FloorMod(std::int64_t{result.trueAzimuth} + 180, 360));
     return result;
 }
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvalen {
+
 // Great-circle distance and azimuths between the station and its correspondent.
 
 struct BearingInput {
@@ -18,3 +20,5 @@ struct BearingResult {
 };
 
 BearingResult ComputeBearingValues(const BearingInput& in);
+
+}  // namespace orvalen

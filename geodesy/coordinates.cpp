@@ -4,6 +4,8 @@
 
 #include "geodesy/integer_cast.h"
 
+namespace orvalen {
+
 const double g_halfPi = 2 * std::atan2(1.0, 1.0);
 
 namespace {
@@ -26,3 +28,5 @@ double RoundToFiveDecimals(double x) {
 double DmsToDecimal(int deg, int min, int sec) {
     return RoundToFiveDecimals(sec * kSecondsToDegrees + min * kMinutesToDegrees + deg);
 }
+
+}  // namespace orvalen

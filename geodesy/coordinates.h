@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orvalen {
+
 // Degrees, minutes and seconds of an angle, and the constant every angle
 // conversion of Orvalen shares.
 
@@ -23,3 +25,5 @@ double DmsToDecimal(int deg, int min, int sec);
 // 1/3600 and 1/60 as the doubles every conversion of Orvalen uses.
 inline constexpr double kSecondsToDegrees = 0.0002777777777777778;
 inline constexpr double kMinutesToDegrees = 0.016666666666666666;
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace orvalen {
+
 // Conversions of computed doubles to integers that stay defined for any
 // value: truncation toward zero where the result fits, saturation beyond,
 // zero for NaN.
@@ -40,3 +42,5 @@ inline std::int64_t FloorMod(std::int64_t a, std::int64_t m) {
     const std::int64_t r = a % m;
     return r < 0 ? r + m : r;
 }
+
+}  // namespace orvalen

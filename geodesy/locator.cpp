@@ -6,6 +6,8 @@
 #include "geodesy/coordinates.h"
 #include "geodesy/integer_cast.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr int kLocatorLength = 6;
@@ -135,3 +137,5 @@ LocatorPosition DecodeLocatorPosition(std::string_view valid) {
     position.lat = AxisFromGrid(latGrid, 90);
     return position;
 }
+
+}  // namespace orvalen

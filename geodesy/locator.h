@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvalen {
+
 // Six-character QRA locators: the text form of a position on a 2° x 1° grid
 // refined to 5' x 2.5'.
 
@@ -26,3 +28,5 @@ struct LocatorPosition {
 
 // valid: a text CheckLocator accepted.
 LocatorPosition DecodeLocatorPosition(std::string_view valid);
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #include "gps/fix_mailbox.h"
 
+namespace orvalen {
+
 void FixMailbox::Put(const GpsFix& fix) {
     std::lock_guard lock(m_mutex);
     m_fix = fix;
@@ -11,3 +13,5 @@ std::optional<GpsFix> FixMailbox::Take() {
     m_fix.reset();
     return fix;
 }
+
+}  // namespace orvalen

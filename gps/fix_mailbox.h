@@ -6,6 +6,8 @@
 
 #include "gps/rmc.h"
 
+namespace orvalen {
+
 class FixMailbox {
   public:
     // Replaces a fix not yet taken.
@@ -17,3 +19,5 @@ class FixMailbox {
     std::mutex m_mutex;
     std::optional<GpsFix> m_fix;
 };
+
+}  // namespace orvalen

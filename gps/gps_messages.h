@@ -1,9 +1,13 @@
 // Window messages that the GPS reader posts to the main window.
 #pragma once
 
+namespace orvalen {
+
 // A fix waits in the mailbox; no parameter.
 inline constexpr unsigned WM_GPS_UPDATE = 1124;  // WM_USER + 100
 // The reader left a port, or woke without one; no parameter.
 inline constexpr unsigned WM_GPS_RESET = 1125;
 // The port could not be opened; the parameter is the errno of the failed open.
 inline constexpr unsigned WM_GPS_PORT_ERROR = 1126;
+
+}  // namespace orvalen

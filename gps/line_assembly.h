@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace orvalen {
+
 class LineAssembler {
   public:
     // Received data per buffer; one more byte holds the terminating zero.
@@ -51,3 +53,5 @@ class LineAssembler {
     std::array<char, kDataCapacity + 1> m_buffer{};
     std::size_t m_carried = 0;
 };
+
+}  // namespace orvalen

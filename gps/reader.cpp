@@ -9,6 +9,8 @@
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 
+namespace orvalen {
+
 namespace {
 
 // A port whose wait fails (hung up, unplugged, in error) is given up: the
@@ -97,3 +99,5 @@ int GpsReaderThread(GpsReaderLinks& links) {
         links.window.Post(WM_GPS_RESET, 0);
     }
 }
+
+}  // namespace orvalen

@@ -9,6 +9,8 @@
 #include "platform/serial_port.h"
 #include "platform/wake_event.h"
 
+namespace orvalen {
+
 // Everything the reader shares with the window; all of it stays valid until
 // the reader thread has ended.
 struct GpsReaderLinks {
@@ -23,3 +25,5 @@ struct GpsReaderLinks {
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.
 int GpsReaderThread(GpsReaderLinks& links);
+
+}  // namespace orvalen

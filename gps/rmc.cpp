@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+namespace orvalen {
+
 namespace {
 
 // Talkers of satellite navigation whose RMC sentence carries the fix: GPS,
@@ -214,3 +216,5 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
                   lon->decimal,
                   static_cast<int>(course + 0.5)};
 }
+
+}  // namespace orvalen

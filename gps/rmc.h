@@ -3,6 +3,8 @@
 
 #include <optional>
 
+namespace orvalen {
+
 // One decoded fix. Hemisphere indices: latitude 0 north, 1 south;
 // longitude 0 east, 1 west. Decimal degrees are magnitudes in steps of 0.00001.
 struct GpsFix {
@@ -20,3 +22,5 @@ struct GpsFix {
 // Nothing when the line is not an accepted RMC sentence. Pure, allocates
 // nothing, independent of the locale.
 std::optional<GpsFix> DecodeRmcFix(const char* text);
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 
 #include "platform/number_text.h"
 
+namespace orvalen {
+
 namespace {
 
 // Keys of the radio buttons of the group that starts at firstId.
@@ -231,3 +233,5 @@ void Dialog::EndDialog(int result) {
         m_host->EndDialog(result);
     }
 }
+
+}  // namespace orvalen

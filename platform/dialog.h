@@ -11,6 +11,8 @@
 #include "platform/dialog_template.h"
 #include "platform/painter.h"
 
+namespace orvalen {
+
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
@@ -196,3 +198,5 @@ class Dialog {
     DialogHost* m_host = nullptr;
     int m_exchangeDepth = 0;
 };
+
+}  // namespace orvalen

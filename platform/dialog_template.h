@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orvalen {
+
 enum class ControlKind {
     GroupBox,
     Label,
@@ -81,3 +83,5 @@ inline int ControlIndex(const DialogTemplate& t, int key) {
     }
     return -1;
 }
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orvalen {
+
 namespace {
 
 std::string WithComma(const char* begin, const char* end) {
@@ -38,7 +40,7 @@ std::string FormatGeneral15(double value) {
     return WithComma(buf, r.ptr);
 }
 
-std::string FormatFixed(double value, int decimals) {
+std::string FormatFixedComma(double value, int decimals) {
     char buf[400];  // the largest double in fixed form with a few decimals fits
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) {
@@ -163,3 +165,5 @@ std::size_t CharacterCount(std::string_view utf8) {
     }
     return n;
 }
+
+}  // namespace orvalen

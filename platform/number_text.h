@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+namespace orvalen {
+
 // %.15g with a decimal comma: 48.5 -> "48,5", 1e-05 -> "1e-05".
 std::string FormatGeneral15(double value);
-// %.<decimals>f with a decimal comma: FormatFixed(2.5, 1) -> "2,5".
-std::string FormatFixed(double value, int decimals);
+// %.<decimals>f with a decimal comma: FormatFixedComma(2.5, 1) -> "2,5".
+std::string FormatFixedComma(double value, int decimals);
 std::string FormatInt(long long value);
 
 // Blanks and tabs around the number are allowed; anything else refuses it.
@@ -20,3 +22,5 @@ std::optional<double> ParseDecimalComma(std::string_view text);
 
 // Number of characters (UTF-8 code points) in a text.
 std::size_t CharacterCount(std::string_view utf8);
+
+}  // namespace orvalen

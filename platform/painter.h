@@ -15,6 +15,8 @@
 
 #include "platform/picture.h"
 
+namespace orvalen {
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     bool operator==(const Rgb&) const = default;
@@ -172,3 +174,5 @@ class Painter {
     // `xEdge` and its left edge along `yEdge` (both vectors from the origin).
     virtual void DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) = 0;
 };
+
+}  // namespace orvalen

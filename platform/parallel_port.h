@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace orvalen {
+
 class ParallelPort {
   public:
     virtual ~ParallelPort() = default;
@@ -21,3 +23,5 @@ class ParallelPortOpener {
     // creates anything and leaves no side effect on the target.
     virtual bool CanOpenForWriting(int lpt) const = 0;
 };
+
+}  // namespace orvalen

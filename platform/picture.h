@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvalen {
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -12,3 +14,5 @@ struct Picture {
 
 // Finds the picture of a resource number; an empty picture when unknown.
 using PictureLookup = const Picture& (*)(int resourceId);
+
+}  // namespace orvalen

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvalen {
+
 class ProfileStore {
 public:
     virtual ~ProfileStore() = default;
@@ -20,3 +22,5 @@ public:
     virtual bool WriteProfileString(std::string_view section, std::string_view entry,
                                     std::string_view value) = 0;
 };
+
+}  // namespace orvalen

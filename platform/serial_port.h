@@ -7,6 +7,8 @@
 
 #include "platform/wake_event.h"
 
+namespace orvalen {
+
 class SerialPort {
   public:
     virtual ~SerialPort() = default;  // closes the port
@@ -31,3 +33,5 @@ class SerialPortOpener {
 
 // Lowers the calling thread below normal priority (the reader runs there).
 void LowerThreadPriority();
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace orvalen {
+
 class WakeEvent {
   public:
     virtual ~WakeEvent() = default;
@@ -19,3 +21,5 @@ class WakeEvent {
     // a port can wait on its own input and the event together.
     virtual int PollDescriptor() const = 0;
 };
+
+}  // namespace orvalen

@@ -6,6 +6,8 @@
 
 #include "resources/resource_ids.h"
 
+namespace orvalen {
+
 namespace {
 
 // The sixteen colours of the classic palette, one letter each; '.' is
@@ -209,3 +211,5 @@ const Picture& PictureResource(int resourceId) {
     }
     return none;
 }
+
+}  // namespace orvalen

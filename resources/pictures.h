@@ -3,5 +3,9 @@
 
 #include "platform/picture.h"
 
+namespace orvalen {
+
 // The picture of a resource number (resources/resource_ids.h); empty when unknown.
 const Picture& PictureResource(int resourceId);
+
+}  // namespace orvalen

@@ -3,6 +3,8 @@
 #include "platform/dialog.h"
 #include "resources/resource_ids.h"
 
+namespace orvalen {
+
 namespace {
 
 using K = ControlKind;
@@ -162,3 +164,5 @@ const DialogTemplate& ConfigDialogTemplate() {
     };
     return t;
 }
+
+}  // namespace orvalen

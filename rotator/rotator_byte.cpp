@@ -1,5 +1,7 @@
 #include "rotator/rotator_byte.h"
 
+namespace orvalen {
+
 namespace {
 constexpr int kRotationInverse = 1;
 constexpr unsigned kStepsPerTurn = 256;
@@ -17,3 +19,5 @@ std::uint8_t RotatorByte(unsigned stopAzimuth, int relativeAzimuth, int rotation
     }
     return byte;
 }
+
+}  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace orvalen {
+
 RotatorOutput::RotatorOutput(ParallelPortOpener& opener) : m_opener(opener) {}
 
 int RotatorOutput::Write(int motorPort, std::uint8_t byte) {
@@ -55,3 +57,5 @@ std::string RotatorWriteAdvice(int error) {
                    "(section [Ports] du fichier de configuration pour un autre périphérique).";
     }
 }
+
+}  // namespace orvalen

@@ -7,6 +7,8 @@
 
 #include "platform/parallel_port.h"
 
+namespace orvalen {
+
 inline constexpr int kFirstLpt = 1;
 inline constexpr int kLastLpt = 3;
 
@@ -33,3 +35,5 @@ bool RotatorOutputAvailable(const ParallelPortOpener& opener);
 // What usually mends a refused rotator write, in French, for the warning box
 // that also shows the system's text for `error`.
 std::string RotatorWriteAdvice(int error);
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #include "station/command_line.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr char kBlank = ' ';
@@ -50,3 +52,5 @@ CommandLineChoice ParseCommandLine(std::string_view line) {
     }
     return choice;
 }
+
+}  // namespace orvalen

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvalen {
+
 struct CommandLineChoice {
     std::optional<std::string> localLocator;  // the last "local=" token, as typed
     std::optional<std::string> corrLocator;   // the last "dest=" token, as typed
@@ -15,3 +17,5 @@ struct CommandLineChoice {
 // Only the blank (code 32) separates tokens; the keys are compared without
 // regard to ASCII case over their own length, and nothing is checked here.
 CommandLineChoice ParseCommandLine(std::string_view line);
+
+}  // namespace orvalen

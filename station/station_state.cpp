@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace orvalen {
+
 namespace {
 
 constexpr const char* kContextSection = "Contexte";
@@ -91,3 +93,5 @@ void ExchangeStationState(DataExchange& dx, StationState& s) {
     NumberInRange(dx, IDC_LOCAL_LAT_DECIMAL, s.m_localLatDecimal, kMaxLatDecimal);
     NumberInRange(dx, IDC_LOCAL_LON_DECIMAL, s.m_localLonDecimal, kMaxLonDecimal);
 }
+
+}  // namespace orvalen

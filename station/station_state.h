@@ -11,6 +11,8 @@
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 // Controls of the main window.
 inline constexpr int IDC_LOCAL_LOCATOR = 1000;
 inline constexpr int IDC_GPS_CHECK = 1001;
@@ -122,3 +124,5 @@ struct StationState {
 // The main window's exchange, step by step in the order of the table; both
 // directions.
 void ExchangeStationState(DataExchange& dx, StationState& state);
+
+}  // namespace orvalen

@@ -4,7 +4,11 @@
 #include "platform/dialog.h"
 #include "resources/templates.h"
 
+namespace orvalen {
+
 class CAboutDlg : public Dialog {
   public:
     CAboutDlg() : Dialog(AboutBoxTemplate()) {}
 };
+
+}  // namespace orvalen

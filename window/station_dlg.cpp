@@ -17,6 +17,8 @@
 #include "station/command_line.h"
 #include "window/about_dlg.h"
 
+namespace orvalen {
+
 namespace {
 
 constexpr std::string_view kLocatorCaption = "Attention";
@@ -501,10 +503,10 @@ void CStationDlg::OnGpsUpdate() {
     host.SetText(IDC_LOCAL_LON_DEG, FormatInt(m_localLonDeg));
     host.SetText(IDC_LOCAL_LON_MIN, FormatInt(m_localLonMin));
     host.SetText(IDC_LOCAL_LON_SEC, FormatInt(m_localLonSec));
-    host.SetText(IDC_LOCAL_LAT_DECIMAL, FormatFixed(m_localLatDecimal, kGpsDecimals));
-    host.SetText(IDC_LOCAL_LON_DECIMAL, FormatFixed(m_localLonDecimal, kGpsDecimals));
+    host.SetText(IDC_LOCAL_LAT_DECIMAL, FormatFixedComma(m_localLatDecimal, kGpsDecimals));
+    host.SetText(IDC_LOCAL_LON_DECIMAL, FormatFixedComma(m_localLonDecimal, kGpsDecimals));
     host.SetText(IDC_LOCAL_LOCATOR, m_localLocator);
-    host.SetText(IDC_DISTANCE, FormatFixed(m_distance, kGpsDistanceDecimals));
+    host.SetText(IDC_DISTANCE, FormatFixedComma(m_distance, kGpsDistanceDecimals));
     host.SetText(IDC_MOBILE_AZIMUTH, FormatInt(m_mobileAzimuth));
     host.SetText(IDC_REVERSE_AZIMUTH, FormatInt(m_reverseAzimuth));
     host.SetText(IDC_RELATIVE_AZIMUTH, FormatInt(m_relativeAzimuth));
@@ -530,3 +532,5 @@ void CStationDlg::ShowPortError(std::uintptr_t wParam) {
     }
     Host().MessageBox(text, kGpsPortCaption, BoxIcon::Warning);
 }
+
+}  // namespace orvalen

@@ -18,6 +18,8 @@
 #include "rotator/rotator_output.h"
 #include "station/station_state.h"
 
+namespace orvalen {
+
 // What the window needs from the platform; everything outlives the window.
 struct StationServices {
     DialogSystem& dialogs;  // boxes before the window shows, the About and configuration dialogs
@@ -100,3 +102,5 @@ class CStationDlg : public Dialog, public StationState {
     std::optional<GpsReaderLinks> m_readerLinks;
     std::thread m_readerThread;
 };
+
+}  // namespace orvalen

@@ -20,6 +20,8 @@
 #include "platform/qt/qt_painter.h"
 #endif
 
+using namespace orvalen;
+
 namespace {
 
 using emf::PointL;

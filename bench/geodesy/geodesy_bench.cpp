@@ -12,6 +12,8 @@
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 
+using namespace orvalen;
+
 namespace {
 
 constexpr std::size_t kInputs = 4096;  // a power of two, for the index mask

@@ -27,6 +27,8 @@
 #include "platform/linux/wake_eventfd.h"
 #include "tests/gps/pty_helpers.h"
 
+using namespace orvalen;
+
 extern char** environ;
 
 namespace {

@@ -39,6 +39,8 @@
 #include "tests/gps/pty_helpers.h"
 #include "window/station_dlg.h"
 
+using namespace orvalen;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

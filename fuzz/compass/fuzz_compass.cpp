@@ -7,6 +7,8 @@
 
 #include "compass/emf.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Far outside the surface nothing shows; the player keeps within these.

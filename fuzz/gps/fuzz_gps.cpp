@@ -9,6 +9,8 @@
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 
+using namespace orvalen;
+
 namespace {
 
 // A decimal value is a whole number of steps times 0.00001, which may land a

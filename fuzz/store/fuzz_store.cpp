@@ -19,6 +19,8 @@
 
 #include "platform/linux/ini_profile_store.h"
 
+using namespace orvalen;
+
 namespace {
 
 struct Entry {

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_host.h"
 
+namespace orvalen {
+
 namespace {
 
 bool IsButton(ControlKind k) {
@@ -454,3 +456,5 @@ void FakeHost::EndDialog(int result) {
         m_result = result;
     }
 }
+
+}  // namespace orvalen

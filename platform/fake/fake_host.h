@@ -18,6 +18,8 @@
 #include "platform/dialog.h"
 #include "platform/fake/recording_painter.h"
 
+namespace orvalen {
+
 class FakeHost;
 using FakeScript = std::function<void(FakeHost&)>;
 
@@ -203,3 +205,5 @@ class FakeHost : public DialogHost, private MessageTarget {
     std::condition_variable m_posted;
     std::deque<std::pair<unsigned, std::uintptr_t>> m_messages;
 };
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #include "platform/fake/recording_painter.h"
 
+namespace orvalen {
+
 namespace {
 
 class RecordingLayer : public Layer {
@@ -69,3 +71,5 @@ void RecordingPainter::DrawImage(const Picture& picture, PointD origin, PointD x
                                  PointD yEdge) {
     m_log.entries.emplace_back(PaintLog::Image{picture, origin, xEdge, yEdge});
 }
+
+}  // namespace orvalen

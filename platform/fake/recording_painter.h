@@ -7,6 +7,8 @@
 
 #include "platform/painter.h"
 
+namespace orvalen {
+
 struct PaintLog {
     struct Clear {
         Rgb colour;
@@ -92,3 +94,5 @@ class RecordingPainter : public Painter {
     PenSpec m_pen;
     BrushSpec m_brush;
 };
+
+}  // namespace orvalen

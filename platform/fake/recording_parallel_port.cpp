@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace orvalen {
+
 namespace {
 
 class RecordingPort : public ParallelPort {
@@ -47,3 +49,5 @@ RecordingParallelPortOpener::PortState& RecordingParallelPortOpener::Port(int lp
 const RecordingParallelPortOpener::PortState& RecordingParallelPortOpener::Port(int lpt) const {
     return m_ports.at(static_cast<std::size_t>(lpt - 1));
 }
+
+}  // namespace orvalen

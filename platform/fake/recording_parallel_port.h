@@ -9,6 +9,8 @@
 
 #include "platform/parallel_port.h"
 
+namespace orvalen {
+
 class RecordingParallelPortOpener : public ParallelPortOpener {
   public:
     struct PortState {
@@ -29,3 +31,5 @@ class RecordingParallelPortOpener : public ParallelPortOpener {
   private:
     std::array<PortState, 3> m_ports;
 };
+
+}  // namespace orvalen

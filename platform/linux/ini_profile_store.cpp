@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <system_error>
 
+namespace orvalen {
+
 namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not ours
@@ -543,3 +545,5 @@ bool IniProfileStore::Replace() const {
     }
     return ok;
 }
+
+}  // namespace orvalen

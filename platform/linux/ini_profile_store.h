@@ -15,6 +15,8 @@
 
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 // $XDG_CONFIG_HOME/<name>/<name>.ini, else $HOME/.config/<name>/<name>.ini,
 // where name is the base name of `programFile`. A relative or empty
 // XDG_CONFIG_HOME is ignored. Empty when neither place is known.
@@ -57,3 +59,5 @@ class IniProfileStore : public ProfileStore {
     bool m_bom = false;
     bool m_crlf = false;  // the file's first line ends in CR LF
 };
+
+}  // namespace orvalen

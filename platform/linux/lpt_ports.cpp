@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+namespace orvalen {
+
 namespace {
 
 constexpr std::string_view kParportPrefix = "parport";
@@ -70,3 +72,5 @@ std::array<std::string, 3> ResolveLptPorts(ProfileStore& store,
     }
     return targets;
 }
+
+}  // namespace orvalen

@@ -8,6 +8,8 @@
 
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 // Base addresses of LPT1, LPT2 and LPT3 (their data registers).
 inline constexpr std::array<unsigned, 3> kLptBaseAddress = {0x378, 0x278, 0x3BC};
 
@@ -20,3 +22,5 @@ inline constexpr std::string_view kPortsSection = "Ports";
 std::array<std::string, 3> ResolveLptPorts(
     ProfileStore& store, const std::filesystem::path& parportProc = "/proc/sys/dev/parport",
     const std::filesystem::path& deviceDir = "/dev");
+
+}  // namespace orvalen

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace orvalen {
+
 namespace {
 
 constexpr int kOpenFlags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -169,3 +171,5 @@ bool LinuxParallelPortOpener::CanOpenForWriting(int lpt) const {
     return lpt >= 1 && lpt <= static_cast<int>(m_targets.size()) &&
            CanOpenParallelTarget(m_targets[static_cast<std::size_t>(lpt - 1)]);
 }
+
+}  // namespace orvalen

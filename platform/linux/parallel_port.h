@@ -9,6 +9,8 @@
 
 #include "platform/parallel_port.h"
 
+namespace orvalen {
+
 // Opens one target for writing; nullptr and the errno when refused.
 std::unique_ptr<ParallelPort> OpenParallelTarget(const std::string& path, int& error);
 // Whether this user could open the target for writing, without opening a
@@ -26,3 +28,5 @@ class LinuxParallelPortOpener : public ParallelPortOpener {
   private:
     std::array<std::string, 3> m_targets;
 };
+
+}  // namespace orvalen

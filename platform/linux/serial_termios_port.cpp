@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+namespace orvalen {
+
 namespace {
 
 class TermiosPort : public SerialPort {
@@ -113,3 +115,5 @@ std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, int& error) {
     SetUpReceiverLine(fd);
     return std::make_unique<TermiosPort>(fd);
 }
+
+}  // namespace orvalen

@@ -9,6 +9,8 @@
 #include "platform/profile_store.h"
 #include "platform/serial_port.h"
 
+namespace orvalen {
+
 class TermiosPortOpener : public SerialPortOpener {
   public:
     static constexpr int kMappedPorts = 9;  // COM1 to COM9
@@ -26,3 +28,5 @@ class TermiosPortOpener : public SerialPortOpener {
   private:
     std::array<std::string, kMappedPorts> m_paths;
 };
+
+}  // namespace orvalen

@@ -5,6 +5,8 @@
 
 #include "platform/serial_port.h"
 
+namespace orvalen {
+
 namespace {
 // One step of niceness: below the window thread, far from idle.
 constexpr int kBelowNormalStep = 1;
@@ -19,3 +21,5 @@ void LowerThreadPriority() {
         setpriority(PRIO_PROCESS, self, nice + kBelowNormalStep);
     }
 }
+
+}  // namespace orvalen

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <string.h>
 
+namespace orvalen {
+
 namespace {
 
 // Messages in the language the environment asks for, encoded in UTF-8 like
@@ -32,3 +34,5 @@ std::string SystemErrorText(int error) {
     }
     return strerror_l(error, messages);
 }
+
+}  // namespace orvalen

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <system_error>
 
+namespace orvalen {
+
 EventfdWakeEvent::EventfdWakeEvent() : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (m_fd < 0) {
         throw std::system_error(errno, std::generic_category(), "eventfd");
@@ -58,3 +60,5 @@ bool EventfdWakeEvent::WaitFor(std::chrono::milliseconds limit) {
         }
     }
 }
+
+}  // namespace orvalen

@@ -3,6 +3,8 @@
 
 #include "platform/wake_event.h"
 
+namespace orvalen {
+
 class EventfdWakeEvent : public WakeEvent {
   public:
     // Throws std::system_error when the system refuses an eventfd.
@@ -20,3 +22,5 @@ class EventfdWakeEvent : public WakeEvent {
   private:
     int m_fd;
 };
+
+}  // namespace orvalen

@@ -1,5 +1,7 @@
 #include "platform/qt/control_text.h"
 
+namespace orvalen {
+
 bool HasMnemonic(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '&') {
@@ -39,3 +41,5 @@ std::string EscapeAmpersands(std::string_view text) {
     }
     return escaped;
 }
+
+}  // namespace orvalen

@@ -29,6 +29,8 @@
 #include "platform/qt/control_text.h"
 #include "platform/qt/qt_painter.h"
 
+namespace orvalen {
+
 namespace {
 
 // "MS Sans Serif" of the templates does not exist here; DejaVu Sans
@@ -1067,3 +1069,5 @@ int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view cap
     box.exec();
     return IDOK;
 }
+
+}  // namespace orvalen

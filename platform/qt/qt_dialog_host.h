@@ -16,6 +16,9 @@
 class QDialog;
 class QObject;
 class QWidget;
+
+namespace orvalen {
+
 class QtDialogWindow;
 class EditLimiter;
 
@@ -168,3 +171,5 @@ class QtDialogHost : public DialogHost {
     bool m_paintPending = true;
     bool m_inPaint = false;
 };
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 
 #include "platform/qt/qt_dialog_host.h"
 
+namespace orvalen {
+
 QtDialogSystem::QtDialogSystem(PictureLookup pictures) : m_pictures(pictures) {}
 
 int QtDialogSystem::RunModal(Dialog& dialog, DialogHost* owner) {
@@ -15,3 +17,5 @@ int QtDialogSystem::RunModal(Dialog& dialog, DialogHost* owner) {
 int QtDialogSystem::MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) {
     return ShowQtMessageBox(nullptr, text, caption, icon);
 }
+
+}  // namespace orvalen

@@ -6,6 +6,8 @@
 #include "platform/dialog.h"
 #include "platform/picture.h"
 
+namespace orvalen {
+
 class QtDialogSystem : public DialogSystem {
   public:
     explicit QtDialogSystem(PictureLookup pictures);
@@ -18,3 +20,5 @@ class QtDialogSystem : public DialogSystem {
   private:
     PictureLookup m_pictures;
 };
+
+}  // namespace orvalen

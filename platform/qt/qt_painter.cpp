@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+namespace orvalen {
+
 namespace {
 
 // Largest whole pixel size handed to the font engine; larger text is scaled.
@@ -475,3 +477,5 @@ void QtPainter::DrawImage(const Picture& picture, PointD origin, PointD xEdge, P
     m_painter.drawImage(QPointF(0, 0), image);
     m_painter.restore();
 }
+
+}  // namespace orvalen

@@ -9,6 +9,8 @@
 
 #include "platform/painter.h"
 
+namespace orvalen {
+
 class QtPainter : public Painter {
   public:
     explicit QtPainter(QImage& image);
@@ -37,3 +39,5 @@ class QtPainter : public Painter {
     QPen m_pen;
     QBrush m_brush;
 };
+
+}  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include "emf_fixture.h"
 
+using namespace orvalen;
+
 namespace {
 
 std::shared_ptr<const EmfPicture> OneLine() {

@@ -11,6 +11,8 @@
 #include "compass/emf_writer.h"
 #include "platform/fake/recording_painter.h"
 
+namespace orvalen {
+
 // A reference device of 1000 x 1000 pixels on 100 x 100 mm whose whole area is
 // the frame: played into 1000 x 1000, a reference pixel is a target pixel.
 inline EmfWriter::Header PlainHeader(std::uint16_t handles = 8) {
@@ -43,3 +45,5 @@ inline void Probe(EmfWriter& w, emf::PointL p) {
     const emf::PointL pts[] = {p, {p.x + 1, p.y}};
     w.Poly(emf::kPolyline, pts);
 }
+
+}  // namespace orvalen

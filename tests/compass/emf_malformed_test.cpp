@@ -12,6 +12,8 @@
 
 #include "emf_fixture.h"
 
+using namespace orvalen;
+
 namespace {
 
 using emf::PointL;

@@ -5,6 +5,8 @@
 
 #include "emf_fixture.h"
 
+using namespace orvalen;
+
 namespace {
 
 using emf::PointL;

@@ -4,6 +4,8 @@
 
 #include "emf_fixture.h"
 
+using namespace orvalen;
+
 namespace {
 
 using emf::PointL;

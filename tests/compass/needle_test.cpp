@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace orvalen;
+
 namespace {
 
 // The window's angle: relative azimuth x half pi x 1/90, in that order.

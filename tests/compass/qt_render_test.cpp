@@ -13,6 +13,8 @@
 #include "emf_fixture.h"
 #include "platform/qt/qt_painter.h"
 
+using namespace orvalen;
+
 namespace {
 
 constexpr std::uint32_t kNullPen = 0x80000008;

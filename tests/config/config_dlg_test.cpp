@@ -12,6 +12,8 @@
 #include "platform/fake/fake_host.h"
 #include "resources/resource_ids.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Entries keep their kind, as the store does; every write is logged in order.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 
+using namespace orvalen;
+
 namespace {
 
 // A position as the cases write it: degrees, minutes, seconds, and a

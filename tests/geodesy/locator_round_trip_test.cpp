@@ -4,6 +4,8 @@
 
 #include "geodesy/locator.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Every accepted locator, one first letter per test so that ctest can run

@@ -7,6 +7,8 @@
 
 #include "geodesy/coordinates.h"
 
+using namespace orvalen;
+
 namespace {
 
 constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";

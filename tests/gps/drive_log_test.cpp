@@ -12,6 +12,8 @@
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 
+using namespace orvalen;
+
 namespace {
 
 std::string ReadFile(const std::string& path) {

@@ -9,6 +9,8 @@
 #include "gps/rmc.h"
 #include "tests/gps/nmea_text.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Feeds reads into an assembler and keeps each line it gives (up to and

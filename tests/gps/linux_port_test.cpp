@@ -13,6 +13,8 @@
 #include "platform/system_error_text.h"
 #include "tests/gps/pty_helpers.h"
 
+using namespace orvalen;
+
 namespace {
 
 using namespace std::chrono_literals;

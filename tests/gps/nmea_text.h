@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvalen {
+
 // "$" + body + "*hh\r\n" with the checksum the body needs.
 inline std::string Sentence(std::string_view body) {
     unsigned sum = 0;
@@ -15,3 +17,5 @@ inline std::string Sentence(std::string_view body) {
     std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     return "$" + std::string(body) + tail;
 }
+
+}  // namespace orvalen

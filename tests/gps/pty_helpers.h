@@ -16,6 +16,8 @@
 
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 class PortMapStore : public ProfileStore {
   public:
     void Map(int comNumber, std::string path) {
@@ -107,3 +109,5 @@ class Pty {
     int m_master = -1;
     std::string m_slavePath;
 };
+
+}  // namespace orvalen

@@ -25,6 +25,8 @@
 #include "tests/gps/nmea_text.h"
 #include "tests/gps/pty_helpers.h"
 
+using namespace orvalen;
+
 namespace {
 
 using namespace std::chrono_literals;

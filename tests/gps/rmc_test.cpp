@@ -6,6 +6,8 @@
 
 #include "tests/gps/nmea_text.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Decimal values are whole numbers of 0.00001 steps, as the decoder forms them.

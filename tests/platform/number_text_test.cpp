@@ -5,6 +5,8 @@
 #include <clocale>
 #include <limits>
 
+using namespace orvalen;
+
 namespace {
 
 struct FormatCase {
@@ -25,10 +27,10 @@ TEST(NumberText, GeneralFormUsesDecimalCommaAndFifteenDigits) {
 }
 
 TEST(NumberText, FixedFormRoundsAndKeepsTrailingZeros) {
-    EXPECT_EQ(FormatFixed(45.39083, 5), "45,39083");
-    EXPECT_EQ(FormatFixed(33.95, 5), "33,95000");
-    EXPECT_EQ(FormatFixed(30.3, 1), "30,3");
-    EXPECT_EQ(FormatFixed(0.0, 1), "0,0");
+    EXPECT_EQ(FormatFixedComma(45.39083, 5), "45,39083");
+    EXPECT_EQ(FormatFixedComma(33.95, 5), "33,95000");
+    EXPECT_EQ(FormatFixedComma(30.3, 1), "30,3");
+    EXPECT_EQ(FormatFixedComma(0.0, 1), "0,0");
 }
 
 TEST(NumberText, FormattingIgnoresTheProcessLocale) {

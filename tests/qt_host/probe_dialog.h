@@ -17,6 +17,8 @@
 #include "platform/qt/qt_dialog_system.h"
 #include "resources/pictures.h"
 
+namespace orvalen {
+
 // Result of a run whose script left the window open.
 inline constexpr int kScriptEnded = 99;
 
@@ -90,3 +92,5 @@ class ProbeDialog : public Dialog {
   private:
     Script m_script;
 };
+
+}  // namespace orvalen

@@ -10,6 +10,8 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+using namespace orvalen;
+
 namespace {
 
 class DemoStation : public Dialog {

@@ -16,6 +16,8 @@
 #include "probe_dialog.h"
 #include "resources/templates.h"
 
+using namespace orvalen;
+
 namespace {
 
 using Commands = std::vector<std::pair<int, int>>;

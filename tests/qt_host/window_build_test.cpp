@@ -14,6 +14,8 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+using namespace orvalen;
+
 namespace {
 
 std::string Utf8(const QString& s) {

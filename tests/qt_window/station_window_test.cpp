@@ -34,6 +34,8 @@
 #include "tests/gps/pty_helpers.h"
 #include "window/station_dlg.h"
 
+using namespace orvalen;
+
 namespace {
 
 namespace fs = std::filesystem;

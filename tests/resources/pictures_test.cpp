@@ -6,6 +6,8 @@
 
 #include "resources/resource_ids.h"
 
+using namespace orvalen;
+
 namespace {
 
 std::uint32_t At(const Picture& p, int x, int y) {

@@ -9,6 +9,8 @@
 
 #include "platform/dialog.h"
 
+using namespace orvalen;
+
 namespace {
 
 const ControlTemplate& Control(const DialogTemplate& t, int id) {

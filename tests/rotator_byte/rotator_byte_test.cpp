@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace orvalen;
+
 namespace {
 
 constexpr int kClockwise = 0;

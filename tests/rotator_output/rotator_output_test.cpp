@@ -19,6 +19,8 @@
 #include "platform/linux/lpt_ports.h"
 #include "platform/linux/parallel_port.h"
 
+using namespace orvalen;
+
 namespace fs = std::filesystem;
 
 namespace {

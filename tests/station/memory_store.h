@@ -8,6 +8,8 @@
 
 #include "platform/profile_store.h"
 
+namespace orvalen {
+
 class MemoryProfileStore : public ProfileStore {
   public:
     struct Write {
@@ -45,3 +47,5 @@ class MemoryProfileStore : public ProfileStore {
     std::map<std::pair<std::string, std::string>, std::string> m_values;
     std::vector<Write> m_writes;
 };
+
+}  // namespace orvalen

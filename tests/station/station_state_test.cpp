@@ -11,6 +11,8 @@
 #include "resources/templates.h"
 #include "tests/station/memory_store.h"
 
+using namespace orvalen;
+
 namespace {
 
 // The station state on the main window's own template, with nothing but its exchange.

@@ -9,6 +9,8 @@
 
 #include "platform/linux/ini_profile_store.h"
 
+using namespace orvalen;
+
 namespace {
 
 bool OnlyEven(int value) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+using namespace orvalen;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "compass/emf_writer.h"
 #include "tests/window/station_window.h"
 
+using namespace orvalen;
+
 namespace {
 
 struct TipCase {

@@ -4,6 +4,8 @@
 #include "resources/templates.h"
 #include "tests/window/station_window.h"
 
+using namespace orvalen;
+
 namespace {
 
 // Key of the control that follows `id` in the main window's template.

@@ -17,6 +17,8 @@
 
 #include "platform/serial_port.h"
 
+namespace orvalen {
+
 class FeedSerialOpener : public SerialPortOpener {
   public:
     static constexpr int kPorts = 4;
@@ -140,3 +142,5 @@ class FeedSerialOpener : public SerialPortOpener {
     std::array<Feed, kPorts> m_feeds;
     std::vector<int> m_opened;
 };
+
+}  // namespace orvalen

@@ -5,6 +5,8 @@
 #include "platform/system_error_text.h"
 #include "tests/window/station_window.h"
 
+using namespace orvalen;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -6,6 +6,8 @@
 #include "rotator/rotator_output.h"
 #include "tests/window/station_window.h"
 
+using namespace orvalen;
+
 namespace {
 
 using RotatorDrive = StationWindow;

@@ -17,6 +17,8 @@
 #include "tests/window/feed_serial.h"
 #include "window/station_dlg.h"
 
+namespace orvalen {
+
 class StationWindow : public ::testing::Test {
   protected:
     // Constructs the window, runs it with the script, destroys it.
@@ -60,3 +62,5 @@ inline const Shown kStartLocal = {
     {IDC_LOCAL_LON_SEC, "30"},
     {IDC_LOCAL_LON_DECIMAL, "2,04167"},
 };
+
+}  // namespace orvalen

@@ -14,6 +14,7 @@
 
 #include "compass/emf_writer.h"
 
+namespace orvalen {
 namespace {
 
 using emf::PointL;
@@ -167,9 +168,10 @@ std::vector<std::uint8_t> BuildCard() {
 }
 
 }  // namespace
+}  // namespace orvalen
 
 int main(int argc, char** argv) {
-    const std::vector<std::uint8_t> card = BuildCard();
+    const std::vector<std::uint8_t> card = orvalen::BuildCard();
     if (argc == 3 && std::string(argv[1]) == "--check") {
         std::ifstream in(argv[2], std::ios::binary);
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
