@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace orvalen {
+
 namespace emf {
 namespace {
 
@@ -160,3 +162,5 @@ std::optional<Picture> DecodeDib(const View& info, const View& bits, const Sourc
 }
 
 }  // namespace emf
+
+}  // namespace orvalen

@@ -8,6 +8,8 @@
 #include "compass/emf_view.h"
 #include "platform/picture.h"
 
+namespace orvalen {
+
 namespace emf {
 
 // The part of the bitmap a record uses, in bitmap pixels from its top-left.
@@ -23,3 +25,5 @@ std::optional<Picture> DecodeDib(const View& info, const View& bits, const Sourc
                                  std::size_t& pixelBudget);
 
 }  // namespace emf
+
+}  // namespace orvalen

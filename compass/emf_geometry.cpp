@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvalen {
+
 namespace emf {
 
 void AppendArc(PathData& out, const Affine& m, PointD c, double rx, double ry, double from,
@@ -39,3 +41,5 @@ void AppendRect(PathData& out, const Affine& m, double l, double t, double r, do
 }
 
 }  // namespace emf
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 
 #include "compass/emf_transform.h"
 
+namespace orvalen {
+
 namespace emf {
 
 inline constexpr double kPi = 3.14159265358979323846;
@@ -23,3 +25,5 @@ void AppendArc(PathData& out, const Affine& toDevice, PointD centre, double rx, 
 void AppendRect(PathData& out, const Affine& toDevice, double l, double t, double r, double b);
 
 }  // namespace emf
+
+}  // namespace orvalen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace orvalen {
+
 namespace emf {
 namespace {
 
@@ -183,3 +185,5 @@ FontSpec ToFontSpec(const FontDef& d, const Affine& m) {
 }
 
 }  // namespace emf
+
+}  // namespace orvalen

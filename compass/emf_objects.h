@@ -9,6 +9,8 @@
 #include "compass/emf_picture.h"
 #include "compass/emf_transform.h"
 
+namespace orvalen {
+
 namespace emf {
 
 // Stock objects are selected by this flag and their number.
@@ -30,3 +32,5 @@ BrushSpec ToBrushSpec(const BrushDef& brush);
 FontSpec ToFontSpec(const FontDef& font, const Affine& toDevice);
 
 }  // namespace emf
+
+}  // namespace orvalen

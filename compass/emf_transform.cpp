@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvalen {
+
 namespace emf {
 
 double Clamp(double v) {
@@ -80,3 +82,5 @@ Affine PageTransform(const EmfPicture& pic, const Page& page) {
 }
 
 }  // namespace emf
+
+}  // namespace orvalen

@@ -9,6 +9,8 @@
 #include "compass/emf.h"
 #include "compass/emf_picture.h"
 
+namespace orvalen {
+
 namespace emf {
 
 enum MapMode : std::uint32_t {
@@ -70,3 +72,5 @@ void FixedExtents(const EmfPicture& pic, std::uint32_t mode, PointD& window, Poi
 Affine PageTransform(const EmfPicture& pic, const Page& page);
 
 }  // namespace emf
+
+}  // namespace orvalen

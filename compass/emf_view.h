@@ -8,6 +8,8 @@
 
 #include "compass/emf_picture.h"
 
+namespace orvalen {
+
 namespace emf {
 
 class View {
@@ -46,3 +48,5 @@ class View {
 };
 
 }  // namespace emf
+
+}  // namespace orvalen
