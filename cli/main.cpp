@@ -34,9 +34,10 @@ const Command kCommands[] = {
      "      (e.g. 48:38:45N,2:2:30E); heading H (default 0), end stop S 0 to 359\n"
      "      (default 180), rotation R 1 inverse or 0 clockwise (default 1)\n"},
     {"nmea", RunNmeaCommand,
-     "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R]\n"
+     "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]\n"
      "      one line per RMC fix read from FILE (default standard input); with\n"
-     "      --dest also the bearing from the fix to LOCATOR, as bearing gives it\n"},
+     "      --dest also the bearing from the fix to LOCATOR, as bearing gives it;\n"
+     "      the course is the heading from KMH on (default 5, 0: whenever sent)\n"},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -13,6 +13,7 @@
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 #include "rotator/rotator_byte.h"
+#include "station/heading_rule.h"
 
 namespace orvalen {
 
@@ -24,14 +25,28 @@ struct Destination {
     int rotation;
 };
 
-std::string FixJson(const GpsFix& fix, const std::optional<Destination>& dest) {
+constexpr int kDefaultMinSpeedKmh = 5;
+constexpr int kMaxMinSpeedKmh = 99999;
+constexpr double kKmhPerKnot = 1.852;
+constexpr int kSpeedDecimals = 1;
+
+std::string FixJson(const GpsFix& fix, const HeadingChoice& heading,
+                    const std::optional<Destination>& dest) {
     JsonObject json;
     json.AddObject("lat",
                    AxisJson(true, fix.latHemi, fix.latDecimal, fix.latDeg, fix.latMin, fix.latSec))
         .AddObject("lon",
                    AxisJson(false, fix.lonHemi, fix.lonDecimal, fix.lonDeg, fix.lonMin, fix.lonSec))
-        .AddInt("heading", fix.heading)
-        .AddString("locator", EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi,
+        .AddInt("heading", heading.heading);
+    if (heading.held) {
+        json.AddBool("held", true);
+    }
+    if (fix.hasSpeed) {
+        json.AddFixed("speed", fix.speedKnots * kKmhPerKnot, kSpeedDecimals);
+    } else {
+        json.AddRaw("speed", "null");
+    }
+    json.AddString("locator", EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi,
                                             fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi));
     if (dest) {
         const AxisPosition& lat = dest->position.lat;
@@ -39,7 +54,7 @@ std::string FixJson(const GpsFix& fix, const std::optional<Destination>& dest) {
         const BearingResult r = ComputeBearingValues(
             BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
                          fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
-                         lon.min, lon.sec, lon.hemi, fix.heading});
+                         lon.min, lon.sec, lon.hemi, heading.heading});
         AddBearing(json, r, dest->stop, dest->rotation);
     }
     return json.Text();
@@ -56,9 +71,11 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     std::optional<std::string> destLocator;
     int stop = kDefaultStop;
     int rotation = kDefaultRotation;
+    int minSpeed = kDefaultMinSpeedKmh;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        const bool takesValue = arg == "--dest" || arg == "--stop" || arg == "--rotation";
+        const bool takesValue =
+            arg == "--dest" || arg == "--stop" || arg == "--rotation" || arg == "--min-speed";
         if (takesValue && i + 1 == args.size()) {
             return UsageError(io, std::string(arg) + " needs a value");
         }
@@ -73,6 +90,14 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
                                   "bad value '" + std::string(value) + "' for " + std::string(arg));
             }
             (isStop ? stop : rotation) = *parsed;
+        } else if (arg == "--min-speed") {
+            const std::string_view value = args[++i];
+            const std::optional<int> parsed = ParseInt(value, 0, kMaxMinSpeedKmh);
+            if (!parsed) {
+                return UsageError(io,
+                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            minSpeed = *parsed;
         } else if (arg.starts_with("--") || path) {
             return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
         } else {
@@ -104,11 +129,16 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     // Each read fills the room the buffer has, as the reader's reads do while
     // a receiver's burst is waiting.
     LineAssembler lines;
+    int heading = 0;  // as the window starts
     std::size_t count = 0;
     while ((count = std::fread(lines.ReadTarget(), 1, lines.ReadRoom(), input)) > 0) {
         lines.Commit(count, [&](const char* text) {
             if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
-                io.out << FixJson(*fix, dest) << '\n';
+                const HeadingChoice choice =
+                    ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
+                                  minSpeed, heading);
+                heading = choice.heading;
+                io.out << FixJson(*fix, choice, dest) << '\n';
             }
         });
     }

@@ -4,7 +4,7 @@
 
 namespace orvalen {
 
-// nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R]
+// nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]
 int RunNmeaCommand(CommandArgs args, CommandIo io);
 
 }  // namespace orvalen

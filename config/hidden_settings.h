@@ -45,9 +45,12 @@ bool WriteMissingHiddenSettings(ProfileStore& store, std::span<const HiddenIntSe
 
 // --- The settings ---------------------------------------------------------
 
+// Whole km/h below which a receiver's course is too noisy to be the heading;
+// 0 takes the course whenever it is there.
+inline constexpr HiddenIntSetting kGpsMinSpeedSetting{"GPS", "VitesseMin", 5, 0, 99999};
+
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
-    // Rows are added here by the features that read them.
-    {"", "", 0, 0, 0},
+    kGpsMinSpeedSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
     {"", "", ""},

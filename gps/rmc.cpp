@@ -8,9 +8,10 @@ namespace orvalen {
 
 namespace {
 
-// Talkers of satellite navigation whose RMC sentence carries the fix: GPS,
-// combined systems, GLONASS, Galileo, BeiDou (two spellings), QZSS, NavIC.
-constexpr char kTalkers[][3] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI"};
+// Talkers whose RMC sentence carries the fix: GPS, combined systems, GLONASS,
+// Galileo, BeiDou (two spellings), QZSS, NavIC, and integrated navigation
+// systems on boats.
+constexpr char kTalkers[][3] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 // "$ttRMC" and the separator: the fields start at the eighth byte.
 constexpr std::size_t kFieldsOffset = 7;
 
@@ -26,18 +27,20 @@ constexpr double kMaxLatitudeField = 9000.0;
 constexpr double kMaxLongitudeField = 18000.0;
 constexpr int kMinutesPerDegree = 60;
 constexpr double kMaxCourse = 360.0;
+constexpr char kValidStatus = 'A';
+
+// hhmmss[.ss] as a number.
+constexpr double kHoursFactor = 10000.0;
+constexpr double kMinutesFactor = 100.0;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
+constexpr double kLastSecondBound = 61.0;  // a leap second is 60.x
 
 bool IsSentenceStart(const char* text) {
-    if (text[0] != '$') {
-        return false;
-    }
-    bool knownTalker = false;
-    for (const char* talker : kTalkers) {
-        knownTalker = knownTalker || (text[1] == talker[0] && text[2] == talker[1]);
-    }
     // The bytes are compared in order, so a text shorter than six bytes stops
     // at its zero byte.
-    return knownTalker && std::strncmp(text + 3, "RMC", 3) == 0;
+    return text[0] == '$' && text[1] != '\0' && IsNavigationTalker(text[1], text[2]) &&
+           std::strncmp(text + 3, "RMC", 3) == 0;
 }
 
 int HexValue(char c) {
@@ -137,6 +140,21 @@ bool ScanChar(const char*& p, char* value) {
     return true;
 }
 
+bool IsFieldEnd(char c) {
+    return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
+}
+
+// A whole field that must be one number and nothing else; `p` moves to the
+// field's end either way. False for an empty field or any other text.
+bool ScanNumberField(const char*& p, double& value) {
+    const char* q = p;
+    const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
+    while (!IsFieldEnd(*p)) {
+        ++p;
+    }
+    return number;
+}
+
 bool ScanComma(const char*& p) {
     if (*p != ',') {
         return false;
@@ -180,23 +198,45 @@ std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLe
     return axis;
 }
 
+// Seconds from midnight of hhmmss[.ss]; nothing for a number that is no time.
+std::optional<double> TimeOfDay(double hhmmss) {
+    if (!(hhmmss >= 0.0 && hhmmss < kHoursFactor * 24)) {
+        return std::nullopt;
+    }
+    const int hours = static_cast<int>(hhmmss / kHoursFactor);
+    const int minutes = static_cast<int>(hhmmss / kMinutesFactor) % 100;
+    const double seconds = hhmmss - hours * kHoursFactor - minutes * kMinutesFactor;
+    if (minutes >= kSecondsPerMinute || !(seconds >= 0.0 && seconds < kLastSecondBound)) {
+        return std::nullopt;
+    }
+    return hours * kSecondsPerHour + minutes * kSecondsPerMinute + seconds;
+}
+
 }  // namespace
+
+bool IsNavigationTalker(char first, char second) {
+    for (const char* talker : kTalkers) {
+        if (first == talker[0] && second == talker[1]) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::optional<GpsFix> DecodeRmcFix(const char* text) {
     if (!IsSentenceStart(text) || !ChecksumAgrees(text) || text[6] == '\0') {
         return std::nullopt;
     }
-    // The fields as formatted input "%*f,%*c,%lf,%c,%lf,%c,%lf,%lf" reads them;
-    // all six stored values must be there.
+    // Time, status and position as formatted input "%lf,%c,%lf,%c,%lf,%c,"
+    // reads them; the status must be "A" and every one of them there.
     const char* p = text + kFieldsOffset;
-    double latField = 0, lonField = 0, speed = 0, course = 0;
-    char latLetter = 0, lonLetter = 0;
-    const bool scanned = ScanNumber(p, nullptr) && ScanComma(p) && ScanChar(p, nullptr) &&
+    double time = 0, latField = 0, lonField = 0;
+    char status = 0, latLetter = 0, lonLetter = 0;
+    const bool scanned = ScanNumber(p, &time) && ScanComma(p) && ScanChar(p, &status) &&
                          ScanComma(p) && ScanNumber(p, &latField) && ScanComma(p) &&
                          ScanChar(p, &latLetter) && ScanComma(p) && ScanNumber(p, &lonField) &&
-                         ScanComma(p) && ScanChar(p, &lonLetter) && ScanComma(p) &&
-                         ScanNumber(p, &speed) && ScanComma(p) && ScanNumber(p, &course);
-    if (!scanned || !(course >= 0.0 && course <= kMaxCourse)) {
+                         ScanComma(p) && ScanChar(p, &lonLetter) && ScanComma(p);
+    if (!scanned || status != kValidStatus) {
         return std::nullopt;
     }
     const std::optional<Axis> lat = ConvertCoordinate(latField, latLetter, 'N', kMaxLatitudeField);
@@ -204,6 +244,13 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
     if (!lat || !lon) {
         return std::nullopt;
     }
+    // Speed and course are whole fields: a receiver standing still leaves
+    // them empty, and a field that is not one number says nothing.
+    double speed = 0, course = 0;
+    const bool hasSpeed = ScanNumberField(p, speed) && speed >= 0.0;
+    const bool hasCourse =
+        ScanComma(p) && ScanNumberField(p, course) && course >= 0.0 && course <= kMaxCourse;
+    const std::optional<double> timeOfDay = TimeOfDay(time);
     return GpsFix{lat->deg,
                   lat->min,
                   lat->sec,
@@ -214,7 +261,12 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
                   lon->sec,
                   lon->hemi,
                   lon->decimal,
-                  static_cast<int>(course + 0.5)};
+                  hasCourse ? static_cast<int>(course + 0.5) : 0,
+                  hasCourse,
+                  hasSpeed,
+                  hasSpeed ? speed : 0.0,
+                  timeOfDay.has_value(),
+                  timeOfDay.value_or(0.0)};
 }
 
 }  // namespace orvalen

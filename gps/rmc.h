@@ -12,15 +12,30 @@ struct GpsFix {
     double latDecimal;
     int lonDeg, lonMin, lonSec, lonHemi;
     double lonDecimal;
-    int heading;  // course over ground, whole degrees, 0 to 360
+    // Course over ground to the nearest whole degree, 0 to 360; meaningful
+    // only with `hasCourse` (receivers leave the field empty while still).
+    int heading;
+    bool hasCourse;
+    // Speed over ground in knots, as sent; meaningful only with `hasSpeed`.
+    bool hasSpeed;
+    double speedKnots;
+    // UTC time of day in seconds from midnight (below 86401, a leap second
+    // included); meaningful only with `hasTime`, clear when the number in the
+    // time field is no time of day.
+    bool hasTime;
+    double timeOfDay;
 
     bool operator==(const GpsFix&) const = default;
 };
 
 // `text` runs from the start of a received line to the zero byte that ends
 // the received data; the scan may look past the line end up to that byte.
-// Nothing when the line is not an accepted RMC sentence. Pure, allocates
-// nothing, independent of the locale.
+// Nothing when the line is not an accepted RMC sentence: only status "A" is a
+// fix, and the position must be there; an empty or unreadable speed or course
+// leaves its flag clear. Pure, allocates nothing, independent of the locale.
 std::optional<GpsFix> DecodeRmcFix(const char* text);
+
+// Talkers of satellite and integrated navigation; pure.
+bool IsNavigationTalker(char first, char second);
 
 }  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "config/hidden_settings.h"
+
 namespace orvalen {
 
 namespace {
@@ -39,7 +41,9 @@ void Locator(DataExchange& dx, int id, std::string& value) {
 }  // namespace
 
 StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAvailable)
-    : m_config(store, std::move(rotatorAvailable)), m_store(store) {
+    : m_config(store, std::move(rotatorAvailable)),
+      m_minSpeedKmh(ReadHiddenSetting(store, kGpsMinSpeedSetting)),
+      m_store(store) {
     m_localLocator = store.GetProfileString(kContextSection, kLocalEntry, kDefaultLocalLocator);
     m_corrLocator = store.GetProfileString(kContextSection, kCorrEntry, kDefaultCorrLocator);
 }

@@ -116,6 +116,8 @@ struct StationState {
     std::atomic<bool> m_gpsEnabled = true;
 
     CConfigDlg m_config;
+    // [GPS] VitesseMin: the course becomes the heading from this speed on.
+    int m_minSpeedKmh;
 
   private:
     ProfileStore& m_store;

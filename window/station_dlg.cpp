@@ -15,6 +15,7 @@
 #include "resources/templates.h"
 #include "rotator/rotator_byte.h"
 #include "station/command_line.h"
+#include "station/heading_rule.h"
 #include "window/about_dlg.h"
 
 namespace orvalen {
@@ -482,7 +483,9 @@ void CStationDlg::ApplyGpsFix() {
     m_localLonDecimal = fix->lonDecimal;
     m_localLocator = EncodeLocator(fix->latDeg, fix->latMin, fix->latSec, fix->latHemi, fix->lonDeg,
                                    fix->lonMin, fix->lonSec, fix->lonHemi);
-    m_mobileAzimuth = fix->heading;
+    m_mobileAzimuth = ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
+                                    m_minSpeedKmh, m_mobileAzimuth)
+                          .heading;
     ComputeBearing();
 }
 

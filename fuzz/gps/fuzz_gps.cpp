@@ -1,5 +1,6 @@
-// Any bytes, cut into reads of varying sizes, through the line assembly and
-// DecodeRmcFix; every accepted fix must lie within the coordinate ranges.
+// Any bytes, cut into reads of varying sizes, through the line assembly,
+// DecodeRmcFix and the heading rule; every accepted fix must lie within the
+// coordinate ranges, and the heading must stay a whole azimuth.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
+#include "station/heading_rule.h"
 
 using namespace orvalen;
 
@@ -24,15 +26,29 @@ void CheckFix(const GpsFix& fix) {
         within(fix.latHemi, 0, 1) && fix.latDecimal >= 0.0 && fix.latDecimal <= 90.0 + kStepSlack &&
         within(fix.lonDeg, 0, 180) && within(fix.lonMin, 0, 59) && within(fix.lonSec, 0, 59) &&
         within(fix.lonHemi, 0, 1) && fix.lonDecimal >= 0.0 &&
-        fix.lonDecimal <= 180.0 + kStepSlack && within(fix.heading, 0, 360);
+        fix.lonDecimal <= 180.0 + kStepSlack && within(fix.heading, 0, 360) &&
+        (!fix.hasSpeed || (fix.speedKnots >= 0.0 && fix.speedKnots <= 1.8e308)) &&
+        (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
     if (!sound) {
         std::abort();
     }
 }
 
+// The heading the station carries from fix to fix, and the minimum speed
+// this input chose.
+int g_heading = 0;
+int g_minSpeed = 5;
+
 void Decode(const char* text) {
     if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
         CheckFix(*fix);
+        const HeadingChoice choice = ChooseHeading(
+            {fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots}, g_minSpeed, g_heading);
+        if (choice.heading < 0 || choice.heading > 360 ||
+            (choice.held && choice.heading != g_heading)) {
+            std::abort();
+        }
+        g_heading = choice.heading;
     }
 }
 
@@ -40,6 +56,8 @@ void Decode(const char* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The whole input as one text, as a line holding anything would reach the decoder.
+    g_heading = 0;
+    g_minSpeed = size > 0 ? data[0] % 8 : 5;
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     Decode(text.data());

@@ -117,7 +117,8 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
     m_dialog.reset();
     const std::vector<std::string> expected = {"GPS/Port=1",        "Moteur/Port=0",
                                                "Moteur/Rotation=1", "Moteur/Butée=180",
-                                               "Config/Coord=0",    "Compas/Image=mobile.emf"};
+                                               "Config/Coord=0",    "Compas/Image=mobile.emf",
+                                               "GPS/VitesseMin=5"};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

@@ -40,6 +40,7 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
            e.lonMin >> e.lonSec >> e.lonHemi >> lonSteps >> e.heading) {
         e.latDecimal = static_cast<double>(latSteps) * 0.00001;
         e.lonDecimal = static_cast<double>(lonSteps) * 0.00001;
+        e.hasCourse = true;
         expected.push_back(e);
     }
     ASSERT_GT(expected.size(), 1000u);
@@ -59,8 +60,12 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
     }
     ASSERT_EQ(decoded.size(), expected.size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
-        ASSERT_EQ(decoded[i], expected[i]) << "fix " << i << ": " << Describe(decoded[i])
-                                           << " instead of " << Describe(expected[i]);
+        // The file holds the position and the course, not the speed and time.
+        GpsFix d = decoded[i];
+        d.hasSpeed = d.hasTime = false;
+        d.speedKnots = d.timeOfDay = 0.0;
+        ASSERT_EQ(d, expected[i]) << "fix " << i << ": " << Describe(decoded[i]) << " instead of "
+                                  << Describe(expected[i]);
     }
 }
 

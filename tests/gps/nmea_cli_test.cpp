@@ -49,7 +49,7 @@ TEST(NmeaCommand, PrintsOneLinePerFixOfTheDrive) {
         std::snprintf(want, sizeof want,
                       "{\"lat\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,\"min\":%d,"
                       "\"sec\":%d},\"lon\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,"
-                      "\"min\":%d,\"sec\":%d},\"heading\":%d,\"locator\":\"",
+                      "\"min\":%d,\"sec\":%d},\"heading\":%d,\"speed\":",
                       v[3] ? "S" : "N", v[4] / 100000, v[4] % 100000, v[0], v[1], v[2],
                       v[8] ? "O" : "E", v[9] / 100000, v[9] % 100000, v[5], v[6], v[7], v[10]);
         ASSERT_EQ(lines[i].substr(0, std::strlen(want)), want) << "fix " << i;

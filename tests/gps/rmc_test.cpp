@@ -13,12 +13,32 @@ namespace {
 // Decimal values are whole numbers of 0.00001 steps, as the decoder forms them.
 constexpr double kStep = 0.00001;
 
-const GpsFix kAnnecy{45, 23, 27, 0, 4539083 * kStep, 6, 12, 59, 0, 621639 * kStep, 188};
-const GpsFix kSantiago{33, 57, 0, 1, 3395000 * kStep, 70, 40, 27, 1, 7067417 * kStep, 360};
+// 09:45:12, 3.2 knots, course 187.6.
+const GpsFix kAnnecy{45,   23,   27,  0,    4539083 * kStep, 6, 12, 59, 0, 621639 * kStep, 188,
+                     true, true, 3.2, true, 35112.0};
+// 23:59:59.50, 0.00 knots, course 359.7.
+const GpsFix kSantiago{33,   57,   0,   1,    3395000 * kStep, 70, 40, 27, 1, 7067417 * kStep, 360,
+                       true, true, 0.0, true, 86399.5};
 
-GpsFix WithHeading(GpsFix fix, int heading) {
-    fix.heading = heading;
+GpsFix WithoutCourse(GpsFix fix) {
+    fix.heading = 0;
+    fix.hasCourse = false;
     return fix;
+}
+GpsFix WithoutSpeed(GpsFix fix) {
+    fix.hasSpeed = false;
+    fix.speedKnots = 0.0;
+    return fix;
+}
+GpsFix WithoutTime(GpsFix fix) {
+    fix.hasTime = false;
+    fix.timeOfDay = 0.0;
+    return fix;
+}
+GpsFix Still(GpsFix fix) {
+    fix.timeOfDay = 43200.0;  // 12:00:00
+    fix.speedKnots = 0.0;
+    return WithoutCourse(fix);
 }
 
 struct DecodeCase {
@@ -55,13 +75,42 @@ INSTANTIATE_TEST_SUITE_P(
                    kSantiago},
         DecodeCase{"void_without_position", "$GPRMC,120000,V,,,,,,,010600,,,N*57\r\n",
                    std::nullopt},
-        DecodeCase{"void_with_position_is_applied",
+        // Only status A is a fix: a void or damaged status never moves anything.
+        DecodeCase{"void_with_position",
                    "$GPRMC,120000,V,4523.4567,N,00612.9876,E,0.0,0.0,010600,,,N*69\r\n",
-                   WithHeading(kAnnecy, 0)},
-        DecodeCase{"empty_course",
-                   "$GPRMC,120000,A,4523.4567,N,00612.9876,E,0.0,,010600,,,A*5F\r\n", std::nullopt},
-        DecodeCase{"empty_speed", Sentence("GPRMC,120000,A,4523.4567,N,00612.9876,E,,187.6,,,"),
                    std::nullopt},
+        DecodeCase{"other_status",
+                   Sentence("GPRMC,094512.00,X,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
+                   std::nullopt},
+        DecodeCase{"lower_case_status",
+                   Sentence("GPRMC,094512.00,a,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
+                   std::nullopt},
+        DecodeCase{"empty_status",
+                   Sentence("GPRMC,094512.00,,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
+                   std::nullopt},
+        // Speed and course may be missing: the position still counts.
+        DecodeCase{"empty_course_keeps_the_position",
+                   "$GPRMC,120000,A,4523.4567,N,00612.9876,E,0.0,,010600,,,A*5F\r\n",
+                   Still(kAnnecy)},
+        DecodeCase{"garbage_course",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,18x7,,,"),
+                   WithoutCourse(kAnnecy)},
+        DecodeCase{"course_with_trailing_blank",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6 ,,,"),
+                   WithoutCourse(kAnnecy)},
+        DecodeCase{"course_last_field_before_checksum",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6"), kAnnecy},
+        DecodeCase{"sentence_ends_after_position",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,"),
+                   WithoutSpeed(WithoutCourse(kAnnecy))},
+        DecodeCase{"empty_speed", Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,,187.6,,,"),
+                   WithoutSpeed(kAnnecy)},
+        DecodeCase{"negative_speed",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,-3.2,187.6,,,"),
+                   WithoutSpeed(kAnnecy)},
+        DecodeCase{"time_that_is_no_time_of_day",
+                   Sentence("GPRMC,096512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
+                   WithoutTime(kAnnecy)},
         DecodeCase{"empty_latitude_hemisphere",
                    Sentence("GPRMC,120000,A,4523.4567,,00612.9876,E,3.2,187.6,150600,,,A"),
                    std::nullopt},
@@ -81,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                    }()},
         // Formatted-input number rules: white space, sign, exponent.
         DecodeCase{"blank_sign_and_exponent",
-                   Sentence("GPRMC,094512.00,A, +4.5234567e3,N,\t612.9876E0,E,3.2,1876e-1,,,"),
+                   Sentence("GPRMC,094512.00,A, +4.5234567e3,N,\t612.9876E0,E, 3.2,1876e-1,,,"),
                    kAnnecy},
         DecodeCase{"exponent_without_digits_ends_the_number",
                    Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2e,187.6,,,"),
-                   std::nullopt},
+                   WithoutSpeed(kAnnecy)},
         DecodeCase{"no_checksum_accepted",
                    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A\r\n", kAnnecy},
         DecodeCase{"lower_case_checksum_accepted",
@@ -100,12 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"star_without_two_hex_digits",
                    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5\r\n",
                    std::nullopt},
-        DecodeCase{"minutes_reaching_60_carry_into_degrees",
-                   Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
-                   GpsFix{49, 0, 0, 0, 4900000 * kStep, 0, 0, 0, 0, 0.0, 0}},
+        DecodeCase{
+            "minutes_reaching_60_carry_into_degrees",
+            Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
+            GpsFix{49, 0, 0, 0, 4900000 * kStep, 0, 0, 0, 0, 0.0, 0, true, true, 0.0, true, 0.0}},
         DecodeCase{"pole_and_antimeridian_accepted",
                    Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
-                   GpsFix{90, 0, 0, 1, 9000000 * kStep, 180, 0, 0, 1, 18000000 * kStep, 360}},
+                   GpsFix{90, 0, 0, 1, 9000000 * kStep, 180, 0, 0, 1, 18000000 * kStep, 360, true,
+                          true, 0.0, true, 0.0}},
         DecodeCase{"latitude_beyond_pole", Sentence("GPRMC,0,A,9000.5,N,00612.9876,E,0,0,,,"),
                    std::nullopt},
         DecodeCase{"longitude_beyond_antimeridian",
@@ -116,14 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         DecodeCase{"huge_longitude", Sentence("GPRMC,0,A,4523.4567,N,1e300,E,0,0,,,"),
                    std::nullopt},
-        DecodeCase{"course_beyond_360", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,360.5,,,"),
-                   std::nullopt},
-        DecodeCase{"negative_course", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,-0.5,,,"),
-                   std::nullopt},
-        DecodeCase{"number_beyond_double",
-                   Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,1e999,0,,,"), std::nullopt},
-        DecodeCase{"infinity_is_no_number", Sentence("GPRMC,0,A,4523.4567,N,00612.9876,E,0,inf,,,"),
-                   std::nullopt},
+        DecodeCase{"course_beyond_360",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,360.5,,,"),
+                   WithoutCourse(kAnnecy)},
+        DecodeCase{"negative_course",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,-0.5,,,"),
+                   WithoutCourse(kAnnecy)},
+        DecodeCase{"speed_beyond_double",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,1e999,187.6,,,"),
+                   WithoutSpeed(kAnnecy)},
+        DecodeCase{"infinity_is_no_number",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,inf,,,"),
+                   WithoutCourse(kAnnecy)},
         DecodeCase{"other_sentence", Sentence("GPGGA,094512.00,4523.4567,N,00612.9876,E,1,08,"),
                    std::nullopt},
         DecodeCase{"non_navigation_talker",
@@ -139,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeRmcFixTalkers, EverySatelliteTalkerGivesTheSameFix) {
-    for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI"}) {
+    for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"}) {
         const std::string text = Sentence(std::string(talker) + "RMC" + kAnnecyFields);
         EXPECT_EQ(DecodeRmcFix(text.c_str()), kAnnecy) << text;
     }

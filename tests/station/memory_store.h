@@ -1,6 +1,7 @@
 // An in-memory settings store that remembers every write, in order.
 #pragma once
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,8 +24,18 @@ class MemoryProfileStore : public ProfileStore {
 
     unsigned GetProfileInt(std::string_view section, std::string_view entry,
                            int fallback) override {
+        // A text that is no integer reads as the fallback, as in the INI store.
         const auto it = m_values.find({std::string(section), std::string(entry)});
-        return static_cast<unsigned>(it != m_values.end() ? std::stoi(it->second) : fallback);
+        int value = fallback;
+        if (it != m_values.end()) {
+            const std::string& text = it->second;
+            int parsed = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+            if (ec == std::errc() && end == text.data() + text.size()) {
+                value = parsed;
+            }
+        }
+        return static_cast<unsigned>(value);
     }
     std::string GetProfileString(std::string_view section, std::string_view entry,
                                  std::string_view fallback) override {

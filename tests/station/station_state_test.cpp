@@ -237,6 +237,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Moteur", "Butée", "180"},
         {"Config", "Coord", "0"},
         {"Compas", "Image", "mobile.emf"},
+        {"GPS", "VitesseMin", "5"},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

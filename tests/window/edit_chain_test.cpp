@@ -146,6 +146,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Butée", "180"},
         {"Config", "Coord", "0"},
         {"Compas", "Image", "mobile.emf"},
+        {"GPS", "VitesseMin", "5"},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/system_error_text.h"
 #include "tests/window/station_window.h"
@@ -35,11 +38,12 @@ const Shown kAlpsShown = {
     {IDC_REVERSE_AZIMUTH, "141"},
 };
 
+// Standing still (0.00 knots): the heading of the fix before stays.
 const Shown kAndesShown = {
     {IDC_LOCAL_LOCATOR, "FF46PB"},
     {IDC_LOCAL_LAT_DECIMAL, "33,95000"},
     {IDC_LOCAL_LON_DECIMAL, "70,67417"},
-    {IDC_MOBILE_AZIMUTH, "360"},
+    {IDC_MOBILE_AZIMUTH, "188"},
 };
 
 constexpr int kLocalFields[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC_LOCAL_LAT_DEG,
@@ -173,6 +177,67 @@ TEST_F(GpsMode, ErrorWithoutASystemTextGetsOurs) {
         ASSERT_EQ(m_system.Boxes().size(), 1u);
         EXPECT_EQ(m_system.Boxes()[0].text, "Le port GPS ne peut pas être ouvert (erreur 4000).");
     });
+}
+
+std::string ReadLog(const char* name) {
+    std::ifstream in(std::string(ORVALEN_GPS_DATA "/") + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The log in pieces the pipe takes, handling every message as it comes.
+void FeedLog(FeedSerialOpener& serial, FakeHost& h, const std::string& log) {
+    constexpr std::size_t kPiece = 1024;
+    for (std::size_t at = 0; at < log.size(); at += kPiece) {
+        serial.Send(1, std::string_view(log).substr(at, kPiece));
+        ASSERT_TRUE(serial.WaitUntilRead(1));
+        h.PumpMessages();
+    }
+}
+
+TEST_F(GpsMode, ReceiverThatStaysPutLeavesTheHeadingAndTheRotatorAlone) {
+    for (const char* name : {"parked.nmea", "walking.nmea"}) {
+        SCOPED_TRACE(name);
+        const std::string log = ReadLog(name);
+        ASSERT_FALSE(log.empty());
+        m_store = MemoryProfileStore();
+        m_store.Set("Moteur", "Port", "1");
+        std::vector<std::uint8_t>& written = m_parallel.Port(1).written;
+        written.clear();
+        Run([&](FakeHost& h) {
+            ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "75"));  // typed before the receiver took over
+            h.Tab();
+            const std::size_t before = written.size();
+            FeedLog(m_serial, h, log);
+            EXPECT_TRUE(h.IsEnabled(IDC_GPS_CHECK));  // fixes were taken
+            EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN35CJ");
+            EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "75");
+            ASSERT_GT(written.size(), before + 20);
+            // JN35CJ towards JN08WV with heading 75: one byte throughout.
+            for (std::size_t i = before + 1; i < written.size(); ++i) {
+                ASSERT_EQ(written[i], written[before]) << "byte " << i;
+            }
+        });
+    }
+}
+
+TEST_F(GpsMode, MinimumSpeedDecidesWhetherTheCourseBecomesTheHeading) {
+    // kAlps: 3.2 knots, 5.9 km/h.
+    const struct {
+        const char* minSpeed;
+        const char* heading;
+    } cases[] = {{"5", "188"}, {"6", "75"}, {"0", "188"}, {"999", "75"}, {"x", "188"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minSpeed);
+        m_store = MemoryProfileStore();
+        m_store.Set("GPS", "VitesseMin", c.minSpeed);
+        Run([&](FakeHost& h) {
+            ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "75"));
+            h.Tab();
+            Receive(m_serial, h, 1, kAlps);
+            EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), c.heading);
+            EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN35CJ");
+        });
+    }
 }
 
 TEST_F(GpsMode, EachAppliedFixDrivesTheRotator) {

@@ -16,20 +16,11 @@ python3 make_drive_log.py
 import math
 import random
 
+from nmea_sentence import sentence
+
 random.seed(7)
 EARTH_RADIUS_M = 6371000.0
 KNOT_M_S = 1852.0 / 3600.0
-
-
-def checksum(body):
-    total = 0
-    for c in body.encode("ascii"):
-        total ^= c
-    return "%02X" % total
-
-
-def sentence(body):
-    return "$%s*%s\r\n" % (body, checksum(body))
 
 
 def ddmm(value, degree_digits):
