@@ -1,0 +1,36 @@
+#include "dx/dx_grid.h"
+
+#include "geodesy/locator.h"
+
+namespace orvalen {
+namespace {
+
+constexpr std::size_t kSquareLength = 4;
+constexpr std::size_t kSubsquareLength = 6;
+
+}  // namespace
+
+std::optional<std::string> LocatorFromDxGrid(std::string_view grid) {
+    if (grid.size() != kSquareLength && grid.size() != kSubsquareLength) {
+        return std::nullopt;
+    }
+    std::string locator(grid);
+    if (locator.size() == kSquareLength) {
+        locator += kSquareCentreSubsquare;
+    }
+    if (CheckLocator(locator) != nullptr) {
+        return std::nullopt;
+    }
+    return locator;
+}
+
+std::optional<std::string> DxGridFollower::Offer(std::string_view grid) {
+    std::optional<std::string> locator = LocatorFromDxGrid(grid);
+    if (!locator || *locator == m_last) {
+        return std::nullopt;
+    }
+    m_last = *locator;
+    return locator;
+}
+
+}  // namespace orvalen

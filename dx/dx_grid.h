@@ -1,0 +1,29 @@
+// From the DX grid that WSJT-X reports to the correspondent's locator.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvalen {
+
+// The subsquare that completes a four-character square: the one just south-west
+// of the square's centre.
+inline constexpr std::string_view kSquareCentreSubsquare = "LL";
+
+// The six-character locator a grid of four or six characters stands for,
+// upper-cased and checked as a typed locator is; nullopt for an empty grid,
+// any other length or a character outside its class.
+std::optional<std::string> LocatorFromDxGrid(std::string_view grid);
+
+// Tells which grids are new: a locator that differs from the last one taken.
+// Empty and refused grids change nothing, not even the memory.
+class DxGridFollower {
+  public:
+    std::optional<std::string> Offer(std::string_view grid);
+
+  private:
+    std::string m_last;
+};
+
+}  // namespace orvalen
