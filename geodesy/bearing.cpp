@@ -15,8 +15,14 @@ namespace {
 constexpr int kHemiSouthOrWest = 1;
 constexpr double kDegreesToQuarterTurns = 0.011111111111111112;  // 1/90
 constexpr double kTenthsKmPerQuarterTurn = 100022.5;             // a quarter meridian
+constexpr std::int64_t kSecondsPerQuarterTurn = 90 * 3600;
 constexpr std::int64_t kSecondsPerHalfTurn = 180 * 3600;
 constexpr std::int64_t kSecondsPerTurn = 360 * 3600;
+
+struct Station {
+    int latDeg, latMin, latSec, latHemi;
+    int lonDeg, lonMin, lonSec, lonHemi;
+};
 
 double AxisRadians(int deg, int min, int sec, int hemi) {
     double a = (sec * kSecondsToDegrees + min * kMinutesToDegrees) + deg;
@@ -30,6 +36,27 @@ std::int64_t AxisSeconds(int deg, int min, int sec, int hemi) {
     return hemi == kHemiSouthOrWest ? -s : s;
 }
 
+std::int64_t LatSeconds(const Station& p) {
+    return AxisSeconds(p.latDeg, p.latMin, p.latSec, p.latHemi);
+}
+
+std::int64_t LonSeconds(const Station& p) {
+    return AxisSeconds(p.lonDeg, p.lonMin, p.lonSec, p.lonHemi);
+}
+
+// Decided on the whole seconds rather than on the cosine of the central
+// angle, which rounds to just below 1 for many identical positions.
+bool SamePoint(const Station& a, const Station& b) {
+    const std::int64_t lat = LatSeconds(a);
+    if (lat != LatSeconds(b)) {
+        return false;
+    }
+    if (std::llabs(lat) == kSecondsPerQuarterTurn) {
+        return true;  // one pole, whatever the longitudes
+    }
+    return FloorMod(LonSeconds(a) - LonSeconds(b), kSecondsPerTurn) == 0;
+}
+
 // x / sqrt(1 - x*x) through atan: the angle whose sine is x, for |x| <= 1.
 // At |x| = 1 the quotient would be infinite and atan would return ±g_halfPi:
 // give that directly.
@@ -41,25 +68,29 @@ double ArcsinRadians(double x) {
     return std::atan(x / root);
 }
 
-}  // namespace
+struct Path {
+    bool coincident;
+    double distance;
+    double azimuth;  // initial heading at 'from', degrees in [0, 360]
+};
 
-BearingResult ComputeBearingValues(const BearingInput& in) {
-    const double phi1 =
-        AxisRadians(in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi);
-    const double lambda1 =
-        AxisRadians(in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi);
-    const double phi2 = AxisRadians(in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi);
-    const double lambda2 = AxisRadians(in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi);
+Path GreatCircle(const Station& from, const Station& to) {
+    Path path{};
+    if (SamePoint(from, to)) {
+        path.coincident = true;
+        return path;
+    }
+    const double phi1 = AxisRadians(from.latDeg, from.latMin, from.latSec, from.latHemi);
+    const double lambda1 = AxisRadians(from.lonDeg, from.lonMin, from.lonSec, from.lonHemi);
+    const double phi2 = AxisRadians(to.latDeg, to.latMin, to.latSec, to.latHemi);
+    const double lambda2 = AxisRadians(to.lonDeg, to.lonMin, to.lonSec, to.lonHemi);
 
     // Longitudes more than half a turn apart: the path crosses the 180°
     // meridian the short way. Work on the difference reduced into
     // (-180°, 180°], taken exactly in seconds of arc, so that sin Δλ and the
     // east/west choice below agree (and a whole turn apart is the same meridian).
     double deltaLambda = lambda2 - lambda1;
-    int eastOfLocal = lambda2 > lambda1 ? 1 : (lambda2 < lambda1 ? -1 : 0);
-    const std::int64_t deltaSeconds =
-        AxisSeconds(in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi) -
-        AxisSeconds(in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi);
+    const std::int64_t deltaSeconds = LonSeconds(to) - LonSeconds(from);
     if (std::llabs(deltaSeconds) > kSecondsPerHalfTurn) {
         std::int64_t reduced = FloorMod(deltaSeconds, kSecondsPerTurn);
         if (reduced > kSecondsPerHalfTurn) {
@@ -67,49 +98,72 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
         }
         deltaLambda =
             static_cast<double>(reduced) * kSecondsToDegrees * g_halfPi * kDegreesToQuarterTurns;
-        eastOfLocal = reduced > 0 ? 1 : (reduced < 0 ? -1 : 0);
     }
 
     double c =
         (std::cos(deltaLambda) * std::cos(phi1)) * std::cos(phi2) + std::sin(phi2) * std::sin(phi1);
-    // Rounding can carry c just past ±1 on coincident or antipodal pairs.
+    // Rounding can carry c just past ±1 on near-coincident or antipodal pairs.
     c = std::clamp(c, -1.0, 1.0);
-
-    BearingResult result{};
     if (c == 1.0) {
-        result.coincident = true;
-        result.distance = 0.0;
-        return result;
+        // Distinct positions a second apart near a pole: no direction to give.
+        path.coincident = true;
+        return path;
     }
 
     // arccos c, in (0, π]; so sin θ > 0 below (sin π is about 1.2e-16 in double).
     const double theta = g_halfPi - ArcsinRadians(c);
-    result.distance = std::floor(theta * kTenthsKmPerQuarterTurn / g_halfPi + 0.5) * 0.1;
+    path.distance = std::floor(theta * kTenthsKmPerQuarterTurn / g_halfPi + 0.5) * 0.1;
 
     double s = std::sin(deltaLambda) * std::cos(phi2) / std::sin(theta);
     // Due east or west of the local station rounding can take |s| past 1.
     s = std::clamp(s, -1.0, 1.0);
     const double u = ArcsinRadians(s) / g_halfPi * 90;
 
-    double az = 0;
-    if (phi2 >= phi1) {
-        az = eastOfLocal < 0 ? 360 - std::fabs(u) : u;
-    } else if (eastOfLocal < 0) {
-        az = 180 + std::fabs(u);
-    } else if (eastOfLocal > 0) {
-        az = 180 - std::fabs(u);
+    // The north component of the initial direction says which half of the
+    // compass the path leaves in: a great circle first bends towards the
+    // nearer pole, so comparing the latitudes is not enough.
+    const double north =
+        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(deltaLambda);
+    if (north > 0) {
+        path.azimuth = u >= 0 ? u : 360 + u;
+    } else if (north < 0) {
+        path.azimuth = 180 - u;
+    } else if (deltaLambda != 0) {
+        path.azimuth = deltaLambda > 0 ? 90 : 270;
     } else {
-        az = u;
+        path.azimuth = u >= 0 ? u : 360 + u;  // unreachable for distinct points
     }
-    if (az == 0 && phi1 > phi2) {
-        az = 180;  // due south
-    }
+    return path;
+}
 
-    // az is within [-90, 360] here; the conversion cannot saturate.
-    result.trueAzimuth = TruncSaturated<int>(az + 0.5);
+int WholeDegrees(double azimuth) {
+    // azimuth is within [0, 360]; the conversion cannot saturate.
+    return TruncSaturated<int>(azimuth + 0.5);
+}
+
+}  // namespace
+
+BearingResult ComputeBearingValues(const BearingInput& in) {
+    const Station local{in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi,
+                        in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi};
+    const Station corr{in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi,
+                       in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi};
+    const Path there = GreatCircle(local, corr);
+
+    BearingResult result{};
+    result.distance = there.distance;
+    if (there.coincident) {
+        result.coincident = true;
+        return result;
+    }
+    result.trueAzimuth = WholeDegrees(there.azimuth);
     result.relativeAzimuth =
         static_cast<int>(FloorMod(std::int64_t{result.trueAzimuth} - in.mobileAzimuth + 360, 360));
-    result.reverseAzimuth = static_cast<int>(FloorMod(std::int64_t{result.trueAzimuth} + 180, 360));
+    // The correspondent's own heading towards us, not our heading turned
+    // round: on a long path the two differ by tens of degrees.
+    const Path back = GreatCircle(corr, local);
+    const int reverse = back.coincident ? result.trueAzimuth + 180 : WholeDegrees(back.azimuth);
+    result.reverseAzimuth = reverse % 360;
     return result;
 }
 

@@ -15,7 +15,9 @@ struct BearingInput {
 struct BearingResult {
     bool coincident;
     double distance;
-    // Unset when coincident.
+    // Unset when coincident. trueAzimuth is the initial great-circle heading
+    // (0 to 360, 360 kept as it rounds); reverseAzimuth is the
+    // correspondent's own heading towards the local station (0 to 359).
     int trueAzimuth, relativeAzimuth, reverseAzimuth;
 };
 

@@ -14,7 +14,8 @@ struct Dms {
     int sec;
 };
 
-// Whole degrees, minutes and seconds of x, each truncated from the whole value.
+// Whole degrees, minutes and seconds of x rounded to five decimals, the
+// seconds truncated; exact (2.05 gives 2° 3' 0", 2.9999999999 gives 3° 0' 0").
 Dms DecimalToDms(double x);
 
 // Half up to five decimals, as the decimal forms are kept.

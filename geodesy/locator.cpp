@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "geodesy/coordinates.h"
-#include "geodesy/integer_cast.h"
 
 namespace orvalen {
 
@@ -12,6 +11,15 @@ namespace {
 
 constexpr int kLocatorLength = 6;
 constexpr int kHemiSouthOrWest = 1;
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr std::int64_t kSecondsPerDegree = 3600;
+constexpr std::int64_t kSecondsPerQuarterTurn = 90 * kSecondsPerDegree;
+constexpr std::int64_t kSecondsPerHalfTurn = 180 * kSecondsPerDegree;
+constexpr std::int64_t kSecondsPerTurn = 360 * kSecondsPerDegree;
+// A subsquare is 5' of longitude by 2.5' of latitude.
+constexpr std::int64_t kSecondsPerLonSubsquare = 300;
+constexpr std::int64_t kSecondsPerLatSubsquare = 150;
 
 constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
 constexpr const char* kFormMessage = "Le QRA doit être de la forme AANNAA";
@@ -61,30 +69,34 @@ AxisPosition AxisFromGrid(double grid, double centre) {
 
 std::string EncodeLocator(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
                           int lonSec, int lonHemi) {
-    double lat = latSec * kSecondsToDegrees + latMin * kMinutesToDegrees;
-    lat = lat + latDeg;
-    lat = latHemi == kHemiSouthOrWest ? 90 - lat : lat + 90;
+    // Whole seconds of arc, exactly: a position on a cell's edge belongs to
+    // the cell north or east of it, which sums of doubles such as 64° 5'
+    // (just below 64.08333...) miss. From int arguments every value stays
+    // below 2^44.
+    std::int64_t lat = std::int64_t{latDeg} * kSecondsPerDegree +
+                       std::int64_t{latMin} * kSecondsPerMinute + latSec;
+    lat = latHemi == kHemiSouthOrWest ? kSecondsPerQuarterTurn - lat : lat + kSecondsPerQuarterTurn;
 
-    double lon = lonSec * kSecondsToDegrees + lonMin * kMinutesToDegrees;
-    lon = lon + lonDeg;
+    std::int64_t lon = std::int64_t{lonDeg} * kSecondsPerDegree +
+                       std::int64_t{lonMin} * kSecondsPerMinute + lonSec;
     if (lonHemi == kHemiSouthOrWest) {
-        lon = 180 - lon;
+        lon = kSecondsPerHalfTurn - lon;
         if (lon < 0) {
-            lon = lon + 360;
+            lon = lon + kSecondsPerTurn;
         }
     } else {
-        lon = lon + 180;
-        if (lon >= 360) {
-            lon = lon - 360;
+        lon = lon + kSecondsPerHalfTurn;
+        if (lon >= kSecondsPerTurn) {
+            lon = lon - kSecondsPerTurn;
         }
     }
 
-    // From int arguments |lon| and |lat| stay below 2^32: all of this fits an
-    // int64, and the saturating conversion only states that it does.
-    const std::int64_t o = TruncSaturated<std::int64_t>(lon);
-    const std::int64_t r = TruncSaturated<std::int64_t>(lat);
-    const std::int64_t lonTwelfths = TruncSaturated<std::int64_t>(12 * lon);
-    const std::int64_t latTwentyFourths = TruncSaturated<std::int64_t>(24 * lat);
+    // Integer division truncates toward zero, as the conversion of the
+    // degree values would.
+    const std::int64_t o = lon / kSecondsPerDegree;
+    const std::int64_t r = lat / kSecondsPerDegree;
+    const std::int64_t lonTwelfths = lon / kSecondsPerLonSubsquare;
+    const std::int64_t latTwentyFourths = lat / kSecondsPerLatSubsquare;
 
     const char locator[kLocatorLength] = {
         Offset('A', o / 20),

@@ -38,6 +38,7 @@ struct WorkedCase {
 TEST(ComputeBearingValues, MatchesTheWorkedPaths) {
     const Place jn18ap{48, 38, 45, N, 2, 2, 30, E};
     const Place jn08wv{48, 53, 45, N, 1, 52, 30, E};
+    const Place fn31pr{41, 43, 45, N, 72, 42, 29, W};
     const Place home{48, 0, 0, N, 2, 0, 0, E};
     const WorkedCase cases[] = {
         {jn18ap, jn08wv, 0, 303, 336, 336, 156},
@@ -46,8 +47,8 @@ TEST(ComputeBearingValues, MatchesTheWorkedPaths) {
         {jn08wv, jn18ap, 0, 303, 156, 156, 336},
         {home, {50, 0, 0, N, 2, 0, 0, E}, 0, 2223, 0, 0, 180},
         {home, {46, 0, 0, N, 2, 0, 0, E}, 0, 2223, 180, 180, 0},
-        {home, {49, 0, 0, N, 3, 0, 0, E}, 0, 1333, 33, 33, 213},
-        {home, {49, 0, 0, N, 1, 0, 0, E}, 0, 1333, 327, 327, 147},
+        {home, {49, 0, 0, N, 3, 0, 0, E}, 0, 1333, 33, 33, 214},
+        {home, {49, 0, 0, N, 1, 0, 0, E}, 0, 1333, 327, 327, 146},
         {home, {47, 0, 0, N, 3, 0, 0, E}, 0, 1341, 146, 146, 326},
         {home, {47, 0, 0, N, 1, 0, 0, E}, 0, 1341, 214, 214, 34},
         {home, {48, 0, 0, N, 3, 0, 0, E}, 0, 744, 90, 90, 270},
@@ -56,12 +57,30 @@ TEST(ComputeBearingValues, MatchesTheWorkedPaths) {
         {home, {50, 0, 0, N, 1, 59, 59, E}, 0, 2223, 360, 0, 180},
         {home, {46, 0, 0, N, 1, 59, 59, E}, 0, 2223, 180, 180, 0},
         {home, {46, 0, 0, N, 2, 0, 1, E}, 0, 2223, 180, 180, 0},
-        {home, {47, 0, 0, N, 30, 0, 0, E}, 0, 20937, 97, 97, 277},
+        // South of the station but north of east at the start.
+        {home, {47, 0, 0, N, 30, 0, 0, E}, 0, 20937, 83, 83, 283},
         {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 10, 0, 0, E}, 0, 11114, 90, 90, 270},
         {{0, 0, 0, N, 10, 0, 0, E}, {0, 0, 0, N, 0, 0, 0, E}, 0, 11114, 270, 270, 90},
         {{10, 0, 0, S, 20, 0, 0, W}, {9, 0, 0, S, 19, 0, 0, W}, 0, 1561, 45, 45, 225},
-        {{10, 0, 0, S, 20, 0, 0, W}, {11, 0, 0, S, 21, 0, 0, W}, 0, 1559, 224, 224, 44},
+        {{10, 0, 0, S, 20, 0, 0, W}, {11, 0, 0, S, 21, 0, 0, W}, 0, 1559, 224, 224, 45},
         {{1, 0, 0, N, 1, 0, 0, W}, {1, 0, 0, S, 1, 0, 0, E}, 0, 3143, 135, 135, 315},
+        // Paris to New England leaves north of west; the reverse is the
+        // correspondent's own heading, not 292 turned round.
+        {jn18ap, fn31pr, 0, 56678, 292, 292, 55},
+        {fn31pr, jn18ap, 0, 56678, 55, 55, 292},
+        // A short high-latitude path: 10' south of the station, yet 88.
+        {{70, 0, 0, N, 20, 0, 0, E}, {69, 50, 0, N, 30, 0, 0, E}, 0, 3816, 88, 88, 277},
+        // Across the 180° meridian.
+        {{52, 0, 0, N, 175, 0, 0, E}, {50, 0, 0, N, 170, 0, 0, W}, 0, 10703, 96, 96, 288},
+        // Due east and due west along a parallel: north of east at the start.
+        {home, {48, 0, 0, N, 62, 0, 0, E}, 0, 43446, 67, 67, 293},
+        {{48, 0, 0, N, 62, 0, 0, E}, home, 0, 43446, 293, 293, 67},
+        {{0, 0, 0, N, 10, 0, 0, E}, {0, 0, 0, N, 100, 0, 0, W}, 0, 122250, 270, 270, 90},
+        // From a pole every way is south: 180 - Δλ. Towards the north pole
+        // the heading rounds to 360, which stays 360.
+        {{90, 0, 0, N, 0, 0, 0, E}, {45, 0, 0, N, 30, 0, 0, E}, 0, 50011, 150, 150, 0},
+        {{45, 0, 0, N, 30, 0, 0, E}, {90, 0, 0, N, 0, 0, 0, E}, 0, 50011, 360, 0, 150},
+        {{10, 0, 0, S, 20, 0, 0, W}, {90, 0, 0, S, 0, 0, 0, E}, 0, 88909, 180, 180, 340},
     };
     for (const auto& c : cases) {
         const BearingResult r = ComputeBearingValues(Between(c.local, c.corr, c.heading));
@@ -79,9 +98,15 @@ TEST(ComputeBearingValues, CoincidentPositionsGiveNoAzimuth) {
     const Place pairs[][2] = {
         {{0, 0, 0, N, 0, 0, 0, E}, {0, 0, 0, N, 0, 0, 0, E}},
         {{90, 0, 0, N, 0, 0, 0, E}, {90, 0, 0, N, 123, 0, 0, W}},
-        // c rounds to just above 1 here; clamped, it is the same point.
+        {{90, 0, 0, S, 10, 0, 0, E}, {90, 0, 0, S, 10, 0, 0, W}},
+        // c rounds to just above 1 here.
         {{0, 21, 52, N, 10, 0, 0, E}, {0, 21, 52, N, 10, 0, 0, E}},
         {{1, 42, 13, N, 10, 0, 0, E}, {1, 42, 13, N, 10, 0, 0, E}},
+        // c rounds to just below 1: JN18AP against itself.
+        {{48, 38, 45, N, 2, 2, 30, E}, {48, 38, 45, N, 2, 2, 30, E}},
+        // A whole turn apart, and west written as east beyond 180.
+        {{48, 0, 0, N, 0, 0, 0, E}, {48, 0, 0, N, 360, 0, 0, E}},
+        {{12, 0, 0, S, 60, 0, 0, W}, {12, 0, 0, S, 300, 0, 0, E}},
     };
     for (const auto& p : pairs) {
         const BearingResult r = ComputeBearingValues(Between(p[0], p[1], 45));
@@ -240,7 +265,8 @@ TEST(ComputeBearingValues, RandomPathsAcrossTheDateLineMatchTheRotatedPath) {
         ASSERT_LE(std::min(turn, 360 - turn), 1) << "case " << i;
         ASSERT_GE(r.relativeAzimuth, 0) << "case " << i;
         ASSERT_LE(r.relativeAzimuth, 359) << "case " << i;
-        ASSERT_EQ(r.reverseAzimuth, (r.trueAzimuth + 180) % 360) << "case " << i;
+        const int back = std::abs(r.reverseAzimuth - rotated.reverseAzimuth) % 360;
+        ASSERT_LE(std::min(back, 360 - back), 1) << "case " << i;
     }
     EXPECT_GT(across, 10000);
 }
@@ -290,49 +316,88 @@ struct Reference {
     bool coincident;
     double distance;
     int trueAz, relative, reverse;
+    // What comparing the latitudes would have chosen, and whether that
+    // picked the same half of the compass.
+    int latitudeRuleAz;
+    bool latitudeRuleAgrees;
 };
 
-std::optional<Reference> PlainEvaluation(const BearingInput& in) {
+struct PlainPath {
+    double distance, az, latitudeRuleAz;
+    bool latitudeRuleAgrees;
+};
+
+std::optional<PlainPath> PlainSteps(int lat1[4], int lon1[4], int lat2[4], int lon2[4]) {
     const double halfPi = 2 * atan2(1.0, 1.0);
-    auto radians = [halfPi](int deg, int min, int sec, int hemi) {
-        double a = ((sec * 0.0002777777777777778 + min * 0.016666666666666666) + deg) * halfPi *
+    auto radians = [halfPi](const int* a) {
+        double r = ((a[2] * 0.0002777777777777778 + a[1] * 0.016666666666666666) + a[0]) * halfPi *
                    0.011111111111111112;
-        if (hemi == 1) {
-            a = -a;
+        if (a[3] == 1) {
+            r = -r;
         }
-        return a;
+        return r;
     };
-    const double p1 = radians(in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi);
-    const double l1 = radians(in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi);
-    const double p2 = radians(in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi);
-    const double l2 = radians(in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi);
+    const double p1 = radians(lat1), l1 = radians(lon1), p2 = radians(lat2), l2 = radians(lon2);
     const double dl = l2 - l1;
     const double c = cos(dl) * cos(p1) * cos(p2) + sin(p2) * sin(p1);
-    if (c == 1.0) {
-        return Reference{true, 0.0, 0, 0, 0};
-    }
     const double theta = halfPi - atan(c / sqrt(1 - c * c));
     const double distance = floor(theta * 100022.5 / halfPi + 0.5) * 0.1;
     const double s = sin(dl) * cos(p2) / sin(theta);
     const double u = atan(s / sqrt(1 - s * s)) / halfPi * 90;
-    if (std::isnan(theta) || std::isnan(u)) {
+    if (c == 1.0 || std::isnan(theta) || std::isnan(u)) {
         return std::nullopt;
     }
+    const double n = cos(p1) * sin(p2) - sin(p1) * cos(p2) * cos(dl);
     double az;
-    if (p2 >= p1) {
-        az = l2 < l1 ? 360 - fabs(u) : u;
-    } else if (l2 < l1) {
-        az = 180 + fabs(u);
-    } else if (l2 > l1) {
-        az = 180 - fabs(u);
+    if (n > 0) {
+        az = u >= 0 ? u : 360 + u;
+    } else if (n < 0) {
+        az = 180 - u;
     } else {
-        az = u;
+        az = dl > 0 ? 90 : 270;
     }
-    if (az == 0 && p1 > p2) {
-        az = 180;
+    double old;
+    if (p2 >= p1) {
+        old = l2 < l1 ? 360 - fabs(u) : u;
+    } else if (l2 < l1) {
+        old = 180 + fabs(u);
+    } else if (l2 > l1) {
+        old = 180 - fabs(u);
+    } else {
+        old = u;
     }
-    const int t = static_cast<int>(az + 0.5);
-    return Reference{false, distance, t, (t - in.mobileAzimuth + 360) % 360, (t + 180) % 360};
+    if (old == 0 && p1 > p2) {
+        old = 180;
+    }
+    return PlainPath{distance, az, old, (p2 >= p1) == (n >= 0)};
+}
+
+std::optional<Reference> PlainEvaluation(const BearingInput& in) {
+    int lat1[] = {in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi};
+    int lon1[] = {in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi};
+    int lat2[] = {in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi};
+    int lon2[] = {in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi};
+    auto seconds = [](const int* a) {
+        const long v = a[0] * 3600L + a[1] * 60L + a[2];
+        return a[3] == 1 ? -v : v;
+    };
+    if (seconds(lat1) == seconds(lat2) &&
+        (std::labs(seconds(lat1)) == 90 * 3600 || seconds(lon1) == seconds(lon2))) {
+        return Reference{true, 0.0, 0, 0, 0, 0, false};
+    }
+    const auto there = PlainSteps(lat1, lon1, lat2, lon2);
+    const auto back = PlainSteps(lat2, lon2, lat1, lon1);
+    if (!there || !back) {
+        return std::nullopt;
+    }
+    const int t = static_cast<int>(there->az + 0.5);
+    return Reference{false,
+                     there->distance,
+                     t,
+                     (t - in.mobileAzimuth + 360) % 360,
+                     static_cast<int>(back->az + 0.5) % 360,
+                     static_cast<int>(there->latitudeRuleAz + 0.5),
+                     there->latitudeRuleAgrees};
 }
 
 std::uint64_t Bits(double x) {
@@ -349,7 +414,7 @@ TEST(ComputeBearingValues, AgreesBitForBitWithThePlainSteps) {
     auto in = [&random](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
-    long compared = 0, skipped = 0, coincident = 0;
+    long compared = 0, skipped = 0, coincident = 0, unchanged = 0;
     constexpr int kCases = 400000;
     for (int i = 0; i < kCases; ++i) {
         BearingInput b{in(0, 89), in(0, 59), in(0, 59), in(-1, 1), in(0, 180), in(0, 59),
@@ -400,11 +465,17 @@ TEST(ComputeBearingValues, AgreesBitForBitWithThePlainSteps) {
         ASSERT_EQ(r.trueAzimuth, ref->trueAz) << "case " << i;
         ASSERT_EQ(r.relativeAzimuth, ref->relative) << "case " << i;
         ASSERT_EQ(r.reverseAzimuth, ref->reverse) << "case " << i;
+        // Where comparing the latitudes chose the right half, nothing moved.
+        if (ref->latitudeRuleAgrees) {
+            ++unchanged;
+            ASSERT_EQ(r.trueAzimuth, ref->latitudeRuleAz) << "case " << i;
+        }
     }
     // Most draws must reach the comparison, or the test proves little.
     EXPECT_GT(compared, kCases / 2);
     EXPECT_GT(coincident, 0);
     EXPECT_GT(skipped, 0);
+    EXPECT_GT(unchanged, compared / 2);
     RecordProperty("compared", static_cast<int>(compared));
     RecordProperty("skipped", static_cast<int>(skipped));
     RecordProperty("coincident", static_cast<int>(coincident));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace orvalen;
 
@@ -63,6 +65,12 @@ TEST(DecimalToDms, TruncatesEachPartFromTheWholeValue) {
         // 48° 38' 45" through DmsToDecimal comes back a second short.
         {48.64583, {48, 38, 44}},
         {48.58333, {48, 34, 59}},
+        // The value as the window shows it, five decimals, split exactly:
+        // no product of doubles falls just short of a whole second.
+        {2.05, {2, 3, 0}},
+        {0.2825, {0, 16, 57}},
+        {2.9999999999, {3, 0, 0}},
+        {359.999999, {360, 0, 0}},
         // The sign of the dividend: negative values split into negative parts.
         {-48.5, {-48, -30, 0}},
     };
@@ -71,6 +79,28 @@ TEST(DecimalToDms, TruncatesEachPartFromTheWholeValue) {
         EXPECT_EQ(d.deg, c.dms.deg) << c.decimal;
         EXPECT_EQ(d.min, c.dms.min) << c.decimal;
         EXPECT_EQ(d.sec, c.dms.sec) << c.decimal;
+    }
+}
+
+// Every five-decimal value that is a whole number of seconds (a multiple of
+// 9", 0.0025°), typed as text and read as the nearest double.
+TEST(DecimalToDms, WholeSecondsTypedInDecimalsComeBackExactly) {
+    long wrong = 0;
+    for (long k = 0; k <= 360 * 400; ++k) {
+        const long hundredThousandths = k * 250;
+        const std::string text = std::to_string(hundredThousandths / 100000) + "." +
+                                 std::to_string(100000 + hundredThousandths % 100000).substr(1);
+        double x = 0;
+        std::from_chars(text.data(), text.data() + text.size(), x);
+        const Dms d = DecimalToDms(x);
+        const long seconds = k * 9;
+        if (d.deg != seconds / 3600 || d.min != seconds / 60 % 60 || d.sec != seconds % 60) {
+            ++wrong;
+            ADD_FAILURE() << text << " gave " << d.deg << " " << d.min << " " << d.sec;
+            if (wrong > 10) {
+                break;
+            }
+        }
     }
 }
 

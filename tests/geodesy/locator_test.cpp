@@ -131,6 +131,31 @@ TEST(EncodeLocator, MatchesTheWorkedPositions) {
     }
 }
 
+// A position on an edge belongs to the cell north or east of it; sums of
+// doubles such as 64° 5' fall just short of the edge and miss it.
+TEST(EncodeLocator, PositionsOnEdgesFallInTheCellNorthOrEastOfThem) {
+    const EncodeCase cases[] = {
+        // Subsquare edges.
+        {64, 5, 0, 0, 0, 0, 0, 0, "JP04AC"},
+        {48, 0, 0, 0, 2, 5, 0, 0, "JN18BA"},
+        {48, 0, 0, 0, 0, 5, 0, 1, "IN98XA"},
+        {10, 2, 30, 1, 20, 0, 0, 0, "KH09AX"},
+        {33, 57, 30, 1, 70, 40, 0, 1, "FF46QB"},
+        {0, 2, 30, 0, 179, 55, 0, 0, "RJ90XB"},
+        // Square and field edges.
+        {47, 0, 0, 1, 20, 0, 0, 1, "IE03AA"},
+        {40, 0, 0, 1, 40, 0, 0, 1, "HF00AA"},
+        {49, 0, 0, 0, 4, 0, 0, 0, "JN29AA"},
+        {80, 0, 0, 0, 160, 0, 0, 1, "BR00AA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeLocator(c.latDeg, c.latMin, c.latSec, c.latHemi, c.lonDeg, c.lonMin,
+                                c.lonSec, c.lonHemi),
+                  c.locator)
+            << c.locator;
+    }
+}
+
 TEST(EncodeLocator, AnyIntsGiveSixCharacters) {
     const int extremes[] = {INT_MIN, INT_MIN + 1, -1000, -1, 0, 1, 1000, INT_MAX - 1, INT_MAX};
     for (const int a : extremes) {

@@ -327,7 +327,7 @@ TEST_F(LiveStationWindow, ReceiverOnSerialPortDrivesTheLocalStation) {
                            {IDC_DISTANCE, "508,4"},
                            {IDC_TRUE_AZIMUTH, "322"},
                            {IDC_RELATIVE_AZIMUTH, "232"},
-                           {IDC_REVERSE_AZIMUTH, "142"},
+                           {IDC_REVERSE_AZIMUTH, "138"},
                            {IDC_CORR_LOCATOR, "JN08WV"}});
         Save(host, "gps_first_fix");
 

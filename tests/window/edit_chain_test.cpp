@@ -186,7 +186,7 @@ TEST_F(EditChain, HemisphereChoicesMoveTheStation) {
         ExpectShown(h, {{IDC_CORR_LOCATOR, "IN98BV"},
                         {IDC_DISTANCE, "288,2"},
                         {IDC_TRUE_AZIMUTH, "277"},
-                        {IDC_REVERSE_AZIMUTH, "97"}});
+                        {IDC_REVERSE_AZIMUTH, "94"}});
     });
 }
 
@@ -203,6 +203,10 @@ TEST_F(EditChain, DecimalEditsGiveDegreesMinutesSeconds) {
         {IDC_LOCAL_LON_DECIMAL, "12,99999", IDC_LOCAL_LON_DEG, "12", "59", "59"},
         {IDC_LOCAL_LAT_DECIMAL, "48,64583", IDC_LOCAL_LAT_DEG, "48", "38", "44"},
         {IDC_CORR_LAT_DECIMAL, "0,00028", IDC_CORR_LAT_DEG, "0", "0", "1"},
+        // Whole seconds typed in decimals stay whole: 2,05 is 2° 3' 0".
+        {IDC_LOCAL_LON_DECIMAL, "2,05", IDC_LOCAL_LON_DEG, "2", "3", "0"},
+        {IDC_LOCAL_LAT_DECIMAL, "0,2825", IDC_LOCAL_LAT_DEG, "0", "16", "57"},
+        {IDC_CORR_LON_DECIMAL, "2,9999999999", IDC_CORR_LON_DEG, "3", "0", "0"},
     };
     Run([&](FakeHost& h) {
         for (const Case& c : cases) {
@@ -211,7 +215,8 @@ TEST_F(EditChain, DecimalEditsGiveDegreesMinutesSeconds) {
             h.Enter();
             ExpectShown(h, {{c.degField, c.deg},
                             {NextControl(c.degField, 2), c.min},
-                            {NextControl(c.degField, 4), c.sec}});
+                            {NextControl(c.degField, 4), c.sec},
+                            {c.field, c.typed}});  // the decimal stays as typed
         }
         EXPECT_TRUE(m_system.Boxes().empty());
     });

@@ -35,7 +35,7 @@ const Shown kAlpsShown = {
     {IDC_DISTANCE, "509,2"},
     {IDC_TRUE_AZIMUTH, "321"},
     {IDC_RELATIVE_AZIMUTH, "133"},
-    {IDC_REVERSE_AZIMUTH, "141"},
+    {IDC_REVERSE_AZIMUTH, "138"},
 };
 
 // Standing still (0.00 knots): the heading of the fix before stays.

@@ -55,6 +55,27 @@ TEST_F(RotatorDrive, EveryComputationThatReachesTheAzimuthsWritesOnce) {
     });
 }
 
+// Paris to New England: the great circle leaves north of west (292), the
+// correspondent looks back at 55; fields, needle and rotator all follow.
+TEST_F(RotatorDrive, LongPathTurnsEverythingToTheGreatCircleHeading) {
+    m_store.Set("Moteur", "Port", "1");
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "fn31pr"));
+        h.Tab();
+        ExpectShown(h, {{IDC_CORR_LOCATOR, "FN31PR"},
+                        {IDC_DISTANCE, "5667,8"},
+                        {IDC_TRUE_AZIMUTH, "292"},
+                        {IDC_RELATIVE_AZIMUTH, "292"},
+                        {IDC_REVERSE_AZIMUTH, "55"}});
+        // End stop 180, inverse: 256 - (180 + 292) * 256 / 360 mod 256.
+        EXPECT_EQ(m_parallel.Port(1).written.back(), 177);
+        ASSERT_FALSE(Needles().empty());
+        // Up and to the left of the centre (100, 100), not below it.
+        EXPECT_EQ(Needles().back().x2, 30);
+        EXPECT_EQ(Needles().back().y2, 71);
+    });
+}
+
 TEST_F(RotatorDrive, CoincidentStationsWriteNothingAndKeepTheAzimuths) {
     // Exactly coincident: both stations at 0° 0' 0". The refused local
     // locator leaves the local station there.
