@@ -1,11 +1,12 @@
 #include "cli/geodesy_commands.h"
 
-#include <climits>
+#include <charconv>
 #include <optional>
 #include <string>
 
 #include "cli/station_json.h"
 #include "geodesy/bearing.h"
+#include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
 
 namespace orvalen {
@@ -23,6 +24,7 @@ constexpr int kMaxLonDeg = 360;
 constexpr int kMaxMinOrSec = 59;
 
 constexpr int kDefaultHeading = 0;
+constexpr int kMaxHeading = 360;  // as the window's heading field accepts
 
 enum class Axis { Lat, Lon };
 
@@ -55,6 +57,10 @@ std::optional<AxisDms> ParseAxis(std::string_view deg, std::string_view min, std
     if (!d || !m || !s || !h) {
         return std::nullopt;
     }
+    // 90° and 360° are the ends of their ranges: nothing beyond them.
+    if (*d == (axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg) && (*m != 0 || *s != 0)) {
+        return std::nullopt;
+    }
     return AxisDms{*d, *m, *s, *h};
 }
 
@@ -82,6 +88,72 @@ std::optional<AxisDms> ParseAxisText(std::string_view text, Axis axis) {
 struct Position {
     AxisDms lat, lon;
 };
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits, optionally a full stop and more digits: "48", "48.8566".
+std::optional<double> ParseUnsignedDecimal(std::string_view text) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
+    const auto allDigits = [](std::string_view t) {
+        for (const char c : t) {
+            if (!IsDigit(c)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (whole.empty() || !allDigits(whole) || !allDigits(fraction) ||
+        (point != text.npos && fraction.empty())) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// One axis for locate: decimal degrees with a hemisphere letter ("48.8566N",
+// "72.7W"), a signed decimal ("-72.7" is south or west), or D:M:S with its
+// letter. The decimal forms go the way of the window's decimal fields.
+std::optional<AxisPosition> ParseLocateAxis(std::string_view text, Axis axis) {
+    if (text.find(':') != text.npos) {
+        const auto dms = ParseAxisText(text, axis);
+        if (!dms) {
+            return std::nullopt;
+        }
+        return AxisPosition{DmsToDecimal(dms->deg, dms->min, dms->sec), dms->deg, dms->min,
+                            dms->sec, dms->hemi};
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    int hemi = kHemiNorthOrEast;
+    std::string_view number = text;
+    if (!IsDigit(number.back())) {
+        const auto letter = ParseHemi(number.substr(number.size() - 1), axis);
+        if (!letter) {
+            return std::nullopt;
+        }
+        hemi = *letter;
+        number.remove_suffix(1);
+    } else if (number.front() == '-') {
+        hemi = kHemiSouthOrWest;
+        number.remove_prefix(1);
+    }
+    const auto value = ParseUnsignedDecimal(number);
+    if (!value || *value > (axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg)) {
+        return std::nullopt;
+    }
+    const Dms dms = DecimalToDms(*value);
+    return AxisPosition{*value, dms.deg, dms.min, dms.sec, hemi};
+}
 
 // A station given as a locator or as "D:M:S{N|S},D:M:S{E|O|W}". When the
 // argument is refused, writes why and returns the exit status.
@@ -153,6 +225,29 @@ int RunEncode(CommandArgs args, CommandIo io) {
     return kExitOk;
 }
 
+int RunLocate(CommandArgs args, CommandIo io) {
+    if (args.size() != 2) {
+        return UsageError(io, "locate takes LAT and LON (see orvalen-cli --help)");
+    }
+    const auto lat = ParseLocateAxis(args[0], Axis::Lat);
+    if (!lat) {
+        return UsageError(io, "bad latitude '" + std::string(args[0]) +
+                                  "': 0 to 90 as 48.8566N, -33.9 or D:M:S{N|S}");
+    }
+    const auto lon = ParseLocateAxis(args[1], Axis::Lon);
+    if (!lon) {
+        return UsageError(io, "bad longitude '" + std::string(args[1]) +
+                                  "': 0 to 360 as 2.3522E, 72.7W, -72.7 or D:M:S{E|O|W}");
+    }
+    JsonObject json;
+    json.AddString("locator", EncodeLocator(lat->deg, lat->min, lat->sec, lat->hemi, lon->deg,
+                                            lon->min, lon->sec, lon->hemi))
+        .AddObject("lat", AxisJson(true, *lat))
+        .AddObject("lon", AxisJson(false, *lon));
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}
+
 int RunBearing(CommandArgs args, CommandIo io) {
     int heading = kDefaultHeading;
     int stop = kDefaultStop;
@@ -163,7 +258,7 @@ int RunBearing(CommandArgs args, CommandIo io) {
         int* value;
     };
     const Option options[] = {
-        {"--heading", INT_MIN, INT_MAX, &heading},
+        {"--heading", 0, kMaxHeading, &heading},
         {"--stop", 0, kMaxStopAzimuth, &stop},
         {"--rotation", 0, 1, &rotation},
     };

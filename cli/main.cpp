@@ -27,12 +27,19 @@ const Command kCommands[] = {
      "encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI\n"
      "      the locator of a position; degrees 0 to 90 and 0 to 360, minutes and\n"
      "      seconds 0 to 59; hemispheres N or S, E or O (W is O), or 0, 1 or -1\n"},
+    {"locate", RunLocate,
+     "locate LAT LON\n"
+     "      the locator and degrees, minutes, seconds of a position in decimal\n"
+     "      degrees (48.8566N 2.3522E, 72.7W or 72.7O, or signed: -33.9 -72.7) or\n"
+     "      D:M:S with its letter; decimals rounded to five, as the window does\n"},
     {"bearing", RunBearing,
      "bearing FROM TO [--heading H] [--stop S] [--rotation R]\n"
-     "      distance (km) and true, relative and reverse azimuths from FROM to TO,\n"
-     "      and the rotator byte; a station is a locator or D:M:S{N|S},D:M:S{E|O|W}\n"
-     "      (e.g. 48:38:45N,2:2:30E); heading H (default 0), end stop S 0 to 359\n"
-     "      (default 180), rotation R 1 inverse or 0 clockwise (default 1)\n"},
+     "      distance (km), the true azimuth (the great-circle heading from FROM),\n"
+     "      the relative azimuth, the reverse azimuth (the heading from TO back to\n"
+     "      FROM) and the rotator byte; a station is a locator or\n"
+     "      D:M:S{N|S},D:M:S{E|O|W} (e.g. 48:38:45N,2:2:30E); heading H 0 to 360\n"
+     "      (default 0), end stop S 0 to 359 (default 180), rotation R 1 inverse\n"
+     "      or 0 clockwise (default 1)\n"},
     {"nmea", RunNmeaCommand,
      "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]\n"
      "      one line per RMC fix read from FILE (default standard input); with\n"

@@ -159,7 +159,7 @@ TEST(OrvalenCli, Bearing) {
          0,
          "{\"distance\":74.4,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
          ""},
-        {{"bearing", "10:0:0S,20:0:0W", "9:0:0s,19:0:0o", "--heading", "-315"},
+        {{"bearing", "10:0:0S,20:0:0W", "9:0:0s,19:0:0o", "--heading", "45"},
          0,
          "{\"distance\":156.1,\"true\":45,\"relative\":0,\"reverse\":225,\"rotator\":128}\n",
          ""},
@@ -168,7 +168,17 @@ TEST(OrvalenCli, Bearing) {
          0,
          "{\"distance\":222.3,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
          ""},
+        // The great-circle heading, and the correspondent's own heading back.
+        {{"bearing", "JN18AP", "FN31PR"},
+         0,
+         "{\"distance\":5667.8,\"true\":292,\"relative\":292,\"reverse\":55,\"rotator\":177}\n",
+         ""},
         {{"bearing", "0:0:0N,0:0:0E", "0:0:0N,0:0:0E"},
+         0,
+         "{\"distance\":0.0,\"coincident\":true}\n",
+         ""},
+        // The same point in whole seconds, whatever the cosine rounds to.
+        {{"bearing", "JN18AP", "48:38:45N,2:2:30E"},
          0,
          "{\"distance\":0.0,\"coincident\":true}\n",
          ""},
@@ -178,6 +188,9 @@ TEST(OrvalenCli, Bearing) {
         {{"bearing", "JN18AP", "JN08WV", "JN08WV"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--heading"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--heading", "9.5"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--heading", "361"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "JN08WV", "--heading", "-1"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "90:30:0N,0:0:0E", "JN08WV"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--stop", "360"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--rotation", "2"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--speed", "2"}, 2, "", "orvalen-cli: "},
@@ -193,11 +206,95 @@ TEST(OrvalenCli, Bearing) {
     }
 }
 
+std::string LocateJson(const char* locator, const char* lat, const char* lon) {
+    return std::string("{\"locator\":\"") + locator + "\",\"lat\":" + lat + ",\"lon\":" + lon +
+           "}\n";
+}
+
+TEST(OrvalenCli, Locate) {
+    const Case cases[] = {
+        {{"locate", "48.8566N", "2.3522E"},
+         0,
+         LocateJson("JN18EU",
+                    "{\"hemi\":\"N\",\"decimal\":48.85660,\"deg\":48,\"min\":51,\"sec\":23}",
+                    "{\"hemi\":\"E\",\"decimal\":2.35220,\"deg\":2,\"min\":21,\"sec\":7}"),
+         ""},
+        // A whole number of seconds typed in decimals stays whole; more than
+        // five decimals are rounded to five.
+        {{"locate", "0.2825n", "2.05e"},
+         0,
+         LocateJson("JJ10AG",
+                    "{\"hemi\":\"N\",\"decimal\":0.28250,\"deg\":0,\"min\":16,\"sec\":57}",
+                    "{\"hemi\":\"E\",\"decimal\":2.05000,\"deg\":2,\"min\":3,\"sec\":0}"),
+         ""},
+        {{"locate", "2.9999999999N", "72.7O"},
+         0,
+         LocateJson("FJ33PA", "{\"hemi\":\"N\",\"decimal\":3.00000,\"deg\":3,\"min\":0,\"sec\":0}",
+                    "{\"hemi\":\"O\",\"decimal\":72.70000,\"deg\":72,\"min\":42,\"sec\":0}"),
+         ""},
+        // Signed decimals, and W for O.
+        {{"locate", "-33.95", "-70.67417"},
+         0,
+         LocateJson("FF46PB",
+                    "{\"hemi\":\"S\",\"decimal\":33.95000,\"deg\":33,\"min\":57,\"sec\":0}",
+                    "{\"hemi\":\"O\",\"decimal\":70.67417,\"deg\":70,\"min\":40,\"sec\":27}"),
+         ""},
+        {{"locate", "48:38:45N", "2:2:30W"},
+         0,
+         LocateJson("IN88XP",
+                    "{\"hemi\":\"N\",\"decimal\":48.64583,\"deg\":48,\"min\":38,\"sec\":45}",
+                    "{\"hemi\":\"O\",\"decimal\":2.04167,\"deg\":2,\"min\":2,\"sec\":30}"),
+         ""},
+        {{"locate", "90N", "360E"},
+         0,
+         LocateJson("JS00AA",
+                    "{\"hemi\":\"N\",\"decimal\":90.00000,\"deg\":90,\"min\":0,\"sec\":0}",
+                    "{\"hemi\":\"E\",\"decimal\":360.00000,\"deg\":360,\"min\":0,\"sec\":0}"),
+         ""},
+        {{"locate", "90.00001N", "0E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "0N", "360.00001E"}, 2, "", "orvalen-cli: bad longitude"},
+        {{"locate", "48.5E", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "48.5N", "2N"}, 2, "", "orvalen-cli: bad longitude"},
+        {{"locate", "-48.5S", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "48,5N", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "48.N", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "4e1N", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "", "2E"}, 2, "", "orvalen-cli: bad latitude"},
+        {{"locate", "48N"}, 2, "", "orvalen-cli: "},
+    };
+    for (const auto& c : cases) {
+        Check(c);
+    }
+}
+
+// decode's decimals given back to locate name the same cell, with the same
+// degrees, minutes and seconds: the window's two paths agree.
+TEST(OrvalenCli, LocateOfADecodedCentreGivesTheDecodedCell) {
+    const char* locators[] = {"JN18AP", "AA00AA", "RR99XX", "FN31PR", "QF56OD", "JJ00AA",
+                              "IO91WM", "PM95VQ", "RE78IR", "FF46QB", "KP20LE", "BL11BH"};
+    for (const char* locator : locators) {
+        const CliRun decoded = RunCli({"decode", locator});
+        ASSERT_EQ(decoded.status, 0) << locator;
+        // {"locator":..,"lat":{"hemi":"N","decimal":48.64597,...
+        auto axis = [&](const char* key) {
+            const std::size_t at = decoded.out.find(std::string("\"") + key + "\":{");
+            const std::size_t hemi = decoded.out.find("\"hemi\":\"", at) + 8;
+            const std::size_t value = decoded.out.find("\"decimal\":", at) + 10;
+            const std::size_t end = decoded.out.find(',', value);
+            return decoded.out.substr(value, end - value) + decoded.out[hemi];
+        };
+        const CliRun located = RunCli({"locate", axis("lat"), axis("lon")});
+        EXPECT_EQ(located.status, 0) << locator;
+        EXPECT_EQ(located.out, decoded.out) << locator;
+    }
+}
+
 TEST(OrvalenCli, HelpAndUnknownCommands) {
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* command : {"decode LOCATOR", "encode LATDEG", "bearing FROM TO"}) {
+    for (const char* command :
+         {"decode LOCATOR", "encode LATDEG", "locate LAT LON", "bearing FROM TO"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
     Check({{}, 2, "", "orvalen-cli: "});
