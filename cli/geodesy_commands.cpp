@@ -249,6 +249,17 @@ int RunLocate(CommandArgs args, CommandIo io) {
 }
 
 int RunBearing(CommandArgs args, CommandIo io) {
+    JsonObject json;
+    BearingCommand command{};
+    if (const auto refused = BearingJson(args, io, json, command)) {
+        return *refused;
+    }
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}
+
+std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
+                               BearingCommand& command) {
     int heading = kDefaultHeading;
     int stop = kDefaultStop;
     int rotation = kDefaultRotation;
@@ -304,10 +315,9 @@ int RunBearing(CommandArgs args, CommandIo io) {
         local.lat.deg, local.lat.min, local.lat.sec, local.lat.hemi, local.lon.deg, local.lon.min,
         local.lon.sec, local.lon.hemi, corr.lat.deg, corr.lat.min, corr.lat.sec, corr.lat.hemi,
         corr.lon.deg, corr.lon.min, corr.lon.sec, corr.lon.hemi, heading});
-    JsonObject json;
     AddBearing(json, r, static_cast<unsigned>(stop), rotation);
-    io.out << json.Text() << '\n';
-    return kExitOk;
+    command = {r, stop, rotation};
+    return std::nullopt;
 }
 
 }  // namespace orvalen

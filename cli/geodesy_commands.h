@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "cli/cli_support.h"
+#include "geodesy/bearing.h"
 
 namespace orvalen {
 
@@ -12,5 +15,15 @@ int RunEncode(CommandArgs args, CommandIo io);
 int RunLocate(CommandArgs args, CommandIo io);
 // bearing FROM TO [--heading H] [--stop S] [--rotation R]
 int RunBearing(CommandArgs args, CommandIo io);
+
+// What `bearing` computes and prints for its arguments, as an object that a
+// caller may extend; the exit status when the arguments are refused.
+struct BearingCommand {
+    BearingResult result;
+    int stop;      // end stop of the rotator byte
+    int rotation;  // its sense
+};
+std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
+                               BearingCommand& command);
 
 }  // namespace orvalen

@@ -8,6 +8,7 @@
 #include "cli/cli_support.h"
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
+#include "cli/rotator_commands.h"
 
 namespace orvalen {
 namespace {
@@ -45,6 +46,12 @@ const Command kCommands[] = {
      "      one line per RMC fix read from FILE (default standard input); with\n"
      "      --dest also the bearing from the fix to LOCATOR, as bearing gives it;\n"
      "      the course is the heading from KMH on (default 5, 0: whenever sent)\n"},
+    {"point", RunPoint,
+     "point FROM TO --rotator TARGET [--heading H] [--stop S] [--rotation R]\n"
+     "      what bearing gives, then turns the rotator once towards the relative\n"
+     "      azimuth and adds \"commanded\" (the azimuth sent, in the rotator's own\n"
+     "      frame); TARGET is rotctld://HOST[:PORT], hamlib:MODEL[:PATH][?TOKEN=VALUE&..]\n"
+     "      or a parallel device or file for the byte (with --stop and --rotation)\n"},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -57,7 +64,7 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\n"
            "Numbers are written with a full stop. Exit status: 0 done, 1 a locator\n"
-           "refused (its message on standard error), 2 a bad argument.\n";
+           "or a rotator refused (its message on standard error), 2 a bad argument.\n";
 }
 
 int RunCli(int argc, char** argv) {

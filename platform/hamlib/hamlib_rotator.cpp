@@ -1,0 +1,217 @@
+#include "platform/hamlib/hamlib_rotator.h"
+
+#include <hamlib/rotator.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace orvalen {
+
+namespace {
+
+constexpr std::string_view kPathToken = "rot_pathname";
+// One second per exchange and no repetition: a rotator that does not answer
+// holds the worker, and the end of the program, for about a second.
+constexpr std::pair<std::string_view, std::string_view> kQuickPort[] = {{"timeout", "1000"},
+                                                                        {"retry", "0"}};
+
+int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) {
+    return 0;
+}
+
+void SilenceHamlib() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rig_set_debug(RIG_DEBUG_NONE);
+        rig_set_debug_callback(&Silent, nullptr);
+    });
+}
+
+// A server that hangs up makes the next write raise SIGPIPE, which would end
+// the program: the signal is held back for this thread during each call into
+// Hamlib, and one that the call raised is taken away.
+class SigpipeGuard {
+  public:
+    SigpipeGuard() {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~SigpipeGuard() {
+        if (!m_wasPending) {
+            const timespec noWait{0, 0};
+            const int saved = errno;
+            while (sigtimedwait(&m_pipe, nullptr, &noWait) > 0) {
+            }
+            errno = saved;
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+  private:
+    sigset_t m_pipe;
+    sigset_t m_previous;
+    bool m_wasPending = false;
+};
+
+RotatorStatus FromHamlib(int result, int systemError = 0) {
+    const int code = std::abs(result);
+    switch (code) {
+        case RIG_OK:
+            return {};
+        case RIG_ETIMEOUT:
+            return {RotatorError::Timeout, code, {}};
+        case RIG_EIO:
+            if (systemError == ECONNREFUSED) {
+                return {RotatorError::ConnectionRefused, code, {}};
+            }
+            return {RotatorError::Io, code, {}};
+        case RIG_EINVAL:
+        case RIG_ECONF:
+        case RIG_EDOM:
+            return {RotatorError::InvalidParameter, code, {}};
+        case RIG_ERJCTED:
+            return {RotatorError::Rejected, code, {}};
+        case RIG_ENIMPL:
+        case RIG_ENAVAIL:
+            return {RotatorError::NotAvailable, code, {}};
+        default:
+            return {RotatorError::Other, code, rigerror(result)};
+    }
+}
+
+bool IsLocalPath(std::string_view key) {
+    return key == kPathToken;
+}
+
+}  // namespace
+
+HamlibRotator::HamlibRotator(RotatorTarget target) : m_target(std::move(target)) {}
+
+HamlibRotator::~HamlibRotator() {
+    Close();
+}
+
+RotatorStatus HamlibRotator::Open() {
+    Close();
+    SilenceHamlib();
+    if (m_target.kind == RotatorTargetKind::Malformed) {
+        return {RotatorError::BadTarget, 0, m_target.problem};
+    }
+    if (m_target.kind == RotatorTargetKind::Device) {
+        return {RotatorError::BadTarget, 0, "pas une cible Hamlib"};
+    }
+    SigpipeGuard guard;
+    const rot_model_t model =
+        m_target.kind == RotatorTargetKind::Rotctld ? ROT_MODEL_NETROTCTL : m_target.model;
+    ROT* rot = rot_init(model);
+    if (rot == nullptr) {
+        return {RotatorError::UnknownModel, 0, std::to_string(model)};
+    }
+    const auto fail = [rot](RotatorStatus s) {
+        rot_cleanup(rot);
+        return s;
+    };
+    const auto set = [rot](std::string_view name, std::string_view value) -> RotatorStatus {
+        const std::string n(name);
+        const std::string v(value);
+        const token_t token = rot_token_lookup(rot, n.c_str());
+        if (token == RIG_CONF_END) {
+            return {RotatorError::BadTarget, 0, "paramètre Hamlib inconnu « " + n + " »"};
+        }
+        if (rot_set_conf(rot, token, v.c_str()) != RIG_OK) {
+            return {RotatorError::InvalidParameter, 0, n + "=" + v};
+        }
+        return {};
+    };
+    if (m_target.path.empty() && rot->caps->port_type != RIG_PORT_NONE) {
+        return fail({RotatorError::BadTarget, 0, "chemin du périphérique manquant"});
+    }
+    // Hamlib tries a missing device again for seconds; it is known at once.
+    if (m_target.kind == RotatorTargetKind::Hamlib && m_target.path.starts_with('/') &&
+        ::access(m_target.path.c_str(), F_OK) != 0) {
+        return fail({RotatorError::Io, 0, "périphérique introuvable : « " + m_target.path + " »"});
+    }
+    if (!m_target.path.empty()) {
+        if (RotatorStatus s = set(kPathToken, m_target.path); !s.Ok()) {
+            return fail(s);
+        }
+    }
+    for (const auto& [name, value] : kQuickPort) {
+        if (RotatorStatus s = set(name, value); !s.Ok()) {
+            return fail(s);
+        }
+    }
+    for (const auto& [name, value] : m_target.tokens) {
+        if (IsLocalPath(name)) {
+            continue;  // the path is the target's own
+        }
+        if (RotatorStatus s = set(name, value); !s.Ok()) {
+            return fail(s);
+        }
+    }
+    errno = 0;
+    const int result = rot_open(rot);
+    if (result != RIG_OK) {
+        return fail(FromHamlib(result, errno));
+    }
+    m_rot = rot;
+    m_range = {rot->state.min_az, rot->state.max_az};
+    return {};
+}
+
+void HamlibRotator::Close() {
+    if (m_rot == nullptr) {
+        return;
+    }
+    SigpipeGuard guard;
+    rot_close(m_rot);
+    rot_cleanup(m_rot);
+    m_rot = nullptr;
+}
+
+RotatorStatus HamlibRotator::SetAzimuth(double azimuth) {
+    if (m_rot == nullptr) {
+        return {RotatorError::Io, 0, {}};
+    }
+    SigpipeGuard guard;
+    return FromHamlib(rot_set_position(m_rot, static_cast<azimuth_t>(azimuth), 0));
+}
+
+RotatorStatus HamlibRotator::GetAzimuth(double& azimuth) {
+    if (m_rot == nullptr) {
+        return {RotatorError::Io, 0, {}};
+    }
+    SigpipeGuard guard;
+    azimuth_t az = 0;
+    elevation_t el = 0;
+    const RotatorStatus s = FromHamlib(rot_get_position(m_rot, &az, &el));
+    if (s.Ok()) {
+        azimuth = az;
+    }
+    return s;
+}
+
+RotatorStatus HamlibRotator::Park() {
+    if (m_rot == nullptr) {
+        return {RotatorError::Io, 0, {}};
+    }
+    SigpipeGuard guard;
+    return FromHamlib(rot_park(m_rot));
+}
+
+std::unique_ptr<RotatorController> HamlibRotatorFactory::Create(const RotatorTarget& target) {
+    return std::make_unique<HamlibRotator>(target);
+}
+
+}  // namespace orvalen

@@ -1,0 +1,43 @@
+// Rotators through Hamlib's rotator library: a rotctld server (Hamlib's
+// network rotator model) or a controller driven directly. Hamlib's own
+// diagnostic output is silenced for the whole process.
+#pragma once
+
+#include <memory>
+
+#include "rotator/rotator_controller.h"
+
+struct s_rot;
+
+namespace orvalen {
+
+class HamlibRotator : public RotatorController {
+  public:
+    explicit HamlibRotator(RotatorTarget target);
+    ~HamlibRotator() override;
+    HamlibRotator(const HamlibRotator&) = delete;
+    HamlibRotator& operator=(const HamlibRotator&) = delete;
+
+    // Unknown model, missing path and unknown tokens fail here. Unless the
+    // target sets them, every exchange waits at most a second and is not
+    // repeated ("timeout" 1000, "retry" 0), so that no call holds its
+    // thread for long.
+    RotatorStatus Open() override;
+    void Close() override;
+    AzimuthRange Range() const override { return m_range; }
+    RotatorStatus SetAzimuth(double azimuth) override;
+    RotatorStatus GetAzimuth(double& azimuth) override;
+    RotatorStatus Park() override;
+
+  private:
+    RotatorTarget m_target;
+    s_rot* m_rot = nullptr;
+    AzimuthRange m_range;
+};
+
+class HamlibRotatorFactory : public RotatorControllerFactory {
+  public:
+    std::unique_ptr<RotatorController> Create(const RotatorTarget& target) override;
+};
+
+}  // namespace orvalen

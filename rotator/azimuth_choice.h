@@ -1,0 +1,52 @@
+// Which azimuth a rotator is commanded to, and when: the pure rules behind
+// the rotator worker, over plain values and a clock passed in.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace orvalen {
+
+// The azimuths a rotator accepts, in its own frame, inclusive (Hamlib's
+// min_az and max_az: -180..180 for a south stop, 0..450 with overlap).
+struct AzimuthRange {
+    double min = 0.0;
+    double max = 360.0;
+    bool operator==(const AzimuthRange&) const = default;
+};
+
+// Among relative + 360·k inside `range`, the one nearest `reference` (the
+// last commanded azimuth, else the position the rotator reports); with no
+// reference, nearest the value in 0..359. A tie goes to the smaller one.
+// Nothing when no such azimuth lies in the range.
+std::optional<double> ChooseCommandedAzimuth(int relative, AzimuthRange range,
+                                             std::optional<double> reference);
+
+// The angle between two directions taken around the circle, 0 to 180.
+double AroundCircle(double a, double b);
+
+using PaceClock = std::chrono::steady_clock;
+
+struct SentCommand {
+    int relative;  // what the window wanted, 0..359
+    PaceClock::time_point at;
+};
+
+enum class PaceAction {
+    Send,  // now
+    Drop,  // within the deadband of the last command
+    Wait,  // until `until`, then decide again (a newer target may have come)
+};
+
+struct PaceDecision {
+    PaceAction action;
+    PaceClock::time_point until{};
+    bool operator==(const PaceDecision&) const = default;
+};
+
+// `deadband`: whole degrees (0: every change); `interval`: at most one
+// command per interval.
+PaceDecision DecidePace(int relative, const std::optional<SentCommand>& last, int deadband,
+                        std::chrono::milliseconds interval, PaceClock::time_point now);
+
+}  // namespace orvalen

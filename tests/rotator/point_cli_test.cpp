@@ -1,0 +1,109 @@
+// orvalen-cli point: the bearing, then one command through the same code as
+// the window, to our rotctld, Hamlib's, Hamlib's dummy and a byte file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/cli/run_cli.h"
+#include "tests/rotator/fake_rotctld.h"
+#include "tests/rotator/real_rotctld.h"
+
+namespace orvalen {
+namespace {
+
+using orvalen::rotator_test::FakeRotctld;
+using orvalen::rotator_test::RealRotctld;
+
+using cli_test::CliRun;
+using cli_test::ReadFile;
+
+CliRun Point(std::vector<std::string> args) {
+    args.insert(args.begin(), "point");
+    return cli_test::RunCli(args);
+}
+
+// JN18AP to JN08WV, heading 0: the start-up pair of the window.
+const std::string kBearing =
+    R"({"distance":30.3,"true":336,"relative":336,"reverse":156,"rotator":146,)";
+
+TEST(PointCommand, SendsOneCommandAndPrintsIt) {
+    FakeRotctld server(-180, 180);
+    const CliRun r = Point({"JN18AP", "JN08WV", "--rotator", server.Url()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kBearing + R"("commanded":-24})" + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(server.CommandTexts(), std::vector<std::string>{"P -24.000000 0.000000"});
+
+    // The heading turns the antenna in the vehicle's frame.
+    const CliRun turned = Point({"JN18AP", "JN08WV", "--heading", "90", "--rotator", server.Url()});
+    EXPECT_EQ(turned.status, 0) << turned.err;
+    EXPECT_NE(turned.out.find(R"("relative":246,"reverse":156,"rotator":210,"commanded":-114})"),
+              std::string::npos)
+        << turned.out;
+}
+
+TEST(PointCommand, RealRotctldAndTheDummyInProcess) {
+    RealRotctld server;
+    ASSERT_TRUE(server.Running());
+    const CliRun r = Point({"JN18AP", "JN08WV", "--rotator", server.Url()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The dummy's range is -180..450 and it starts at 0.
+    EXPECT_EQ(r.out, kBearing + R"("commanded":-24})" + "\n");
+    const CliRun direct = Point({"JN18AP", "JN08WV", "--rotator", "hamlib:1?min_az=0&max_az=360"});
+    EXPECT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(direct.out, kBearing + R"("commanded":336})" + "\n");
+}
+
+TEST(PointCommand, TheByteOnADevicePath) {
+    const std::string file =
+        ::testing::TempDir() + "orvalen_point_byte_" + std::to_string(getpid());
+    std::ofstream(file).close();
+    const CliRun r =
+        Point({"JN18AP", "JN08WV", "--stop", "180", "--rotation", "0", "--rotator", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(R"({"distance":30.3,"true":336,"relative":336,"reverse":156,)") +
+                         R"("rotator":110,"commanded":336})" + "\n");
+    EXPECT_EQ(ReadFile(file), std::string(1, static_cast<char>(110)));
+    unlink(file.c_str());
+}
+
+TEST(PointCommand, RefusalsAndBadArguments) {
+    FakeRotctld server(0, 360);
+    server.SetPositionReply(-1);
+    const int nobody = orvalen::rotator_test::FreeLoopbackPort();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;  // a part of the message
+    };
+    const Case cases[] = {
+        {{"JN18AP", "JN08WV", "--rotator", server.Url()}, 1, "refusé"},
+        {{"JN18AP", "JN08WV", "--rotator", "rotctld://127.0.0.1:" + std::to_string(nobody)},
+         1,
+         "Connexion refusée"},
+        {{"JN18AP", "JN08WV", "--rotator", "hamlib:abc"}, 1, "« hamlib:abc »"},
+        {{"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"},
+         1,
+         "Modèle de rotateur inconnu"},
+        {{"JN18AP", "JN08WV", "--rotator", "/nonexistent/parport0"}, 1, "introuvable"},
+        {{"1:0:0N,1:0:0E", "1:0:0N,1:0:0E", "--rotator", server.Url()}, 1, "confondues"},
+        {{"JN18AP", "JN08WV"}, 2, "--rotator"},
+        {{"JN18AP", "JN08WV", "--rotator"}, 2, "needs a value"},
+        {{"JN18AP", "JN08WV", "--rotator", server.Url(), "--heading", "x"}, 2, "bad value"},
+        {{"JN18AP", "--rotator", server.Url()}, 2, "two stations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliRun r = Point(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    // Hamlib said nothing of its own: only our message, which ends the output.
+    const CliRun r = Point({"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"});
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+}  // namespace
+}  // namespace orvalen

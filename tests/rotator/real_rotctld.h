@@ -1,0 +1,113 @@
+// Hamlib's own rotctld (Debian libhamlib-utils) started by a test on a free
+// loopback port, ended when the object goes.
+#pragma once
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace orvalen::rotator_test {
+
+// A port that was free a moment ago (the kernel's choice for port 0).
+inline int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+inline bool Accepts(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Runs a program to its end; its exit status, or -1.
+inline int RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class RealRotctld {
+  public:
+    // `model` 1 is Hamlib's dummy rotator.
+    explicit RealRotctld(int model = 1) {
+        // Another test may take the port between the probe and the start.
+        for (int attempt = 0; attempt < 5 && m_pid == 0; ++attempt) {
+            m_port = FreeLoopbackPort();
+            const std::string modelText = std::to_string(model);
+            const std::string portText = std::to_string(m_port);
+            std::vector<const char*> argv{"rotctld",   "-m", modelText.c_str(), "-T",
+                                          "127.0.0.1", "-t", portText.c_str(),  nullptr};
+            pid_t pid = 0;
+            if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr,
+                               const_cast<char* const*>(argv.data()), environ) != 0) {
+                return;
+            }
+            for (int wait = 0; wait < 200; ++wait) {
+                if (Accepts(m_port)) {
+                    m_pid = pid;
+                    break;
+                }
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    break;  // it could not listen
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (m_pid == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~RealRotctld() {
+        if (m_pid != 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    RealRotctld(const RealRotctld&) = delete;
+    RealRotctld& operator=(const RealRotctld&) = delete;
+
+    bool Running() const { return m_pid != 0; }
+    int Port() const { return m_port; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Url() const { return "rotctld://" + Address(); }
+
+  private:
+    pid_t m_pid = 0;
+    int m_port = 0;
+};
+
+}  // namespace orvalen::rotator_test
