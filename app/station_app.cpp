@@ -26,10 +26,9 @@ bool CStationApp::InitInstance() {
     EventfdWakeEvent wake;
     LinuxParallelPortOpener parallelPorts(ResolveLptPorts(store));
     const StationServices services{dialogs, store, serialPorts, wake, parallelPorts};
-    {
-        CStationDlg window(services, m_commandLine);
-        window.DoModal();
-    }  // the locators, then the settings, are written here
+    CStationDlg window(services, m_commandLine);
+    window.DoModal();
+    window.SaveSettings();
     return false;
 }
 

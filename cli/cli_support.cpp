@@ -7,11 +7,32 @@
 namespace orvalen {
 
 namespace {
+
 constexpr std::string_view kProgram = "orvalen-cli";
+
+// Arguments quoted in a message may hold any byte; a line break or a
+// terminal escape among them must not reach the caller's terminal as such.
+std::string EscapeControls(std::string_view text) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
+}  // namespace
+
 int UsageError(CommandIo io, std::string_view message) {
-    io.err << kProgram << ": " << message << '\n';
+    io.err << kProgram << ": " << EscapeControls(message) << '\n';
     return kExitUsage;
 }
 

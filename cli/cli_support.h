@@ -25,7 +25,8 @@ struct CommandIo {
 using CommandArgs = std::span<const std::string_view>;
 using CommandFunction = int (*)(CommandArgs args, CommandIo io);
 
-// Writes "orvalen-cli: <message>" on one line of the error stream.
+// Writes "orvalen-cli: <message>" on one line of the error stream; control
+// characters in the message are written as \xHH.
 int UsageError(CommandIo io, std::string_view message);
 
 // The whole text as a decimal int in [low, high], optional leading '-'.

@@ -65,7 +65,7 @@ CConfigDlg::CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailab
     m_stopChoice = StopChoiceFor(m_stopAzimuth);
 }
 
-CConfigDlg::~CConfigDlg() {
+void CConfigDlg::Save() {
     m_store.WriteProfileInt(kGpsSection, kPortEntry, m_gpsPort.load());
     m_store.WriteProfileInt(kMotorSection, kPortEntry, m_motorPort);
     m_store.WriteProfileInt(kMotorSection, kRotationEntry, m_rotation);

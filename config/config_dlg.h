@@ -1,6 +1,6 @@
 // The settings record and the configuration dialog that edits it. The object
 // lives as long as the main window: constructing it loads the six settings,
-// destroying it saves them.
+// Save writes them back at the end of the run.
 #pragma once
 
 #include <atomic>
@@ -37,7 +37,10 @@ class CConfigDlg : public Dialog {
     // can be driven (an empty one answers no); when none can, the dialog
     // holds no rotator port.
     CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailable);
-    ~CConfigDlg() override;
+
+    // Writes the six settings, changed or not, then the settings without a
+    // dialog control that the store lacks; part of the caller's batch.
+    void Save();
 
     // Also read by the GPS reader thread.
     std::atomic<int> m_gpsPort;

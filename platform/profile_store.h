@@ -8,7 +8,7 @@
 namespace orvalen {
 
 class ProfileStore {
-public:
+  public:
     virtual ~ProfileStore() = default;
     // The stored integer bit for bit; `fallback` when the section or entry is
     // missing, holds no integer, or the store cannot be read.
@@ -21,6 +21,16 @@ public:
     virtual bool WriteProfileInt(std::string_view section, std::string_view entry, int value) = 0;
     virtual bool WriteProfileString(std::string_view section, std::string_view entry,
                                     std::string_view value) = 0;
+
+    // Writes between these two reach the store together at CommitWrites:
+    // afterwards it holds all of them or, on failure, none. Reads between them
+    // see the writes already made. Stores that keep every write at once need
+    // neither.
+    virtual void BeginWrites() {}
+    // 0 when stored, else the system's error number (errno) of the failure.
+    virtual int CommitWrites() { return 0; }
+    // Where the store lives, as a user would look for it; empty if nowhere.
+    virtual std::string Location() const { return {}; }
 };
 
 }  // namespace orvalen

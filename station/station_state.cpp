@@ -48,9 +48,12 @@ StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAva
     m_corrLocator = store.GetProfileString(kContextSection, kCorrEntry, kDefaultCorrLocator);
 }
 
-StationState::~StationState() {
+int StationState::Save() {
+    m_store.BeginWrites();
     m_store.WriteProfileString(kContextSection, kLocalEntry, m_localLocator);
     m_store.WriteProfileString(kContextSection, kCorrEntry, m_corrLocator);
+    m_config.Save();
+    return m_store.CommitWrites();
 }
 
 StationFields StationState::Fields(Station station) {

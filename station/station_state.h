@@ -71,8 +71,9 @@ struct StationFields {
 struct StationState {
     // Loads the six settings (m_config), then the two saved locators.
     StationState(ProfileStore& store, std::function<bool()> rotatorAvailable);
-    // Saves the two locators; m_config then saves the settings.
-    ~StationState();
+    // The end of the run: the two locators, then m_config's settings, as one
+    // batch of the store. 0, or the errno of the failed write.
+    int Save();
     StationState(const StationState&) = delete;
     StationState& operator=(const StationState&) = delete;
 

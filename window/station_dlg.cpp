@@ -26,6 +26,7 @@ constexpr std::string_view kLocatorCaption = "Attention";
 constexpr std::string_view kCommandLineCaption = "Paramètre inconnu";
 constexpr std::string_view kGpsPortCaption = "Ouverture port GPS";
 constexpr std::string_view kRotatorCaption = "Commande moteur";
+constexpr std::string_view kSettingsCaption = "Réglages non enregistrés";
 
 // Degrees to radians: × g_halfPi × 1/90.
 constexpr double kOneNinetieth = 0.011111111111111112;
@@ -129,6 +130,22 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
 CStationDlg::~CStationDlg() {
     // Only reached with a live reader when the window never got destroyed.
     StopGpsReader();
+}
+
+void CStationDlg::SaveSettings() {
+    const int error = Save();
+    if (error == 0) {
+        return;
+    }
+    // Without a word the locators of the run would be lost unnoticed.
+    std::string text = "Les réglages n'ont pas pu être écrits dans ";
+    text += m_services.store.Location();
+    const std::string reason = SystemErrorText(error);
+    if (!reason.empty()) {
+        text += "\n\n";
+        text += reason;
+    }
+    m_services.dialogs.MessageBox(text, kSettingsCaption, BoxIcon::Warning);
 }
 
 // ---- Dialog steps ----

@@ -35,8 +35,11 @@ class CStationDlg : public Dialog, public StationState {
     // the locators (an unknown token is reported in a box without owner) and
     // loads the compass picture.
     CStationDlg(const StationServices& services, std::string_view commandLine);
-    // Saves the two locators, then the settings.
     ~CStationDlg() override;
+
+    // After the modal run: writes the locators and the settings, and reports
+    // in a box without owner when they could not be written.
+    void SaveSettings();
 
     using Dialog::DoModal;
     // The modal run of the whole program: no owner.

@@ -1,18 +1,12 @@
-// The settings store as one UTF-8 INI file per user.
-//
-// Lines are kept as read, comments, blank lines, unknown sections and lines
-// the store cannot parse included; only the entries written change. A text is
-// written bare when it reads back unchanged that way, otherwise in double
-// quotes with backslash escapes (\" \\ \t \n \r and \xHH for other control
-// bytes and for bytes that are not UTF-8).
+// The settings store as one UTF-8 INI file per user; the text rules are in
+// ini_text.h.
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/linux/ini_text.h"
 #include "platform/profile_store.h"
 
 namespace orvalen {
@@ -35,29 +29,34 @@ class IniProfileStore : public ProfileStore {
     unsigned GetProfileInt(std::string_view section, std::string_view entry, int fallback) override;
     std::string GetProfileString(std::string_view section, std::string_view entry,
                                  std::string_view fallback) override;
-    // Each write starts from the file as it is then, so that edits made while
-    // the program ran survive, and replaces it atomically (temporary file in
-    // the same folder, fsync, rename) only when its text changes. The folder
-    // is made (0700) when missing. A file that exists but cannot be read is
-    // never overwritten.
+    // Outside a batch, each write is a batch of its own.
     bool WriteProfileInt(std::string_view section, std::string_view entry, int value) override;
     bool WriteProfileString(std::string_view section, std::string_view entry,
                             std::string_view value) override;
 
+    // Begin reads the file again, so that edits made while the program ran
+    // survive; Commit replaces it atomically (temporary file in the same
+    // folder, fsync, rename), and only when its text changed. A link is
+    // followed to its target, which is made when missing; missing folders are
+    // made private (0700). A file that exists but cannot be read is never
+    // overwritten. Temporary files of ours that an interrupted write left
+    // there more than a minute ago are removed.
+    void BeginWrites() override;
+    int CommitWrites() override;
+    std::string Location() const override { return m_file.string(); }
+
     const std::filesystem::path& File() const { return m_file; }
 
   private:
-    enum class Load { Ok, Missing, Failed };
-    Load ReadFile();
-    bool WriteRaw(std::string_view section, std::string_view entry, const std::string& raw);
-    bool Replace() const;
-    // An entry's value as written (blanks trimmed), pointing into m_lines.
-    std::optional<std::string_view> FindRaw(std::string_view section, std::string_view entry) const;
+    int ReadFile();  // errno; a missing file reads as empty
+    int Replace() const;
+    bool Write(std::string_view section, std::string_view entry, const std::string& raw);
 
     std::filesystem::path m_file;
-    std::vector<std::string> m_lines;  // without line ends
-    bool m_bom = false;
-    bool m_crlf = false;  // the file's first line ends in CR LF
+    IniText m_text;
+    bool m_inBatch = false;
+    bool m_changed = false;  // by the batch's writes
+    int m_batchError = 0;
 };
 
 }  // namespace orvalen

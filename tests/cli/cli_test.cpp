@@ -252,6 +252,18 @@ TEST(OrvalenCli, HelpAndUnknownCommands) {
     Check({{"nonsense"}, 2, "", "orvalen-cli: "});
 }
 
+// Whatever an argument holds, a message stays one line without raw controls.
+TEST(OrvalenCli, ControlCharactersInArgumentsAreEscaped) {
+    const CliRun unknown = RunCli({"no\nsuch\x1b[2J"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "orvalen-cli: unknown command 'no\\x0Asuch\\x1B[2J' (see orvalen-cli --help)\n");
+    const CliRun station = RunCli({"bearing", "1:2:3N,\r4:5:6E", "JN08WV"});
+    EXPECT_EQ(station.status, 2);
+    EXPECT_EQ(station.err.find_first_of("\r\x1b"), std::string::npos);
+    EXPECT_EQ(station.err.find('\n'), station.err.size() - 1) << station.err;
+}
+
 // The numbers keep their full stop whatever locale the caller runs in.
 TEST(OrvalenCli, OutputIgnoresTheLocale) {
     std::vector<std::string> vars{"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"};

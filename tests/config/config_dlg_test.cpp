@@ -114,7 +114,7 @@ class ConfigDialogTest : public ::testing::Test {
 
 TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
     EXPECT_EQ(RecordOf(Load()), (Record{1, 0, 1, 180, kStopSouth, "mobile.emf", 0}));
-    m_dialog.reset();
+    m_dialog->Save();
     const std::vector<std::string> expected = {"GPS/Port=1",        "Moteur/Port=0",
                                                "Moteur/Rotation=1", "Moteur/Butée=180",
                                                "Config/Coord=0",    "Compas/Image=mobile.emf",
@@ -138,7 +138,7 @@ TEST_F(ConfigDialogTest, StoredValuesAreKeptBitForBitAndTheStopChoiceIsDerived) 
     m_store.Set("Config", "Coord", std::string("1"));  // a text: the default
     m_store.Set("Compas", "Image", std::string(""));
     EXPECT_EQ(RecordOf(Load()), (Record{-1, 0, 1, 0xFFFFFFFFu, kStopOther, "", 0}));
-    m_dialog.reset();
+    m_dialog->Save();
     EXPECT_EQ(m_store.Writes()[0], "GPS/Port=-1");
     EXPECT_EQ(m_store.Writes()[3], "Moteur/Butée=-1");
     EXPECT_EQ(m_store.Writes()[5], "Compas/Image=");
@@ -178,7 +178,7 @@ TEST_F(ConfigDialogTest, TheRotatorControlsFollowThePortChoice) {
         {3, 0, {true, true, true, false, true, true}},
     };
     for (const auto& c : cases) {
-        m_dialog.reset();  // its save would overwrite the store
+        m_dialog.reset();
         StoreRotator(c.port, c.stop);
         Load();
         Run([&](FakeHost& h) {
@@ -236,7 +236,7 @@ TEST_F(ConfigDialogTest, TheStopButtonsSetTheFieldAndOkTakesIt) {
     // "Autre" with 180: the choice comes back as "Sud" at the next start.
     EXPECT_EQ(m_dialog->m_stopAzimuth, 180u);
     EXPECT_EQ(m_dialog->m_stopChoice, kStopOther);
-    m_dialog.reset();
+    m_dialog->Save();
     EXPECT_EQ(Load().m_stopChoice, kStopSouth);
 }
 

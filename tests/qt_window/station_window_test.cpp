@@ -208,6 +208,7 @@ class LiveStationWindow : public ::testing::Test {
                 }
             });
             window.DoModal();
+            window.SaveSettings();
         }
         m_boxes = watchdog.Boxes();
     }

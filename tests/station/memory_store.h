@@ -54,7 +54,13 @@ class MemoryProfileStore : public ProfileStore {
 
     const std::vector<Write>& Writes() const { return m_writes; }
 
+    // Every batch then fails with `error`, as a store on a full disk would.
+    void FailCommits(int error) { m_commitError = error; }
+    int CommitWrites() override { return m_commitError; }
+    std::string Location() const override { return "/memory/orvalen.ini"; }
+
   private:
+    int m_commitError = 0;
     std::map<std::pair<std::string, std::string>, std::string> m_values;
     std::vector<Write> m_writes;
 };

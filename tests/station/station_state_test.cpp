@@ -227,6 +227,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         EXPECT_FALSE(s.m_gpsSeen);
         EXPECT_TRUE(store.Writes().empty());
         s.m_localLocator = "not a locator";  // saved as it stands
+        EXPECT_EQ(s.Save(), 0);
     }
     const std::vector<MemoryProfileStore::Write> expected = {
         {"Contexte", "Local", "not a locator"},

@@ -1,10 +1,13 @@
 #include "platform/linux/ini_profile_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -308,4 +311,107 @@ TEST_F(StoreTest, RefusesWhatItCannotWrite) {
     WriteAll(m_folder.Path() / "orvalen", "");
     EXPECT_FALSE(store.WriteProfileInt("GPS", "Port", 1));
     EXPECT_FALSE(IniProfileStore("").WriteProfileInt("GPS", "Port", 1));
+}
+
+TEST_F(StoreTest, ABatchIsOneReplacementOfTheFileAsItIsAtItsStart) {
+    Prepare("[GPS]\nPort=1\n");
+    IniProfileStore store(File());
+    WriteAll(File(), "[GPS]\nPort=1\n[Ports]\nCOM1=/dev/ttyUSB0\n");  // a hand edit meanwhile
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+
+    store.BeginWrites();
+    EXPECT_TRUE(store.WriteProfileInt("GPS", "Port", 2));
+    EXPECT_TRUE(store.WriteProfileString("Contexte", "Local", "JN18AP"));
+    EXPECT_EQ(store.GetProfileInt("GPS", "Port", 0), 2u);  // the batch reads its own writes
+    EXPECT_EQ(ReadAll(File()), "[GPS]\nPort=1\n[Ports]\nCOM1=/dev/ttyUSB0\n");
+    struct stat during {};
+    ASSERT_EQ(::stat(File().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+
+    EXPECT_EQ(store.CommitWrites(), 0);
+    EXPECT_EQ(ReadAll(File()),
+              "[GPS]\nPort=2\n[Ports]\nCOM1=/dev/ttyUSB0\n\n[Contexte]\nLocal=JN18AP\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(File().parent_path()), {}), 1);
+}
+
+TEST_F(StoreTest, AFailedCommitGivesTheErrorAndLeavesTheFile) {
+    const struct {
+        const char* name;
+        void (*prepare)(const fs::path& file);
+        int error;
+    } cases[] = {
+        {"a file where the folder should be",
+         [](const fs::path& file) { WriteAll(file.parent_path(), "not a folder"); }, ENOTDIR},
+        {"a folder where the file should be",
+         [](const fs::path& file) { fs::create_directories(file); }, EISDIR},
+        {"a file too large to be ours",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             WriteAll(file, std::string(2u << 20, ';'));
+         },
+         EFBIG},
+        {"a link that points at itself",
+         [](const fs::path& file) {
+             fs::create_directories(file.parent_path());
+             fs::create_symlink(file.filename(), file);
+         },
+         ELOOP},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path file = folder.Path() / "orvalen" / "orvalen.ini";
+        c.prepare(file);
+        std::error_code ec;
+        const auto kind = fs::symlink_status(file, ec).type();
+        const auto size = fs::is_regular_file(file, ec) ? fs::file_size(file) : 0;
+
+        IniProfileStore store(file);
+        store.BeginWrites();
+        store.WriteProfileInt("GPS", "Port", 2);
+        EXPECT_EQ(store.CommitWrites(), c.error) << c.name;
+        EXPECT_EQ(store.Location(), file.string());
+        EXPECT_EQ(fs::symlink_status(file, ec).type(), kind) << c.name;
+        if (fs::is_regular_file(file, ec)) {
+            EXPECT_EQ(fs::file_size(file), size) << c.name;
+        }
+    }
+}
+
+TEST_F(StoreTest, ADanglingLinkGetsItsTargetMadeAndStaysALink) {
+    fs::create_directories(File().parent_path());
+    fs::create_symlink("../dotfiles/orvalen.ini", File());  // relative to the link's folder
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 3));
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadAll(m_folder.Path() / "dotfiles" / "orvalen.ini"), "[GPS]\nPort=3\n");
+}
+
+TEST_F(StoreTest, StaleTemporaryFilesOfOursAreRemovedAtTheNextWrite) {
+    Prepare("[GPS]\nPort=1\n");
+    const fs::path folder = File().parent_path();
+    const auto age = [](const fs::path& file, int seconds) {
+        const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const char* stale[] = {"orvalen.ini.a1B2c3", "orvalen.ini.ZZZZZZ"};
+    const char* kept[] = {"orvalen.ini.recent",  // a write that may still run
+                          "orvalen.ini.toolong", "orvalen.ini.a-b-c1", "other.ini.a1B2c3",
+                          "orvalen.ini.bak"};
+    for (const char* name : stale) {
+        WriteAll(folder / name, "half");
+        age(folder / name, 120);
+    }
+    for (const char* name : kept) {
+        WriteAll(folder / name, "keep");
+        age(folder / name, std::string_view(name) == "orvalen.ini.recent" ? 10 : 120);
+    }
+    IniProfileStore store(File());
+    ASSERT_TRUE(store.WriteProfileInt("GPS", "Port", 2));
+    for (const char* name : stale) {
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "geodesy/locator.h"
+#include "platform/system_error_text.h"
 #include "resources/templates.h"
 #include "tests/window/station_window.h"
 
@@ -149,6 +152,19 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"GPS", "VitesseMin", "5"},
     };
     EXPECT_EQ(m_store.Writes(), saved);
+}
+
+TEST_F(EditChain, ASaveThatFailsIsReportedOnceWithThePlaceAndTheReason) {
+    m_store.FailCommits(ENOSPC);
+    Run([&](FakeHost& h) { h.Escape(); });
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    const BoxRecord& box = m_system.Boxes()[0];
+    EXPECT_EQ(box.caption, "Réglages non enregistrés");
+    EXPECT_EQ(box.icon, BoxIcon::Warning);
+    EXPECT_EQ(box.dialog, 0);  // the window is gone
+    EXPECT_NE(box.text.find("/memory/orvalen.ini"), std::string::npos) << box.text;
+    ASSERT_FALSE(SystemErrorText(ENOSPC).empty());
+    EXPECT_NE(box.text.find(SystemErrorText(ENOSPC)), std::string::npos) << box.text;
 }
 
 TEST_F(EditChain, DmsEditConvertsBothAxesAndReencodes) {

@@ -21,12 +21,14 @@ namespace orvalen {
 
 class StationWindow : public ::testing::Test {
   protected:
-    // Constructs the window, runs it with the script, destroys it.
+    // Constructs the window, runs it with the script, saves as the program's
+    // end does, destroys it.
     void Run(std::string_view commandLine, FakeScript script) {
         {
             CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel}, commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
+            window.SaveSettings();
         }
         EXPECT_TRUE(m_system.UnknownKeys().empty());
     }
