@@ -2,19 +2,80 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line_manners.h"
+#include "app/session_end.h"
 #include "app/station_app.h"
+#include "platform/linux/ini_profile_store.h"
 
-int main(int argc, char** argv) {
+namespace orvalen {
+namespace {
+
+std::string_view Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// While the platform plugin starts, a display that cannot be reached ends the
+// program with our line rather than an abort.
+bool g_startingPlatform = false;
+QtMessageHandler g_qtMessages = nullptr;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && g_startingPlatform) {
+        std::fprintf(stderr, "%s\n%.*s\n", message.toLocal8Bit().constData(),
+                     static_cast<int>(kNoDisplayLine.size()), kNoDisplayLine.data());
+        std::_Exit(1);
+    }
+    g_qtMessages(type, context, message);
+}
+
+int Run(int argc, char** argv) {
+    SessionEnd sessionEnd;  // first: a logout from here on still saves
+
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    switch (EarlyActionOf(args)) {
+        case EarlyAction::Help:
+            std::cout << HelpText(DefaultProfileFilePath(argc > 0 ? argv[0] : "orvalen").string());
+            return 0;
+        case EarlyAction::Version:
+            std::cout << VersionText();
+            return 0;
+        case EarlyAction::Run:
+            break;
+    }
+    if (!DisplayAvailable(args, Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
+                          Environment("WAYLAND_DISPLAY"))) {
+        std::cerr << kNoDisplayLine << '\n';
+        return 1;
+    }
+
+    g_qtMessages = qInstallMessageHandler(OnQtMessage);
+    g_startingPlatform = true;
     QApplication qt(argc, argv);  // takes Qt's own options out of argv
+    g_startingPlatform = false;
     QApplication::setApplicationName("orvalen");
+    QGuiApplication::setDesktopFileName("orvalen");
     // The window is French: so are Qt's own texts (the file chooser's buttons).
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::French), "qtbase", "_",
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    orvalen::CStationApp app(argv[0], orvalen::JoinCommandLine(argc, argv));
+    sessionEnd.Watch();
+    CStationApp app(argv[0], JoinCommandLine(argc, argv));
     app.InitInstance();
     return 0;
+}
+
+}  // namespace
+}  // namespace orvalen
+
+int main(int argc, char** argv) {
+    return orvalen::Run(argc, argv);
 }

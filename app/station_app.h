@@ -6,7 +6,7 @@
 namespace orvalen {
 
 class CStationApp {
-public:
+  public:
     // `programFile` names the settings store; `commandLine` is what followed
     // the program's name, tokens separated by blanks.
     CStationApp(std::string programFile, std::string commandLine);
@@ -15,7 +15,7 @@ public:
     // false: the application ends when the window has closed.
     bool InitInstance();
 
-private:
+  private:
     std::string m_programFile;
     std::string m_commandLine;
 };

@@ -9,6 +9,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
 #include "cli/rotator_commands.h"
+#include "platform/build_info.h"
 
 namespace orvalen {
 namespace {
@@ -56,7 +57,7 @@ const Command kCommands[] = {
 
 void PrintHelp(std::ostream& out) {
     out << "usage: orvalen-cli COMMAND ARGUMENTS\n"
-           "       orvalen-cli --help\n"
+           "       orvalen-cli --help | --version\n"
            "\n"
            "Commands:\n";
     for (const Command& c : kCommands) {
@@ -75,6 +76,10 @@ int RunCli(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "orvalen-cli " << kOrvalenVersion << '\n';
         return kExitOk;
     }
     for (const Command& c : kCommands) {

@@ -19,6 +19,14 @@ inline constexpr std::uint64_t kMaxEmfFileBytes = 8u << 20;
 // The whole file, parsed and checked; nullptr on any failure (missing file,
 // too large, malformed), never a message.
 std::shared_ptr<const EmfPicture> LoadEnhMetaFile(const std::string& path);
+// The same with the reason of a failure: `error` is the errno of a file that
+// could not be read, 0 with no picture for one that is no enhanced metafile
+// (damaged or too large included).
+struct EmfLoad {
+    std::shared_ptr<const EmfPicture> picture;
+    int error = 0;
+};
+EmfLoad ReadEnhMetaFile(const std::string& path);
 std::shared_ptr<const EmfPicture> ParseEnhMetaFile(std::span<const std::uint8_t> bytes);
 
 // A rectangle of the surface in device pixels; right and bottom are the far edges.

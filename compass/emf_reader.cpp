@@ -3,6 +3,7 @@
 // any check gives no picture.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -550,15 +551,23 @@ std::shared_ptr<const EmfPicture> ParseEnhMetaFile(std::span<const std::uint8_t>
     return pic;
 }
 
-std::shared_ptr<const EmfPicture> LoadEnhMetaFile(const std::string& path) {
+EmfLoad ReadEnhMetaFile(const std::string& path) {
     // Only plain files: a FIFO or a device could block the window or never end.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return nullptr;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        return {nullptr, error.value()};
     }
+    if (std::filesystem::is_directory(status)) {
+        return {nullptr, EISDIR};
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return {};
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return nullptr;
+        return {nullptr, errno != 0 ? errno : EIO};
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[1 << 16];
@@ -566,14 +575,18 @@ std::shared_ptr<const EmfPicture> LoadEnhMetaFile(const std::string& path) {
         in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
         const auto got = static_cast<std::size_t>(in.gcount());
         if (bytes.size() + got > kMaxEmfFileBytes) {
-            return nullptr;
+            return {};
         }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     if (in.bad()) {
-        return nullptr;
+        return {nullptr, EIO};
     }
-    return ParseEnhMetaFile(bytes);
+    return {ParseEnhMetaFile(bytes), 0};
+}
+
+std::shared_ptr<const EmfPicture> LoadEnhMetaFile(const std::string& path) {
+    return ReadEnhMetaFile(path).picture;
 }
 
 }  // namespace orvalen

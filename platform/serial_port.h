@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "platform/wake_event.h"
 
@@ -29,6 +30,12 @@ class SerialPortOpener {
     // nullptr and `error` holds the errno of the refusal. Called on the
     // reader thread.
     virtual std::unique_ptr<SerialPort> Open(int comNumber, int& error) = 0;
+    // The device COM`comNumber` stands for, to name it in messages; empty
+    // when not known.
+    virtual std::string DeviceOf(int comNumber) const {
+        static_cast<void>(comNumber);
+        return {};
+    }
 };
 
 // Lowers the calling thread below normal priority (the reader runs there).

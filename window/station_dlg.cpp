@@ -1,6 +1,8 @@
 #include "window/station_dlg.h"
 
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <system_error>
 
 #include "compass/emf.h"
@@ -9,6 +11,8 @@
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
 #include "gps/gps_messages.h"
+#include "gps/port_advice.h"
+#include "platform/data_files.h"
 #include "platform/number_text.h"
 #include "platform/system_error_text.h"
 #include "resources/resource_ids.h"
@@ -27,6 +31,11 @@ constexpr std::string_view kCommandLineCaption = "Paramètre inconnu";
 constexpr std::string_view kGpsPortCaption = "Ouverture port GPS";
 constexpr std::string_view kRotatorCaption = "Commande moteur";
 constexpr std::string_view kSettingsCaption = "Réglages non enregistrés";
+constexpr std::string_view kPictureCaption = "Image compas";
+constexpr std::string_view kNotAPicture = "fichier EMF illisible";
+
+// The window's own message: a picture warning waits until the window shows.
+constexpr unsigned WM_COMPASS_WARNING = 1200;  // WM_USER + 176
 
 // Degrees to radians: × g_halfPi × 1/90.
 constexpr double kOneNinetieth = 0.011111111111111112;
@@ -161,6 +170,9 @@ bool CStationDlg::OnInitDialog() {
     DecodeLocator(Station::Local);
     DecodeLocator(Station::Corr);
     StartGpsReader();
+    if (!m_pictureWarning.empty()) {
+        Host().Poster().Post(WM_COMPASS_WARNING, 0);
+    }
     return true;
 }
 
@@ -221,6 +233,9 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             break;
         case WM_GPS_PORT_ERROR:
             ShowPortError(wParam);
+            break;
+        case WM_COMPASS_WARNING:
+            ShowPictureWarning();
             break;
         default:
             Dialog::OnMessage(message, wParam);
@@ -440,7 +455,38 @@ void CStationDlg::ShowCoordinateFormat() {
 }
 
 void CStationDlg::ReloadCompassImage() {
-    m_compassImage.Reset(LoadEnhMetaFile(m_config.m_compassImagePath));
+    const std::string& name = m_config.m_compassImagePath;
+    const std::string path = FindDataFile(name);
+    const EmfLoad load = ReadEnhMetaFile(path);
+    m_compassImage.Reset(load.picture);
+    // An empty name chooses no picture; each other name is reported once.
+    if (load.picture || name.empty() || !m_warnedPictures.insert(name).second) {
+        return;
+    }
+    std::string why = load.error != 0 ? SystemErrorText(load.error) : std::string(kNotAPicture);
+    if (why.empty()) {
+        why = "erreur " + std::to_string(load.error);
+    }
+    m_pictureWarning = "« " + path + " » : " + why + ".\n\nLe compas s'affiche sans image.";
+    if (load.error == ENOENT && path == name && !std::filesystem::path(name).is_absolute()) {
+        m_pictureWarning += " Fichier cherché dans le dossier courant, puis dans :";
+        for (const std::string& folder : DataFolders()) {
+            m_pictureWarning += "\n" + folder;
+        }
+    }
+    // At start-up the box waits until the window shows (OnInitDialog).
+    if (HasWindow()) {
+        ShowPictureWarning();
+    }
+}
+
+void CStationDlg::ShowPictureWarning() {
+    if (m_pictureWarning.empty()) {
+        return;
+    }
+    const std::string text = std::move(m_pictureWarning);
+    m_pictureWarning.clear();
+    Host().MessageBox(text, kPictureCaption, BoxIcon::Warning);
 }
 
 // ---- GPS mode ----
@@ -546,10 +592,13 @@ void CStationDlg::ResetGpsState() {
 
 void CStationDlg::ShowPortError(std::uintptr_t wParam) {
     const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
-    std::string text = error != 0 ? SystemErrorText(error) : std::string();
-    if (text.empty()) {
-        text = "Le port GPS ne peut pas être ouvert (erreur " + std::to_string(wParam) + ").";
+    const int port = m_config.m_gpsPort;
+    std::string why = error != 0 ? SystemErrorText(error) : std::string();
+    if (why.empty()) {
+        why = "ouverture impossible (erreur " + std::to_string(wParam) + ")";
     }
+    const std::string text = GpsPortName(port, m_services.serialPorts.DeviceOf(port)) + " : " +
+                             why + ".\n\n" + GpsPortAdvice(error);
     Host().MessageBox(text, kGpsPortCaption, BoxIcon::Warning);
 }
 

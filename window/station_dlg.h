@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -83,7 +84,10 @@ class CStationDlg : public Dialog, public StationState {
     void DriveRotator();
     void DrawCompass(bool force);
     void ShowCoordinateFormat();
+    // Loads the picture, a relative name from the current folder or else the
+    // data folders; a picture that cannot be shown is reported once per name.
     void ReloadCompassImage();
+    void ShowPictureWarning();
 
     // GPS mode.
     void StartGpsReader();
@@ -98,6 +102,8 @@ class CStationDlg : public Dialog, public StationState {
     RotatorOutput m_rotatorOutput;
     bool m_rotatorWarned = false;  // one box per run for refused rotator writes
     CompassImage m_compassImage;
+    std::set<std::string> m_warnedPictures;
+    std::string m_pictureWarning;  // waits for the window to show
     double m_lastNeedleAngle;
     bool m_inHandler = false;
 

@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QValidator>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -39,6 +41,12 @@ namespace {
 constexpr const char* kDialogFace = "DejaVu Sans";
 constexpr double kWideningStep = 0.01;  // of the horizontal dialog unit
 constexpr double kMostWidening = 1.5;
+
+// Set once the session ends; never cleared.
+bool g_sessionEnding = false;
+// A dialog that refused its cancel (a refusal box of an exchange was open) is
+// asked again after this long.
+constexpr int kEndRetryMs = 50;
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -297,7 +305,8 @@ class QtDialogWindow : public QDialog {
         : QDialog(owner, flags), m_host(host) {}
 
     void reject() override { m_host.OnCancel(); }  // Escape and the close box
-    void accept() override {}                      // only EndDialog ends a run
+    bool Ended() const { return m_host.Ended(); }
+    void accept() override {}  // only EndDialog ends a run
 
   protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -722,6 +731,9 @@ int QtDialogHost::Run() {
     m_dialog.AttachHost(this);
     bool focusFirst = true;
     Guarded([&] { focusFirst = m_dialog.HandleInitDialog(); });
+    if (g_sessionEnding && !m_ended) {
+        OnCancel();
+    }
     // A dialog that ended itself while initialising is never shown.
     if (!m_ended) {
         if (focusFirst) {
@@ -1021,6 +1033,9 @@ bool QtDialogHost::ChooseOpenFile(const FileFilter& filter, std::string_view def
                                   std::string& path) {
     // Qt takes the patterns from the last parentheses of a filter; a label
     // that already names them is used as it is.
+    if (g_sessionEnding) {
+        return false;
+    }
     QString name = ToQt(filter.label);
     const QString patterns = QStringLiteral("(%1)").arg(ToQt(filter.pattern));
     if (!name.endsWith(patterns)) {
@@ -1037,8 +1052,30 @@ bool QtDialogHost::ChooseOpenFile(const FileFilter& filter, std::string_view def
     return true;
 }
 
+void EndAllDialogs() {
+    g_sessionEnding = true;
+    bool dialogLeft = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* ours = dynamic_cast<QtDialogWindow*>(window)) {
+            ours->reject();  // the dialog's cancel command
+            dialogLeft = dialogLeft || !ours->Ended();
+        } else if (auto* other = qobject_cast<QDialog*>(window); other && other->isVisible()) {
+            other->reject();
+        }
+    }
+    if (dialogLeft) {
+        QTimer::singleShot(kEndRetryMs, qApp, &EndAllDialogs);
+    }
+}
+
 int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                      BoxIcon icon) {
+    if (g_sessionEnding) {
+        // Nobody is left to answer a box; the journal keeps what it said.
+        std::fprintf(stderr, "orvalen : %.*s : %.*s\n", static_cast<int>(caption.size()),
+                     caption.data(), static_cast<int>(text.size()), text.data());
+        return IDOK;
+    }
     QMessageBox::Icon shown = QMessageBox::Warning;
     switch (icon) {
         case BoxIcon::Exclamation:

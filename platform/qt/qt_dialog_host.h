@@ -33,6 +33,12 @@ struct DialogUnits {
     int Y(int du) const { return (du * baseY + 4) / 8; }
 };
 
+// The end of the session (logout, a termination signal): every open box and
+// file chooser closes and every dialog gets its cancel command, so the main
+// window ends as on Escape; a box or dialog asked for later ends at once.
+// Window thread.
+void EndAllDialogs();
+
 // A message box over `owner` (none: no owner) with one "OK" button; IDOK.
 int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption, BoxIcon icon);
 

@@ -250,6 +250,7 @@ TEST(OrvalenCli, HelpAndUnknownCommands) {
     }
     Check({{}, 2, "", "orvalen-cli: "});
     Check({{"nonsense"}, 2, "", "orvalen-cli: "});
+    Check({{"--version"}, 0, "orvalen-cli " ORVALEN_VERSION "\n", ""});
 }
 
 // Whatever an argument holds, a message stays one line without raw controls.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "compass/emf_writer.h"
+#include "platform/system_error_text.h"
 #include "tests/window/station_window.h"
 
 using namespace orvalen;
@@ -138,9 +142,104 @@ TEST_F(CompassDisplay, PictureIsPlayedUnderEachNeedleAndReloadedAfterConfigurati
         const std::vector<std::size_t> withoutPicture = {
             Kind<PaintLog::Clear>(), Kind<PaintLog::Pen>(), Kind<PaintLog::Line>()};
         EXPECT_EQ(KindsSince(from), withoutPicture);
+        // The window is shown: the warning comes at once.
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_EQ(m_system.Boxes()[0].caption, "Image compas");
+        EXPECT_EQ(
+            m_system.Boxes()[0].text.rfind("« " + path + " » : " + SystemErrorText(ENOENT), 0), 0u)
+            << m_system.Boxes()[0].text;
+    });
+}
+
+// A process environment variable for the length of a test.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// A relative name that is not in the current folder comes from the data
+// folders; the setting keeps the name as given.
+TEST_F(CompassDisplay, RelativeNameIsFoundInTheDataFolders) {
+    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "orvalen_data";
+    std::filesystem::create_directories(data / "share" / "orvalen");
+    std::filesystem::rename(WritePicture(), data / "share" / "orvalen" / "card_in_data.emf");
+    const ScopedEnv home("XDG_DATA_HOME", (data / "none").string());
+    const ScopedEnv system("XDG_DATA_DIRS", "relative/ignored:" + (data / "share").string());
+    m_store.Set("Compas", "Image", "card_in_data.emf");
+    Run([&](FakeHost& h) {
+        h.PumpMessages();
+        EXPECT_FALSE(Compass().All<PaintLog::LayerDrawn>().empty());
     });
     EXPECT_TRUE(m_system.Boxes().empty());
+    EXPECT_EQ(m_store.GetProfileString("Compas", "Image", ""), "card_in_data.emf");
+    std::filesystem::remove_all(data);
 }
+
+struct UnreadableCase {
+    const char* name;
+    std::string (*make)();  // the file's path
+    std::string why;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadablePicture : public CompassDisplay,
+                          public ::testing::WithParamInterface<UnreadableCase> {};
+
+// The box comes after the window shows, once per name, and says which file and why.
+TEST_P(UnreadablePicture, IsReportedOnceAfterTheWindowShows) {
+    const std::string path = GetParam().make();
+    m_store.Set("Compas", "Image", path);
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) { config.Click(IDOK); });
+    Run([&](FakeHost& h) {
+        EXPECT_TRUE(m_system.Boxes().empty());
+        h.PumpMessages();
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        const BoxRecord& box = m_system.Boxes()[0];
+        EXPECT_EQ(box.caption, "Image compas");
+        EXPECT_EQ(box.dialog, IDD_STATION_DIALOG);
+        EXPECT_EQ(box.text.rfind("« " + path + " » : " + GetParam().why + ".", 0), 0u) << box.text;
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));  // read again: no second box
+        h.PumpMessages();
+        EXPECT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_TRUE(Compass().All<PaintLog::LayerDrawn>().empty());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadablePicture,
+    ::testing::Values(
+        UnreadableCase{"Missing", [] { return ::testing::TempDir() + "orvalen_no_such_card.emf"; },
+                       SystemErrorText(ENOENT)},
+        UnreadableCase{"NotAnEmf",
+                       [] {
+                           const std::string path = ::testing::TempDir() + "orvalen_text.emf";
+                           std::ofstream(path) << "not a picture\n";
+                           return path;
+                       },
+                       "fichier EMF illisible"},
+        UnreadableCase{"Folder", [] { return ::testing::TempDir(); }, SystemErrorText(EISDIR)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompassDisplay, MinimisedWindowPaintsNoCompassAndRedrawsWhenRestored) {
     Run([&](FakeHost& h) {

@@ -148,7 +148,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Rotation", "1"},
         {"Moteur", "Butée", "180"},
         {"Config", "Coord", "0"},
-        {"Compas", "Image", "mobile.emf"},
+        {"Compas", "Image", ""},  // as the fixture set it
         {"GPS", "VitesseMin", "5"},
     };
     EXPECT_EQ(m_store.Writes(), saved);

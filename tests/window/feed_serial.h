@@ -42,6 +42,10 @@ class FeedSerialOpener : public SerialPortOpener {
     FeedSerialOpener(const FeedSerialOpener&) = delete;
     FeedSerialOpener& operator=(const FeedSerialOpener&) = delete;
 
+    std::string DeviceOf(int comNumber) const override {
+        return "/dev/feed" + std::to_string(comNumber);
+    }
+
     // The receiver on COMn sends these bytes.
     void Send(int com, std::string_view bytes) {
         std::lock_guard lock(m_mutex);

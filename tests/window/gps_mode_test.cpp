@@ -151,8 +151,22 @@ TEST_F(GpsMode, NewGpsPortReturnsToAwaitingFixUntilItSendsAFix) {
     EXPECT_EQ(m_serial.Opened(), (std::vector<int>{1, 3}));
 }
 
-TEST_F(GpsMode, PortThatCannotBeOpenedIsReportedWithTheSystemsText) {
-    m_serial.FailOpen(1, ENOENT);
+struct PortErrorCase {
+    int error;
+    const char* advice;  // a piece of the advice the box must give
+};
+
+void PrintTo(const PortErrorCase& c, std::ostream* os) {
+    *os << "errno " << c.error;
+}
+
+class GpsPortError : public GpsMode, public ::testing::WithParamInterface<PortErrorCase> {};
+
+// The box names the port and its device, then the system's text, then what to do.
+TEST_P(GpsPortError, IsReportedWithPortDeviceSystemTextAndAdvice) {
+    const PortErrorCase c = GetParam();
+    m_store.Set("GPS", "Port", "2");
+    m_serial.FailOpen(2, c.error);
     Run([&](FakeHost& h) {
         ASSERT_TRUE(h.WaitForMessage(5s));
         h.PumpMessages();
@@ -161,11 +175,19 @@ TEST_F(GpsMode, PortThatCannotBeOpenedIsReportedWithTheSystemsText) {
         EXPECT_EQ(box.caption, "Ouverture port GPS");
         EXPECT_EQ(box.icon, BoxIcon::Warning);
         EXPECT_EQ(box.dialog, IDD_STATION_DIALOG);
-        EXPECT_FALSE(SystemErrorText(ENOENT).empty());
-        EXPECT_EQ(box.text, SystemErrorText(ENOENT));
+        ASSERT_FALSE(SystemErrorText(c.error).empty());
+        const std::string head = "COM2 (/dev/feed2) : " + SystemErrorText(c.error) + ".\n\n";
+        EXPECT_EQ(box.text.substr(0, head.size()), head);
+        EXPECT_NE(box.text.find(c.advice, head.size()), std::string::npos) << box.text;
         EXPECT_FALSE(h.IsEnabled(IDC_GPS_CHECK));
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Causes, GpsPortError,
+                         ::testing::Values(PortErrorCase{EACCES, "sudo usermod -aG dialout $USER"},
+                                           PortErrorCase{EBUSY, "gpsd://"},
+                                           PortErrorCase{ENOENT, "branché"},
+                                           PortErrorCase{EIO, "câble"}));
 
 TEST_F(GpsMode, ErrorWithoutASystemTextGetsOurs) {
     constexpr int kUnknownError = 4000;
@@ -175,7 +197,10 @@ TEST_F(GpsMode, ErrorWithoutASystemTextGetsOurs) {
         ASSERT_TRUE(h.WaitForMessage(5s));
         h.PumpMessages();
         ASSERT_EQ(m_system.Boxes().size(), 1u);
-        EXPECT_EQ(m_system.Boxes()[0].text, "Le port GPS ne peut pas être ouvert (erreur 4000).");
+        EXPECT_EQ(m_system.Boxes()[0].text.rfind(
+                      "COM1 (/dev/feed1) : ouverture impossible (erreur 4000).\n\n", 0),
+                  0u)
+            << m_system.Boxes()[0].text;
     });
 }
 

@@ -24,6 +24,12 @@ class StationWindow : public ::testing::Test {
     // Constructs the window, runs it with the script, saves as the program's
     // end does, destroys it.
     void Run(std::string_view commandLine, FakeScript script) {
+        // No picture unless the test names one: the default one is not in the
+        // test's folder and would be reported.
+        constexpr std::string_view kUnset = "\x01";
+        if (m_store.GetProfileString("Compas", "Image", kUnset) == kUnset) {
+            m_store.Set("Compas", "Image", "");
+        }
         {
             CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel}, commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));

@@ -1,0 +1,39 @@
+#include "gps/port_advice.h"
+
+#include <cerrno>
+
+namespace orvalen {
+
+std::string GpsPortAdvice(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "Votre compte n'a pas le droit d'ouvrir ce port série. Ajoutez-le au groupe "
+                   "« dialout » (sudo usermod -aG dialout $USER), puis ouvrez une nouvelle "
+                   "session.";
+        case EBUSY:
+            return "Le port est déjà ouvert par un autre programme, par exemple gpsd. Fermez "
+                   "ce programme, ou laissez gpsd lire le récepteur et indiquez-le dans la "
+                   "section [Ports] du fichier de configuration, par exemple "
+                   "COM1=gpsd://localhost.";
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return "Le port est introuvable. Vérifiez que le récepteur est branché (câble, "
+                   "adaptateur USB), ou indiquez son périphérique dans la section [Ports] du "
+                   "fichier de configuration, par exemple COM1=/dev/ttyUSB0.";
+        default:
+            return "Vérifiez le récepteur, son câble et le port GPS choisi dans la "
+                   "configuration.";
+    }
+}
+
+std::string GpsPortName(int comNumber, const std::string& device) {
+    std::string name = "COM" + std::to_string(comNumber);
+    if (!device.empty()) {
+        name += " (" + device + ")";
+    }
+    return name;
+}
+
+}  // namespace orvalen
