@@ -159,6 +159,10 @@ class Painter {
     // Copy a layer's pixels with its top-left corner at (x, y), over what is
     // there: transparent parts of the layer leave the surface as it was.
     virtual void DrawLayer(const Layer& layer, int x, int y) = 0;
+    // The same, resampled smoothly onto a parallelogram: the layer's top-left
+    // corner at `origin`, its top edge along `xEdge`, its left edge along `yEdge`.
+    virtual void DrawLayerTransformed(const Layer& layer, PointD origin, PointD xEdge,
+                                      PointD yEdge) = 0;
 
     virtual void SetBrush(const BrushSpec& brush) = 0;
     // Opaque: hatches, pen gaps and text cells are backed by `colour`.

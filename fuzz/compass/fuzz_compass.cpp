@@ -48,6 +48,7 @@ class CheckingPainter : public Painter {
     void DrawLine(int, int, int, int) override {}
     std::unique_ptr<Layer> CreateLayer(PixelSize) override { return nullptr; }
     void DrawLayer(const Layer&, int, int) override {}
+    void DrawLayerTransformed(const Layer&, PointD, PointD, PointD) override {}
     void SetBrush(const BrushSpec&) override {}
     void SetBackground(bool, Rgb) override {}
     void SetClip(std::span<const ClipStep> clip) override {

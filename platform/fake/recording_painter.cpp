@@ -46,6 +46,14 @@ void RecordingPainter::DrawLayer(const Layer& layer, int x, int y) {
     }
 }
 
+void RecordingPainter::DrawLayerTransformed(const Layer& layer, PointD origin, PointD xEdge,
+                                            PointD yEdge) {
+    if (const auto* recording = dynamic_cast<const RecordingLayer*>(&layer)) {
+        m_log.entries.emplace_back(
+            PaintLog::LayerTransformed{recording->Content(), layer.Size(), origin, xEdge, yEdge});
+    }
+}
+
 void RecordingPainter::SetBrush(const BrushSpec& brush) {
     m_brush = brush;
     m_log.entries.emplace_back(PaintLog::Brush{brush});

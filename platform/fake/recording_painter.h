@@ -28,6 +28,11 @@ struct PaintLog {
         PixelSize size;
         int x, y;
     };
+    struct LayerTransformed {
+        std::shared_ptr<const PaintLog> content;
+        PixelSize size;
+        PointD origin, xEdge, yEdge;
+    };
     struct Brush {
         BrushSpec brush;
     };
@@ -52,8 +57,8 @@ struct PaintLog {
         Picture picture;
         PointD origin, xEdge, yEdge;
     };
-    using Entry = std::variant<Clear, Pen, Line, LayerCreated, LayerDrawn, Brush, Background, Clip,
-                               Path, Text, Image>;
+    using Entry = std::variant<Clear, Pen, Line, LayerCreated, LayerDrawn, LayerTransformed, Brush,
+                               Background, Clip, Path, Text, Image>;
 
     std::vector<Entry> entries;
 
@@ -81,6 +86,8 @@ class RecordingPainter : public Painter {
     std::unique_ptr<Layer> CreateLayer(PixelSize size) override;
     // Records layers of this kind only.
     void DrawLayer(const Layer& layer, int x, int y) override;
+    void DrawLayerTransformed(const Layer& layer, PointD origin, PointD xEdge,
+                              PointD yEdge) override;
     void SetBrush(const BrushSpec& brush) override;
     void SetBackground(bool opaque, Rgb colour) override;
     void SetClip(std::span<const ClipStep> clip) override;

@@ -310,6 +310,21 @@ void QtPainter::DrawLayer(const Layer& layer, int x, int y) {
     }
 }
 
+void QtPainter::DrawLayerTransformed(const Layer& layer, PointD origin, PointD xEdge,
+                                     PointD yEdge) {
+    const auto* qt = dynamic_cast<const QtLayer*>(&layer);
+    if (qt == nullptr || qt->Image().isNull()) {
+        return;
+    }
+    const double w = qt->Image().width(), h = qt->Image().height();
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter.setTransform(
+        QTransform(xEdge.x / w, xEdge.y / w, yEdge.x / h, yEdge.y / h, origin.x, origin.y));
+    m_painter.drawImage(QPointF(0, 0), qt->Image());
+    m_painter.restore();
+}
+
 void QtPainter::SetBrush(const BrushSpec& wanted) {
     if (wanted.hollow) {
         m_brush = QBrush(Qt::NoBrush);

@@ -26,6 +26,8 @@ class QtPainter : public Painter {
     std::unique_ptr<Layer> CreateLayer(PixelSize size) override;
     // Draws layers made by a QtPainter; others are ignored.
     void DrawLayer(const Layer& layer, int x, int y) override;
+    void DrawLayerTransformed(const Layer& layer, PointD origin, PointD xEdge,
+                              PointD yEdge) override;
     void SetBrush(const BrushSpec& brush) override;
     void SetBackground(bool opaque, Rgb colour) override;
     void SetClip(std::span<const ClipStep> clip) override;

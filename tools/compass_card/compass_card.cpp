@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compass/card_letters.h"
 #include "compass/emf_writer.h"
 
 namespace orvalen {
@@ -28,7 +29,6 @@ constexpr std::uint32_t kPsSolid = 0;
 constexpr std::uint32_t kBsSolid = 0;
 constexpr std::uint32_t kNullPen = 0x80000008;
 constexpr std::uint32_t kNullBrush = 0x80000005;
-constexpr std::uint32_t kCounterClockwise = 1, kClockwise = 2;
 
 // Object slots.
 enum : std::uint32_t {
@@ -57,9 +57,7 @@ constexpr int kShortTickInner = 810;
 constexpr int kLongTickInner = 730;
 constexpr int kLetterRadius = 480;
 constexpr int kHubRadius = 40;
-// Half-width and half-height of a letter.
-constexpr int kLetterW = 75;
-constexpr int kLetterH = 110;
+constexpr LetterSize kLetter{75, 110};
 
 PointL Polar(double degreesFromNorth, double radius) {
     const double a = degreesFromNorth * kPi / 180;
@@ -94,39 +92,6 @@ void Ticks(EmfWriter& w, int step, int skip, int inner) {
     w.Add(r);
 }
 
-PointL At(PointL c, int dx, int dy) {
-    return {c.x + dx, c.y + dy};
-}
-
-void LetterN(EmfWriter& w, PointL c) {
-    const PointL pts[] = {At(c, -kLetterW, kLetterH), At(c, -kLetterW, -kLetterH),
-                          At(c, kLetterW, kLetterH), At(c, kLetterW, -kLetterH)};
-    w.Poly(emf::kPolyline, pts);
-}
-
-void LetterE(EmfWriter& w, PointL c) {
-    const PointL pts[] = {At(c, kLetterW, -kLetterH), At(c, -kLetterW, -kLetterH),
-                          At(c, -kLetterW, kLetterH), At(c, kLetterW, kLetterH)};
-    w.Poly(emf::kPolyline, pts);
-    w.MoveTo(c.x - kLetterW, c.y).LineTo(c.x + kLetterW * 3 / 5, c.y);
-}
-
-// Two half-height ellipse arcs meeting at the centre: the upper one turns
-// counter-clockwise from its upper right, the lower one clockwise to its lower left.
-void LetterS(EmfWriter& w, PointL c) {
-    const int ry = kLetterH / 2;
-    const RectL upper{c.x - kLetterW, c.y - kLetterH, c.x + kLetterW, c.y};
-    const RectL lower{c.x - kLetterW, c.y, c.x + kLetterW, c.y + kLetterH};
-    w.Arc(upper, At(c, kLetterW, -ry - ry * 4 / 5), At(c, 0, kLetterH));
-    w.SetArcDirection(kClockwise);
-    w.Arc(lower, At(c, 0, -kLetterH), At(c, -kLetterW, ry + ry * 4 / 5));
-    w.SetArcDirection(kCounterClockwise);
-}
-
-void LetterO(EmfWriter& w, PointL c) {
-    w.Ellipse({c.x - kLetterW, c.y - kLetterH, c.x + kLetterW, c.y + kLetterH});
-}
-
 std::vector<std::uint8_t> BuildCard() {
     // 1000 x 1000 reference pixels on 100 x 100 mm; the frame is the whole card.
     EmfWriter w({{0, 0, 999, 999}, {0, 0, 10000, 10000}, {1000, 1000}, {100, 100}, kSlots});
@@ -157,11 +122,11 @@ std::vector<std::uint8_t> BuildCard() {
     Ticks(w, 30, 0, kLongTickInner);
 
     w.SelectObject(kNorthPen);
-    LetterN(w, Polar(0, kLetterRadius));
+    DrawLetterN(w, Polar(0, kLetterRadius), kLetter);
     w.SelectObject(kLetterPen);
-    LetterE(w, Polar(90, kLetterRadius));
-    LetterS(w, Polar(180, kLetterRadius));
-    LetterO(w, Polar(270, kLetterRadius));
+    DrawLetterE(w, Polar(90, kLetterRadius), kLetter);
+    DrawLetterS(w, Polar(180, kLetterRadius), kLetter);
+    DrawLetterO(w, Polar(270, kLetterRadius), kLetter);
 
     w.SelectObject(kNullPen).SelectObject(kHubBrush).Ellipse(Square({0, 0}, kHubRadius));
     return w.Finish();

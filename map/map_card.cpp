@@ -1,0 +1,416 @@
+#include "map/map_card.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "compass/card_letters.h"
+#include "compass/emf_writer.h"
+
+namespace orvalen {
+
+namespace {
+
+using emf::PointL;
+using emf::RectL;
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// Edges are cut until they are this share of the radius on the map, over at
+// most this many halvings; only near the map do they need it.
+constexpr double kMaxEdgeShare = 0.01;
+constexpr int kMaxHalvings = 12;
+constexpr double kNearMapShare = 1.05;
+// An edge still long after every halving runs round the antipode: it follows
+// the rim, in steps of this many degrees.
+constexpr double kNearRimShare = 0.98;
+constexpr double kRimStepDeg = 2;
+constexpr int kRimRingPoints = 360;
+
+// Range rings: the largest round step that gives at least three rings, none
+// closer to the rim than this share of the radius.
+constexpr double kMinRingsPerRadius = 3;
+constexpr double kRingRimGap = 0.02;
+
+// GDI's numbers.
+constexpr std::uint32_t kAnisotropic = 8;
+constexpr std::uint32_t kPsSolid = 0;
+constexpr std::uint32_t kBsSolid = 0;
+constexpr std::uint32_t kNullPen = 0x80000008;
+constexpr std::uint32_t kNullBrush = 0x80000005;
+constexpr std::uint32_t kAlternate = 1;
+constexpr std::uint32_t kTransparent = 1;
+constexpr std::uint32_t kRgnCopy = 5;
+constexpr std::uint32_t kTaCentreBaseline = 6 | 24;
+constexpr std::uint32_t kGmCompatible = 1;
+constexpr std::uint32_t kFwNormal = 400;
+constexpr std::uint32_t kFaceChars = 32;
+
+// Object slots.
+enum : std::uint32_t {
+    kPaperBrush = 1,
+    kSeaBrush,
+    kLandBrush,
+    kInkBrush,
+    kPathBrush,
+    kCoastPen,
+    kRingPen,
+    kRimPen,
+    kShortTickPen,
+    kLongTickPen,
+    kNorthPen,
+    kLetterPen,
+    kPathPen,
+    kDotPen,
+    kLabelFont,
+    kSlots
+};
+
+constexpr Rgb kPaper{246, 244, 236};
+constexpr Rgb kInk{40, 40, 40};
+constexpr Rgb kCoast{160, 150, 118};
+constexpr Rgb kRing{118, 142, 164};
+constexpr Rgb kNorthRed{190, 30, 30};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Radii and sizes in logical units.
+constexpr int kTickInner = kMapDiscRadius + 10;
+constexpr int kShortTickOuter = 875;
+constexpr int kLongTickOuter = 915;
+constexpr int kLetterRadius = 910;
+constexpr LetterSize kLetter{42, 58};
+constexpr int kLabelHeight = 80;
+constexpr int kLabelGap = 14;  // between a ring and its label's baseline
+constexpr int kHubRadius = 14;
+constexpr int kDotRadius = 30;
+constexpr int kPathWidth = 10;
+constexpr int kDotOutline = 8;
+
+double Length(PlanePoint a, PlanePoint b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// Distance from the centre to the segment a-b.
+double DistanceFromCentre(PlanePoint a, PlanePoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(-(a.x * dx + a.y * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(a.x + t * dx, a.y + t * dy);
+}
+
+class RingProjector {
+  public:
+    RingProjector(GeoPoint centre, double radiusKm)
+        : m_projection(centre),
+          m_maxEdge(radiusKm * kMaxEdgeShare),
+          m_nearMap(radiusKm * kNearMapShare) {}
+
+    std::vector<PlanePoint> Project(const LandData::Ring& ring) const {
+        std::vector<PlanePoint> out;
+        if (ring.empty()) {
+            return out;
+        }
+        out.reserve(ring.size());
+        const PlanePoint first = m_projection.Forward(ring[0]);
+        out.push_back(first);
+        PlanePoint previous = first;
+        for (std::size_t i = 1; i <= ring.size(); ++i) {
+            const GeoPoint& b = ring[i % ring.size()];
+            const PlanePoint pb = i == ring.size() ? first : m_projection.Forward(b);
+            Edge(ring[i - 1], previous, b, pb, 0, out);
+            previous = pb;
+        }
+        out.pop_back();  // the first point again
+        return out;
+    }
+
+  private:
+    // Appends the points after a, up to and with b.
+    void Edge(GeoPoint a, PlanePoint pa, GeoPoint b, PlanePoint pb, int depth,
+              std::vector<PlanePoint>& out) const {
+        const double length = Length(pa, pb);
+        if (length > m_maxEdge && DistanceFromCentre(pa, pb) < m_nearMap) {
+            if (depth < kMaxHalvings) {
+                const GeoPoint mid{(a.lat + b.lat) / 2, a.lon + ShortLonStep(a.lon, b.lon) / 2};
+                const PlanePoint pm = m_projection.Forward(mid);
+                Edge(a, pa, mid, pm, depth + 1, out);
+                Edge(mid, pm, b, pb, depth + 1, out);
+                return;
+            }
+            FollowRim(pa, pb, out);
+        }
+        out.push_back(pb);
+    }
+
+    static void FollowRim(PlanePoint pa, PlanePoint pb, std::vector<PlanePoint>& out) {
+        const double rim = kAntipodeKm * kNearRimShare;
+        if (std::hypot(pa.x, pa.y) < rim || std::hypot(pb.x, pb.y) < rim) {
+            return;
+        }
+        const double from = std::atan2(pa.x, pa.y) / kRadiansPerDegree;
+        const double turn = std::remainder(std::atan2(pb.x, pb.y) / kRadiansPerDegree - from, 360.0);
+        const int steps = static_cast<int>(std::fabs(turn) / kRimStepDeg);
+        for (int k = 1; k < steps; ++k) {
+            out.push_back(PlaneFromPolar(kAntipodeKm, from + turn * k / steps));
+        }
+    }
+
+    AzimuthalEquidistant m_projection;
+    double m_maxEdge, m_nearMap;
+};
+
+bool MissesMap(const std::vector<PlanePoint>& ring, double radiusKm) {
+    double minX = ring[0].x, maxX = minX, minY = ring[0].y, maxY = minY;
+    for (const PlanePoint& p : ring) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return minX > radiusKm || maxX < -radiusKm || minY > radiusKm || maxY < -radiusKm;
+}
+
+double RingStep(double radiusKm) {
+    const double most = radiusKm / kMinRingsPerRadius;
+    double step = std::pow(10.0, std::floor(std::log10(most)));
+    for (const double factor : {5.0, 2.0}) {
+        if (step * factor <= most) {
+            return step * factor;
+        }
+    }
+    return step;
+}
+
+PointL Rounded(PointD p) {
+    return {static_cast<std::int32_t>(std::lround(p.x)), static_cast<std::int32_t>(std::lround(p.y))};
+}
+
+PointL Polar(double degreesFromNorth, double radius) {
+    return Rounded({radius * std::sin(degreesFromNorth * kRadiansPerDegree),
+                    -radius * std::cos(degreesFromNorth * kRadiansPerDegree)});
+}
+
+RectL Square(PointL c, int r) {
+    return {c.x - r, c.y - r, c.x + r, c.y + r};
+}
+
+// A poly-polygon or poly-polyline with 32-bit points.
+EmfRecord PolyPoly(std::uint32_t type, const std::vector<std::vector<PointL>>& rings) {
+    std::uint32_t total = 0;
+    for (const auto& r : rings) {
+        total += static_cast<std::uint32_t>(r.size());
+    }
+    EmfRecord rec(type);
+    rec.Rect({-kCardHalf, -kCardHalf, kCardHalf, kCardHalf});
+    rec.U32(static_cast<std::uint32_t>(rings.size())).U32(total);
+    for (const auto& r : rings) {
+        rec.U32(static_cast<std::uint32_t>(r.size()));
+    }
+    for (const auto& r : rings) {
+        for (const PointL& p : r) {
+            rec.Point(p);
+        }
+    }
+    return rec;
+}
+
+EmfRecord Font(std::uint32_t slot, int height, std::string_view face) {
+    EmfRecord r(emf::kExtCreateFontIndirectW);
+    r.U32(slot).I32(-height).I32(0).I32(0).I32(0).U32(kFwNormal);
+    r.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0);  // italic ... pitch and family
+    r.Latin1AsUtf16(face);
+    for (std::size_t i = face.size(); i < kFaceChars; ++i) {
+        r.U16(0);
+    }
+    return r;
+}
+
+EmfRecord TextOut(PointL at, std::string_view text, int height) {
+    constexpr std::uint32_t kTextOffset = 76;  // from the record's start
+    const auto chars = static_cast<std::uint32_t>(text.size());
+    const std::uint32_t dxOffset = kTextOffset + (chars * 2 + 3) / 4 * 4;
+    const int advance = height * 3 / 5;  // a rough advance; players measure the text themselves
+    EmfRecord r(emf::kExtTextOutW);
+    r.Rect({at.x - advance * int(chars), at.y - height, at.x + advance * int(chars), at.y});
+    r.U32(kGmCompatible).F32(1).F32(1);
+    r.Point(at).U32(chars).U32(kTextOffset).U32(0).Rect({}).U32(dxOffset);
+    r.Latin1AsUtf16(text).Pad();
+    for (std::uint32_t i = 0; i < chars; ++i) {
+        r.I32(advance);
+    }
+    return r;
+}
+
+void Ticks(EmfWriter& w, int step, int skip, int outer) {
+    std::vector<std::vector<PointL>> lines;
+    for (int deg = 0; deg < 360; deg += step) {
+        if (skip == 0 || deg % skip != 0) {
+            lines.push_back({Polar(deg, kTickInner), Polar(deg, outer)});
+        }
+    }
+    w.Add(PolyPoly(emf::kPolyPolyline, lines));
+}
+
+std::string RingLabel(double km) {
+    return std::to_string(static_cast<long long>(std::lround(km))) + " km";
+}
+
+}  // namespace
+
+double MapRadiusKm(double settingKm) {
+    return std::isfinite(settingKm) ? std::clamp(settingKm, kMinMapRadiusKm, kAntipodeKm)
+                                    : kAntipodeKm;
+}
+
+PointD CardPoint(PlanePoint p, double radiusKm) {
+    const double scale = kMapDiscRadius / radiusKm;
+    return {p.x * scale, -p.y * scale};
+}
+
+PointD TargetCardPoint(const MapTarget& target, double radiusKm) {
+    return CardPoint(PlaneFromPolar(std::min(target.distanceKm, radiusKm), target.trueAzimuthDeg),
+                     radiusKm);
+}
+
+ProjectedLand::ProjectedLand(const LandData& land, GeoPoint centre, double radiusKm)
+    : m_centre(centre), m_radiusKm(MapRadiusKm(radiusKm)) {
+    const RingProjector projector(centre, m_radiusKm);
+    for (const LandData::Ring& ring : land.Rings()) {
+        std::vector<PlanePoint> projected = projector.Project(ring);
+        if (projected.size() >= 3 && !MissesMap(projected, m_radiusKm)) {
+            m_rings.push_back(std::move(projected));
+        }
+    }
+    const GeoPoint antipode{-centre.lat, centre.lon >= 0 ? centre.lon - 180 : centre.lon + 180};
+    if (land.Contains(antipode)) {
+        std::vector<PlanePoint> rim;
+        for (int k = 0; k < kRimRingPoints; ++k) {
+            rim.push_back(PlaneFromPolar(kAntipodeKm, 360.0 * k / kRimRingPoints));
+        }
+        m_rings.push_back(std::move(rim));
+    }
+}
+
+std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardOptions& options) {
+    const double radius = land.RadiusKm();
+    const int mm = std::max(options.sizeMm, 1);
+    EmfWriter w({{0, 0, 999, 999}, {0, 0, mm * 100, mm * 100}, {1000, 1000}, {mm, mm}, kSlots});
+    w.SetMapMode(kAnisotropic)
+        .SetWindowOrg(-kCardHalf, -kCardHalf)
+        .SetWindowExt(2 * kCardHalf, 2 * kCardHalf)
+        .SetViewportOrg(0, 0)
+        .SetViewportExt(1000, 1000);
+    if (options.headingDeg != 0) {
+        const double h = options.headingDeg * kRadiansPerDegree;
+        w.WorldTransform({std::cos(h), -std::sin(h), std::sin(h), std::cos(h), 0, 0},
+                         emf::kSetTransform);
+    }
+
+    w.CreateBrush(kPaperBrush, kBsSolid, kPaper)
+        .CreateBrush(kSeaBrush, kBsSolid, kMapSea)
+        .CreateBrush(kLandBrush, kBsSolid, kMapLand)
+        .CreateBrush(kInkBrush, kBsSolid, kInk)
+        .CreateBrush(kPathBrush, kBsSolid, kMapPath)
+        .CreatePen(kCoastPen, kPsSolid, 0, kCoast)
+        .CreatePen(kRingPen, kPsSolid, 4, kRing)
+        .CreatePen(kRimPen, kPsSolid, 12, kInk)
+        .CreatePen(kShortTickPen, kPsSolid, 8, kInk)
+        .CreatePen(kLongTickPen, kPsSolid, 16, kInk)
+        .CreatePen(kNorthPen, kPsSolid, 20, kNorthRed)
+        .CreatePen(kLetterPen, kPsSolid, 16, kInk)
+        .CreatePen(kPathPen, kPsSolid, kPathWidth, kMapPath)
+        .CreatePen(kDotPen, kPsSolid, kDotOutline, kWhite)
+        .Add(Font(kLabelFont, kLabelHeight, "Arial"));
+
+    // A round card, so that a turned card leaves nothing bare.
+    w.SelectObject(kNullPen).SelectObject(kPaperBrush).Ellipse(Square({0, 0}, kCardHalf));
+    w.SelectObject(kSeaBrush).Ellipse(Square({0, 0}, kMapDiscRadius));
+
+    w.SaveDc();
+    w.Words(emf::kBeginPath, {}).Ellipse(Square({0, 0}, kMapDiscRadius)).Words(emf::kEndPath, {});
+    w.Words(emf::kSelectClipPath, {std::int32_t(kRgnCopy)});
+    std::vector<std::vector<PointL>> rings;
+    rings.reserve(land.Rings().size());
+    for (const auto& ring : land.Rings()) {
+        std::vector<PointL> out;
+        out.reserve(ring.size());
+        for (const PlanePoint& p : ring) {
+            const PointL q = Rounded(CardPoint(p, radius));
+            if (out.empty() || q.x != out.back().x || q.y != out.back().y) {
+                out.push_back(q);
+            }
+        }
+        if (out.size() >= 3) {
+            rings.push_back(std::move(out));
+        }
+    }
+    if (!rings.empty()) {
+        w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
+        w.SelectObject(kCoastPen).SelectObject(kLandBrush).Add(PolyPoly(emf::kPolyPolygon, rings));
+    }
+
+    const double step = RingStep(radius);
+    w.SelectObject(kRingPen).SelectObject(kNullBrush);
+    w.Words(emf::kSetBkMode, {std::int32_t(kTransparent)});
+    w.Words(emf::kSetTextAlign, {std::int32_t(kTaCentreBaseline)});
+    w.Add(EmfRecord(emf::kSetTextColor).Colour(kRing)).SelectObject(kLabelFont);
+    for (double km = step; km < radius * (1 - kRingRimGap); km += step) {
+        const int r = static_cast<int>(std::lround(km / radius * kMapDiscRadius));
+        w.Ellipse(Square({0, 0}, r));
+        w.Add(TextOut({0, -r - kLabelGap}, RingLabel(km), kLabelHeight));
+    }
+    w.RestoreDc(-1);
+
+    w.SelectObject(kRimPen).SelectObject(kNullBrush).Ellipse(Square({0, 0}, kMapDiscRadius));
+    w.SelectObject(kShortTickPen);
+    Ticks(w, 10, 30, kShortTickOuter);
+    w.SelectObject(kLongTickPen);
+    Ticks(w, 30, 90, kLongTickOuter);
+    w.SelectObject(kNorthPen);
+    DrawLetterN(w, Polar(0, kLetterRadius), kLetter);
+    w.SelectObject(kLetterPen);
+    DrawLetterE(w, Polar(90, kLetterRadius), kLetter);
+    DrawLetterS(w, Polar(180, kLetterRadius), kLetter);
+    DrawLetterO(w, Polar(270, kLetterRadius), kLetter);
+
+    if (options.target) {
+        const PointL dot = Rounded(TargetCardPoint(*options.target, radius));
+        w.SelectObject(kPathPen).MoveTo(0, 0).LineTo(dot.x, dot.y);
+        w.SelectObject(kDotPen).SelectObject(kPathBrush).Ellipse(Square(dot, kDotRadius));
+    }
+    w.SelectObject(kNullPen).SelectObject(kInkBrush).Ellipse(Square({0, 0}, kHubRadius));
+    return w.Finish();
+}
+
+void DrawMapTarget(Painter& painter, PixelSize surface, const MapTarget& target, double radiusKm,
+                   double headingDeg) {
+    const double r = MapRadiusKm(radiusKm);
+    const PointD card = TargetCardPoint({target.distanceKm, target.trueAzimuthDeg - headingDeg}, r);
+    const double sx = surface.cx / (2.0 * kCardHalf), sy = surface.cy / (2.0 * kCardHalf);
+    const PointD centre{surface.cx / 2.0, surface.cy / 2.0};
+    const PointD dot{centre.x + card.x * sx, centre.y + card.y * sy};
+    PathData path;
+    path.MoveTo(centre);
+    path.LineTo(dot);
+    painter.SetPen({kMapPath, kPathWidth * std::min(sx, sy), PenCap::Round});
+    painter.DrawPath(path, FillRule::Winding, PathPaint::Stroke);
+
+    PathData disc;
+    const double rx = kDotRadius * sx, ry = kDotRadius * sy;
+    constexpr int kSides = 24;
+    for (int k = 0; k < kSides; ++k) {
+        const double a = 2 * std::numbers::pi * k / kSides;
+        const PointD p{dot.x + rx * std::cos(a), dot.y + ry * std::sin(a)};
+        if (k == 0) {
+            disc.MoveTo(p);
+        } else {
+            disc.LineTo(p);
+        }
+    }
+    disc.Close();
+    painter.SetPen({Rgb{255, 255, 255}, kDotOutline * std::min(sx, sy), PenCap::Round});
+    painter.SetBrush({false, kMapPath, HatchStyle::None});
+    painter.DrawPath(disc, FillRule::Winding, PathPaint::FillAndStroke);
+}
+
+}  // namespace orvalen

@@ -1,0 +1,49 @@
+#include "map/projection.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace orvalen {
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+}  // namespace
+
+double ShortLonStep(double a, double b) {
+    double d = std::remainder(b - a, 360.0);
+    return d == -180 ? 180 : d;
+}
+
+PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg) {
+    const double a = azimuthDeg * kRadiansPerDegree;
+    return {distanceKm * std::sin(a), distanceKm * std::cos(a)};
+}
+
+AzimuthalEquidistant::AzimuthalEquidistant(GeoPoint centre)
+    : m_centre(centre),
+      m_sinLat(std::sin(centre.lat * kRadiansPerDegree)),
+      m_cosLat(std::cos(centre.lat * kRadiansPerDegree)) {}
+
+PlanePoint AzimuthalEquidistant::Forward(GeoPoint p) const {
+    const double lat = p.lat * kRadiansPerDegree;
+    const double dLon = (p.lon - m_centre.lon) * kRadiansPerDegree;
+    const double sinLat = std::sin(lat), cosLat = std::cos(lat);
+    // The point in a frame whose x axis points at the centre: east and north
+    // components in the centre's tangent plane, and the cosine of the arc.
+    const double east = cosLat * std::sin(dLon);
+    const double north = m_cosLat * sinLat - m_sinLat * cosLat * std::cos(dLon);
+    const double up = m_sinLat * sinLat + m_cosLat * cosLat * std::cos(dLon);
+    const double sinArc = std::hypot(east, north);
+    // atan2 keeps its precision near the centre and near the antipode, where
+    // acos and asin lose it.
+    const double arc = std::atan2(sinArc, up);
+    if (sinArc == 0) {
+        return up > 0 ? PlanePoint{0, 0} : PlanePoint{0, -kAntipodeKm};
+    }
+    const double scale = kSphereRadiusKm * arc / sinArc;
+    return {east * scale, north * scale};
+}
+
+}  // namespace orvalen

@@ -1,0 +1,46 @@
+// The azimuthal-equidistant projection about the station, on the sphere that
+// Orvalen's distances use: every straight line from the centre is a great
+// circle, its direction the true azimuth, its length the distance.
+#pragma once
+
+namespace orvalen {
+
+// The sphere whose quarter meridian is 10,002.25 km, as the bearing's distances.
+inline constexpr double kQuarterMeridianKm = 10002.25;
+inline constexpr double kAntipodeKm = 2 * kQuarterMeridianKm;  // the rim of a whole-world map
+// Half a turn over its length: 20,004.5 / π.
+inline constexpr double kSphereRadiusKm = kAntipodeKm / 3.14159265358979323846;
+
+// Degrees, north and east positive.
+struct GeoPoint {
+    double lat = 0, lon = 0;
+    bool operator==(const GeoPoint&) const = default;
+};
+
+// Kilometres on the map plane: x towards the east, y towards the north.
+struct PlanePoint {
+    double x = 0, y = 0;
+};
+
+// The longitude step from a to b taken the short way round, in (-180, 180].
+double ShortLonStep(double a, double b);
+
+// The point at `distanceKm` from the centre in the direction `azimuthDeg`,
+// clockwise from north.
+PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg);
+
+class AzimuthalEquidistant {
+  public:
+    explicit AzimuthalEquidistant(GeoPoint centre);
+
+    GeoPoint Centre() const { return m_centre; }
+    // The antipode goes to the rim due south of the centre; its direction
+    // has no other value that is better.
+    PlanePoint Forward(GeoPoint p) const;
+
+  private:
+    GeoPoint m_centre;
+    double m_sinLat, m_cosLat;
+};
+
+}  // namespace orvalen
