@@ -105,7 +105,8 @@ GeoPoint LocatorPoint(std::string text, BearingInput& in, bool local) {
 
 TEST(AzimuthalEquidistant, PutsTheCorrespondentAtTheWindowsDistanceAndAzimuth) {
     const std::pair<const char*, const char*> paths[] = {
-        {"JN18AP", "JN08WV"}, {"KP20LE", "RR73XA"}, {"FF44AB", "JD12CD"}, {"RE78IR", "JN18AP"},
+        {"JN18AP", "PM95UQ"}, {"JN18AP", "JN08WV"}, {"JN18AP", "FN31PR"}, {"QN02AA", "AN91XX"},
+        {"KP20LE", "RR73XA"}, {"FF44AB", "JD12CD"}, {"RE78IR", "JN18AP"},
     };
     for (const auto& [from, to] : paths) {
         BearingInput in{};
