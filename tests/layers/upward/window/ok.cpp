@@ -1,0 +1,2 @@
+#include "geodesy/a.h"
+#include "platform/p.h"
