@@ -6,6 +6,7 @@
 #include "platform/linux/lpt_ports.h"
 #include "platform/linux/parallel_port.h"
 #include "platform/linux/serial_termios_port.h"
+#include "platform/linux/udp_socket.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/qt/qt_dialog_system.h"
 #include "resources/pictures.h"
@@ -25,7 +26,10 @@ bool CStationApp::InitInstance() {
     TermiosPortOpener serialPorts(store);
     EventfdWakeEvent wake;
     LinuxParallelPortOpener parallelPorts(ResolveLptPorts(store));
-    const StationServices services{dialogs, store, serialPorts, wake, parallelPorts};
+    UdpSocketOpener datagramSockets;
+    EventfdWakeEvent dxWake;
+    const StationServices services{dialogs,          store,  serialPorts, wake, parallelPorts,
+                                   &datagramSockets, &dxWake};
     CStationDlg window(services, m_commandLine);
     window.DoModal();
     window.SaveSettings();

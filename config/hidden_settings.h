@@ -48,12 +48,18 @@ bool WriteMissingHiddenSettings(ProfileStore& store, std::span<const HiddenIntSe
 // Whole km/h below which a receiver's course is too noisy to be the heading;
 // 0 takes the course whenever it is there.
 inline constexpr HiddenIntSetting kGpsMinSpeedSetting{"GPS", "VitesseMin", 5, 0, 99999};
+// Following WSJT-X: the UDP port its messages arrive on (0: not listening;
+// WSJT-X sends to 2237 unless told otherwise) and the local address or
+// multicast group to bind.
+inline constexpr HiddenIntSetting kWsjtPort{"WSJT", "Port", 0, 0, 65535};
+inline constexpr HiddenTextSetting kWsjtAddress{"WSJT", "Adresse", "127.0.0.1"};
 
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
     kGpsMinSpeedSetting,
+    kWsjtPort,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
-    {"", "", ""},
+    kWsjtAddress,
 };
 
 }  // namespace orvalen

@@ -1,12 +1,15 @@
 #include "window/station_dlg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "compass/emf.h"
 #include "compass/needle.h"
+#include "config/hidden_settings.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -36,6 +39,7 @@ constexpr std::string_view kNotAPicture = "fichier EMF illisible";
 
 // The window's own message: a picture warning waits until the window shows.
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // WM_USER + 176
+constexpr std::string_view kDxCaption = "Suivi WSJT-X";
 
 // Degrees to radians: × g_halfPi × 1/90.
 constexpr double kOneNinetieth = 0.011111111111111112;
@@ -62,20 +66,58 @@ constexpr int kGpsLockedEdits[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC
                                    IDC_MOBILE_AZIMUTH};
 constexpr int kGpsLockedCombos[] = {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI};
 
-// Marks the run of one of the window's handlers, restoring the mark it found.
-class HandlerScope {
+// Runs `body` on a thread of its own; without a thread to be had the window
+// works on without it.
+template <typename Body>
+void StartWorker(std::thread& thread, Body body) {
+    try {
+        thread = std::thread(std::move(body));
+    } catch (const std::system_error&) {
+    }
+}
+
+// Ends a worker that looks at `closing` whenever `wake` wakes it.
+void StopWorker(std::thread& thread, std::atomic<bool>& closing, WakeEvent& wake) {
+    if (!thread.joinable()) {
+        return;
+    }
+    closing = true;
+    wake.Signal();
+    thread.join();
+}
+
+// The system's text for the errno a worker posted; empty when it has none.
+std::string PostedErrorText(std::uintptr_t wParam) {
+    const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
+    return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+// Marks the run of one of the window's handlers, restoring the mark it found;
+// the end of the outermost one lets a grid that had to wait be taken.
+class CStationDlg::HandlerScope {
   public:
-    explicit HandlerScope(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = true; }
-    ~HandlerScope() { m_flag = m_saved; }
+    explicit HandlerScope(CStationDlg& window) : m_window(window), m_saved(window.m_inHandler) {
+        m_window.m_inHandler = true;
+    }
+    ~HandlerScope() {
+        m_window.m_inHandler = m_saved;
+        if (!m_saved) {
+            m_window.AfterOutermostHandler();
+        }
+    }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
   private:
-    bool& m_flag;
+    CStationDlg& m_window;
     bool m_saved;
 };
-
-}  // namespace
 
 struct CStationDlg::Notification {
     int id;
@@ -120,7 +162,14 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
                    [&ports = services.parallelPorts] { return RotatorOutputAvailable(ports); }),
       m_services(services),
       m_rotatorOutput(services.parallelPorts),
-      m_lastNeedleAngle(kNoNeedleYet) {
+      m_lastNeedleAngle(kNoNeedleYet),
+      m_dxPort(ReadHiddenSetting(services.store, kWsjtPort)),
+      m_dxAddress(*ParseIpv4(kDefaultWsjtAddress)) {
+    // A malformed address reads as the default, as any malformed setting does.
+    if (const std::optional<std::uint32_t> address =
+            ParseIpv4(ReadHiddenSetting(services.store, kWsjtAddress))) {
+        m_dxAddress = *address;
+    }
     // The main window does not exist yet: the boxes have no owner.
     const CommandLineChoice choice = ParseCommandLine(commandLine);
     for (const std::string& token : choice.unknownTokens) {
@@ -137,8 +186,9 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
 }
 
 CStationDlg::~CStationDlg() {
-    // Only reached with a live reader when the window never got destroyed.
+    // Only reached with live threads when the window never got destroyed.
     StopGpsReader();
+    StopDxListener();
 }
 
 void CStationDlg::SaveSettings() {
@@ -160,7 +210,7 @@ void CStationDlg::SaveSettings() {
 // ---- Dialog steps ----
 
 bool CStationDlg::OnInitDialog() {
-    HandlerScope scope(m_inHandler);
+    HandlerScope scope(*this);
     Dialog::OnInitDialog();
     Host().SetWindowIcon(IDR_MAINFRAME);
     Host().SetButtonPicture(IDC_ABOUT_BUTTON, IDB_ABOUT);
@@ -170,6 +220,7 @@ bool CStationDlg::OnInitDialog() {
     DecodeLocator(Station::Local);
     DecodeLocator(Station::Corr);
     StartGpsReader();
+    StartDxListener();
     if (!m_pictureWarning.empty()) {
         Host().Poster().Post(WM_COMPASS_WARNING, 0);
     }
@@ -216,13 +267,18 @@ void CStationDlg::OnPaint() {
 void CStationDlg::OnDestroy() {
     m_closing = true;
     StopGpsReader();
+    StopDxListener();
 }
 
 void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
     if (m_closing) {
         return;
     }
-    HandlerScope scope(m_inHandler);
+    if (message == WM_DX_GRID) {
+        OnDxGrid();  // runs the edit chain, with its own guards
+        return;
+    }
+    HandlerScope scope(*this);
     switch (message) {
         case WM_GPS_UPDATE:
             ApplyGpsFix();
@@ -236,6 +292,9 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             break;
         case WM_COMPASS_WARNING:
             ShowPictureWarning();
+            break;
+        case WM_DX_BIND_ERROR:
+            ShowDxBindError(wParam);
             break;
         default:
             Dialog::OnMessage(message, wParam);
@@ -251,7 +310,7 @@ void CStationDlg::RunEditHandler(Body body) {
     if (m_closing || m_inHandler) {
         return;
     }
-    HandlerScope scope(m_inHandler);
+    HandlerScope scope(*this);
     if (UpdateData(true)) {
         body();
     }
@@ -262,6 +321,8 @@ void CStationDlg::OnKillFocusLocalLocator() {
 }
 
 void CStationDlg::OnKillFocusCorrLocator() {
+    // The user's text wins over a grid that waited for the field to be left.
+    m_waitingGrid.reset();
     RunEditHandler([this] { DecodeLocator(Station::Corr); });
 }
 
@@ -302,13 +363,13 @@ void CStationDlg::OnCorrDecimalChanged() {
 }
 
 void CStationDlg::OnAboutButton() {
-    HandlerScope scope(m_inHandler);
+    HandlerScope scope(*this);
     CAboutDlg about;
     about.DoModal(m_services.dialogs, &Host());
 }
 
 void CStationDlg::OnConfigButton() {
-    HandlerScope scope(m_inHandler);
+    HandlerScope scope(*this);
     const int gpsPortBefore = m_config.m_gpsPort;
     if (m_config.DoModal(m_services.dialogs, &Host()) != IDOK) {
         return;
@@ -495,20 +556,11 @@ void CStationDlg::StartGpsReader() {
     m_closing = false;
     m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
                                          m_services.wake, m_services.serialPorts, Host().Poster()});
-    try {
-        m_readerThread = std::thread([links = &*m_readerLinks] { GpsReaderThread(*links); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the window works on without a GPS receiver.
-    }
+    StartWorker(m_readerThread, [links = &*m_readerLinks] { GpsReaderThread(*links); });
 }
 
 void CStationDlg::StopGpsReader() {
-    if (!m_readerThread.joinable()) {
-        return;
-    }
-    m_closing = true;
-    m_services.wake.Signal();
-    m_readerThread.join();
+    StopWorker(m_readerThread, m_closing, m_services.wake);
 }
 
 void CStationDlg::SetGpsMode(bool on) {
@@ -600,6 +652,76 @@ void CStationDlg::ShowPortError(std::uintptr_t wParam) {
     const std::string text = GpsPortName(port, m_services.serialPorts.DeviceOf(port)) + " : " +
                              why + ".\n\n" + GpsPortAdvice(error);
     Host().MessageBox(text, kGpsPortCaption, BoxIcon::Warning);
+}
+
+// ---- Following WSJT-X ----
+
+void CStationDlg::StartDxListener() {
+    if (m_dxPort == 0 || m_services.datagramSockets == nullptr || m_services.dxWake == nullptr) {
+        return;
+    }
+    m_dxLinks.emplace(DxListenerLinks{m_closing, m_dxPort, m_dxAddress, m_dxMailbox,
+                                      *m_services.dxWake, *m_services.datagramSockets,
+                                      Host().Poster()});
+    StartWorker(m_dxThread, [links = &*m_dxLinks] { DxListenerThread(*links); });
+}
+
+void CStationDlg::StopDxListener() {
+    if (m_services.dxWake != nullptr) {
+        StopWorker(m_dxThread, m_closing, *m_services.dxWake);
+    }
+}
+
+void CStationDlg::OnDxGrid() {
+    if (std::optional<std::string> locator = m_dxMailbox.Take()) {
+        m_waitingGrid = std::move(*locator);
+    }
+    TakeWaitingGrid();
+}
+
+void CStationDlg::TakeWaitingGrid() {
+    if (!m_waitingGrid || m_closing) {
+        return;
+    }
+    if (m_inHandler) {
+        // A box or dialog of another handler is open: once it has ended.
+        m_retryGridAfterHandler = true;
+        return;
+    }
+    if (EditingCorrLocator()) {
+        return;  // until the field is left, which drops it
+    }
+    const std::string locator = *std::exchange(m_waitingGrid, std::nullopt);
+    // As if the user had typed it and left the field.
+    Host().SetText(IDC_CORR_LOCATOR, locator);
+    RunEditHandler([this] { DecodeLocator(Station::Corr); });
+}
+
+bool CStationDlg::EditingCorrLocator() const {
+    if (Host().GetFocus() != IDC_CORR_LOCATOR) {
+        return false;
+    }
+    // The field shows the member after every exchange; typing differs from it
+    // (a case change alone is no edit: decoding upper-cases the member).
+    const std::string shown = Host().GetText(IDC_CORR_LOCATOR);
+    return !std::equal(shown.begin(), shown.end(), m_corrLocator.begin(), m_corrLocator.end(),
+                       [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
+}
+
+void CStationDlg::AfterOutermostHandler() {
+    if (std::exchange(m_retryGridAfterHandler, false) && m_waitingGrid && !m_closing) {
+        Host().Poster().Post(WM_DX_GRID, 0);
+    }
+}
+
+void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
+    std::string reason = PostedErrorText(wParam);
+    if (reason.empty()) {
+        reason = "erreur " + std::to_string(wParam);
+    }
+    const std::string text = "Le port UDP " + std::to_string(m_dxPort) +
+                             " ne peut pas être ouvert pour suivre WSJT-X :\n" + reason;
+    Host().MessageBox(text, kDxCaption, BoxIcon::Warning);
 }
 
 }  // namespace orvalen

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "compass/compass_image.h"
+#include "dx/dx_listener.h"
 #include "gps/fix_mailbox.h"
 #include "gps/reader.h"
+#include "platform/datagram_socket.h"
 #include "platform/dialog.h"
 #include "platform/parallel_port.h"
 #include "platform/profile_store.h"
@@ -28,6 +30,10 @@ struct StationServices {
     SerialPortOpener& serialPorts;      // used by the GPS reader thread
     WakeEvent& wake;                    // wakes the GPS reader; auto-reset
     ParallelPortOpener& parallelPorts;  // the rotator output
+    // Following WSJT-X's DX grid: the UDP sockets and the listener's own wake
+    // event; without both the window never listens.
+    DatagramSocketOpener* datagramSockets = nullptr;
+    WakeEvent* dxWake = nullptr;
 };
 
 class CStationDlg : public Dialog, public StationState {
@@ -58,6 +64,7 @@ class CStationDlg : public Dialog, public StationState {
 
   private:
     struct Notification;
+    class HandlerScope;
     static const Notification kMessageTable[];
 
     // Edit chain.
@@ -98,6 +105,15 @@ class CStationDlg : public Dialog, public StationState {
     void ResetGpsState();
     void ShowPortError(std::uintptr_t error);
 
+    // Following WSJT-X.
+    void StartDxListener();
+    void StopDxListener();
+    void OnDxGrid();
+    void TakeWaitingGrid();
+    bool EditingCorrLocator() const;
+    void AfterOutermostHandler();
+    void ShowDxBindError(std::uintptr_t error);
+
     StationServices m_services;
     RotatorOutput m_rotatorOutput;
     bool m_rotatorWarned = false;  // one box per run for refused rotator writes
@@ -110,6 +126,16 @@ class CStationDlg : public Dialog, public StationState {
     FixMailbox m_mailbox;
     std::optional<GpsReaderLinks> m_readerLinks;
     std::thread m_readerThread;
+
+    int m_dxPort;  // 0: not listening
+    std::uint32_t m_dxAddress;
+    DxGridMailbox m_dxMailbox;
+    std::optional<DxListenerLinks> m_dxLinks;
+    std::thread m_dxThread;
+    // A new grid not yet taken: the user is editing the correspondent's
+    // locator, or another handler runs.
+    std::optional<std::string> m_waitingGrid;
+    bool m_retryGridAfterHandler = false;
 };
 
 }  // namespace orvalen

@@ -239,6 +239,8 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Config", "Coord", "0"},
         {"Compas", "Image", "mobile.emf"},
         {"GPS", "VitesseMin", "5"},
+        {"WSJT", "Port", "0"},
+        {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

@@ -150,6 +150,8 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Config", "Coord", "0"},
         {"Compas", "Image", ""},  // as the fixture set it
         {"GPS", "VitesseMin", "5"},
+        {"WSJT", "Port", "0"},
+        {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }

@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "station/station_state.h"
 #include "tests/station/memory_store.h"
+#include "tests/window/feed_datagrams.h"
 #include "tests/window/feed_serial.h"
 #include "window/station_dlg.h"
 
@@ -31,7 +32,9 @@ class StationWindow : public ::testing::Test {
             m_store.Set("Compas", "Image", "");
         }
         {
-            CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel}, commandLine);
+            CStationDlg window(
+                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake},
+                commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
             window.SaveSettings();
@@ -48,6 +51,9 @@ class StationWindow : public ::testing::Test {
     FeedSerialOpener m_serial;
     EventfdWakeEvent m_wake;
     RecordingParallelPortOpener m_parallel;
+    test::FeedDatagramOpener m_datagrams;
+    DatagramSocketOpener* m_datagramSockets = &m_datagrams;  // what the window listens through
+    EventfdWakeEvent m_dxWake;
 };
 
 using Shown = std::vector<std::pair<int, const char*>>;
