@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/station_json.h"
+#include "dx/dx_grid.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -89,6 +90,100 @@ struct Position {
     AxisDms lat, lon;
 };
 
+// Locators of 4, 6, 8 and 10 characters; the window takes six.
+constexpr std::size_t kSquareLength = 4;
+constexpr std::size_t kSubsquareLength = 6;
+constexpr std::size_t kRefinedLength = 8;
+constexpr std::size_t kFinestLength = 10;
+constexpr const char* kLocatorLengthMessage =
+    "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
+constexpr const char* kLocatorFormMessage =
+    "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
+
+struct CliLocator {
+    std::string text;  // as given, upper-cased
+    std::string six;   // its first six characters, a square completed as the window does
+    bool Fine() const { return text.size() > kSubsquareLength; }
+};
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    }
+    return count;
+}
+
+// nullptr when the locator is accepted, otherwise the message to print.
+const char* CheckCliLocator(std::string_view given, CliLocator& locator) {
+    const std::size_t length = CharacterCount(given);
+    if (length != kSquareLength && length != kSubsquareLength && length != kRefinedLength &&
+        length != kFinestLength) {
+        return kLocatorLengthMessage;
+    }
+    if (given.size() != length) {
+        return kLocatorFormMessage;  // a character beyond ASCII
+    }
+    locator.text = std::string(given);
+    for (char& c : locator.text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    locator.six = length == kSquareLength ? locator.text + std::string(kSquareCentreSubsquare)
+                                          : locator.text.substr(0, kSubsquareLength);
+    if (CheckLocator(locator.six) != nullptr ||
+        (locator.Fine() &&
+         !IsLocatorRefinement(std::string_view(locator.text).substr(kSubsquareLength)))) {
+        return kLocatorFormMessage;
+    }
+    return nullptr;
+}
+
+// Degrees, minutes and seconds of a fine centre's magnitude, and its decimal
+// degrees; the seconds keep their fraction.
+struct FineAxis {
+    double decimal;
+    int deg, min;
+    double sec;
+    int hemi;
+};
+
+FineAxis SplitFine(std::int64_t sixteenths) {
+    constexpr std::int64_t kPerMinute = 60 * kSixteenthsPerSecond;
+    constexpr std::int64_t kPerDegree = 3600 * kSixteenthsPerSecond;
+    const std::int64_t m = sixteenths < 0 ? -sixteenths : sixteenths;
+    return FineAxis{static_cast<double>(m) / kPerDegree, static_cast<int>(m / kPerDegree),
+                    static_cast<int>(m / kPerMinute % 60),
+                    static_cast<double>(m % kPerMinute) / kSixteenthsPerSecond,
+                    sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
+}
+
+// The whole seconds nearest a fine centre, half a second up, for the
+// computations that work in whole seconds as the window does.
+AxisDms WholeSeconds(std::int64_t sixteenths) {
+    const std::int64_t m = sixteenths < 0 ? -sixteenths : sixteenths;
+    const std::int64_t seconds = (m + kSixteenthsPerSecond / 2) / kSixteenthsPerSecond;
+    return AxisDms{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                   static_cast<int>(seconds % 60),
+                   sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
+}
+
+JsonObject FineAxisJson(bool latitude, const FineAxis& a, bool tenCharacters) {
+    // Enough digits for the centre of the cell: 15" and 7.5" for eight
+    // characters, 0.625" and 0.3125" for ten.
+    const int decimals = tenCharacters ? 7 : 6;
+    const int secondDecimals = tenCharacters ? 4 : 1;
+    JsonObject json;
+    json.AddString("hemi", latitude ? (a.hemi == kHemiSouthOrWest ? "S" : "N")
+                                    : (a.hemi == kHemiSouthOrWest ? "O" : "E"))
+        .AddFixed("decimal", a.decimal, decimals)
+        .AddInt("deg", a.deg)
+        .AddInt("min", a.min)
+        .AddFixed("sec", a.sec, secondDecimals);
+    return json;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -171,12 +266,17 @@ std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& p
         position = Position{*lat, *lon};
         return std::nullopt;
     }
-    std::string locator(text);
-    if (const char* message = CheckLocator(locator)) {
+    CliLocator locator;
+    if (const char* message = CheckCliLocator(text, locator)) {
         io.err << message << '\n';
         return kExitRefused;
     }
-    const LocatorPosition p = DecodeLocatorPosition(locator);
+    if (locator.Fine()) {
+        const FineCentre centre = DecodeFineLocator(locator.text);
+        position = Position{WholeSeconds(centre.lat), WholeSeconds(centre.lon)};
+        return std::nullopt;
+    }
+    const LocatorPosition p = DecodeLocatorPosition(locator.six);
     position = Position{{p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi},
                         {p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi}};
     return std::nullopt;
@@ -188,16 +288,22 @@ int RunDecode(CommandArgs args, CommandIo io) {
     if (args.size() != 1) {
         return UsageError(io, "decode takes one locator (see orvalen-cli --help)");
     }
-    std::string locator(args[0]);
-    if (const char* message = CheckLocator(locator)) {
+    CliLocator locator;
+    if (const char* message = CheckCliLocator(args[0], locator)) {
         io.err << message << '\n';
         return kExitRefused;
     }
-    const LocatorPosition p = DecodeLocatorPosition(locator);
     JsonObject json;
-    json.AddString("locator", locator)
-        .AddObject("lat", AxisJson(true, p.lat))
-        .AddObject("lon", AxisJson(false, p.lon));
+    json.AddString("locator", locator.text);
+    if (locator.Fine()) {
+        const FineCentre centre = DecodeFineLocator(locator.text);
+        const bool ten = locator.text.size() == kFinestLength;
+        json.AddObject("lat", FineAxisJson(true, SplitFine(centre.lat), ten))
+            .AddObject("lon", FineAxisJson(false, SplitFine(centre.lon), ten));
+    } else {
+        const LocatorPosition p = DecodeLocatorPosition(locator.six);
+        json.AddObject("lat", AxisJson(true, p.lat)).AddObject("lon", AxisJson(false, p.lon));
+    }
     io.out << json.Text() << '\n';
     return kExitOk;
 }
@@ -273,10 +379,20 @@ std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
         {"--stop", 0, kMaxStopAzimuth, &stop},
         {"--rotation", 0, 1, &rotation},
     };
+    std::optional<DistanceUnit> unit;
     std::string_view stations[2];
     std::size_t stationCount = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (arg == "--km" || arg == "--mi") {
+            const DistanceUnit chosen =
+                arg == "--mi" ? DistanceUnit::Miles : DistanceUnit::Kilometres;
+            if (unit && *unit != chosen) {
+                return UsageError(io, "--km and --mi exclude each other");
+            }
+            unit = chosen;
+            continue;
+        }
         const Option* option = nullptr;
         for (const Option& o : options) {
             if (arg == o.name) {
@@ -315,8 +431,9 @@ std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
         local.lat.deg, local.lat.min, local.lat.sec, local.lat.hemi, local.lon.deg, local.lon.min,
         local.lon.sec, local.lon.hemi, corr.lat.deg, corr.lat.min, corr.lat.sec, corr.lat.hemi,
         corr.lon.deg, corr.lon.min, corr.lon.sec, corr.lon.hemi, heading});
-    AddBearing(json, r, static_cast<unsigned>(stop), rotation);
-    command = {r, stop, rotation};
+    const DistanceUnit chosen = unit.value_or(DistanceUnit::Kilometres);
+    AddBearing(json, r, static_cast<unsigned>(stop), rotation, chosen);
+    command = {r, stop, rotation, heading, chosen};
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@ int RunDecode(CommandArgs args, CommandIo io);
 int RunEncode(CommandArgs args, CommandIo io);
 // locate LAT LON: the locator of decimal (or D:M:S) coordinates
 int RunLocate(CommandArgs args, CommandIo io);
-// bearing FROM TO [--heading H] [--stop S] [--rotation R]
+// bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]
 int RunBearing(CommandArgs args, CommandIo io);
 
 // What `bearing` computes and prints for its arguments, as an object that a
@@ -22,6 +22,8 @@ struct BearingCommand {
     BearingResult result;
     int stop;      // end stop of the rotator byte
     int rotation;  // its sense
+    int heading;
+    DistanceUnit unit;  // of the distances printed; LongPathOf gives the other way round
 };
 std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
                                BearingCommand& command);

@@ -24,7 +24,8 @@ struct Command {
 const Command kCommands[] = {
     {"decode", RunDecode,
      "decode LOCATOR\n"
-     "      the centre of a six-character locator, as the window decodes it\n"},
+     "      the centre of a locator of 4, 6, 8 or 10 characters; six as the window\n"
+     "      decodes them, four completed with LL as the window completes a square\n"},
     {"encode", RunEncode,
      "encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI\n"
      "      the locator of a position; degrees 0 to 90 and 0 to 360, minutes and\n"
@@ -35,13 +36,14 @@ const Command kCommands[] = {
      "      degrees (48.8566N 2.3522E, 72.7W or 72.7O, or signed: -33.9 -72.7) or\n"
      "      D:M:S with its letter; decimals rounded to five, as the window does\n"},
     {"bearing", RunBearing,
-     "bearing FROM TO [--heading H] [--stop S] [--rotation R]\n"
-     "      distance (km), the true azimuth (the great-circle heading from FROM),\n"
+     "bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]\n"
+     "      distance, the true azimuth (the great-circle heading from FROM),\n"
      "      the relative azimuth, the reverse azimuth (the heading from TO back to\n"
      "      FROM) and the rotator byte; a station is a locator or\n"
      "      D:M:S{N|S},D:M:S{E|O|W} (e.g. 48:38:45N,2:2:30E); heading H 0 to 360\n"
      "      (default 0), end stop S 0 to 359 (default 180), rotation R 1 inverse\n"
-     "      or 0 clockwise (default 1)\n"},
+     "      or 0 clockwise (default 1); long_path is the other way round the great\n"
+     "      circle; distances in km (default) or with --mi in miles\n"},
     {"nmea", RunNmeaCommand,
      "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]\n"
      "      one line per RMC fix read from FILE (default standard input); with\n"

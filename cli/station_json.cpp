@@ -23,16 +23,22 @@ JsonObject AxisJson(bool latitude, const AxisPosition& a) {
     return AxisJson(latitude, a.hemi, a.decimal, a.deg, a.min, a.sec);
 }
 
-void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation) {
-    json.AddFixed("distance", r.distance, 1);
+void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation,
+                DistanceUnit unit) {
+    json.AddFixed("distance", ArcLength(r.centralAngle, unit), 1)
+        .AddString("unit", unit == DistanceUnit::Miles ? "mi" : "km");
     if (r.coincident) {
         json.AddBool("coincident", true);
         return;
     }
+    const LongPath longPath = LongPathOf(r, unit);
+    JsonObject other;
+    other.AddFixed("distance", longPath.distance, 1).AddInt("true", longPath.trueAzimuth);
     json.AddInt("true", r.trueAzimuth)
         .AddInt("relative", r.relativeAzimuth)
         .AddInt("reverse", r.reverseAzimuth)
-        .AddInt("rotator", RotatorByte(stop, r.relativeAzimuth, rotation));
+        .AddInt("rotator", RotatorByte(stop, r.relativeAzimuth, rotation))
+        .AddObject("long_path", other);
 }
 
 }  // namespace orvalen

@@ -16,7 +16,9 @@ inline constexpr int kMaxStopAzimuth = 359;
 JsonObject AxisJson(bool latitude, int hemi, double decimal, int deg, int min, int sec);
 JsonObject AxisJson(bool latitude, const AxisPosition& a);
 
-// "distance", then "coincident" or the three azimuths and the rotator byte.
-void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation);
+// "distance" in the unit and "unit", then "coincident" or the three
+// azimuths, the rotator byte and "long_path".
+void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation,
+                DistanceUnit unit = DistanceUnit::Kilometres);
 
 }  // namespace orvalen

@@ -15,6 +15,7 @@ namespace {
 constexpr int kHemiSouthOrWest = 1;
 constexpr double kDegreesToQuarterTurns = 0.011111111111111112;  // 1/90
 constexpr double kTenthsKmPerQuarterTurn = 100022.5;             // a quarter meridian
+constexpr double kKmPerMile = 1.609344;                          // the international mile
 constexpr std::int64_t kSecondsPerQuarterTurn = 90 * 3600;
 constexpr std::int64_t kSecondsPerHalfTurn = 180 * 3600;
 constexpr std::int64_t kSecondsPerTurn = 360 * 3600;
@@ -70,6 +71,7 @@ double ArcsinRadians(double x) {
 
 struct Path {
     bool coincident;
+    double centralAngle;
     double distance;
     double azimuth;  // initial heading at 'from', degrees in [0, 360]
 };
@@ -112,7 +114,8 @@ Path GreatCircle(const Station& from, const Station& to) {
 
     // arccos c, in (0, π]; so sin θ > 0 below (sin π is about 1.2e-16 in double).
     const double theta = g_halfPi - ArcsinRadians(c);
-    path.distance = std::floor(theta * kTenthsKmPerQuarterTurn / g_halfPi + 0.5) * 0.1;
+    path.centralAngle = theta;
+    path.distance = ArcLength(theta, DistanceUnit::Kilometres);
 
     double s = std::sin(deltaLambda) * std::cos(phi2) / std::sin(theta);
     // Due east or west of the local station rounding can take |s| past 1.
@@ -152,6 +155,7 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
 
     BearingResult result{};
     result.distance = there.distance;
+    result.centralAngle = there.centralAngle;
     if (there.coincident) {
         result.coincident = true;
         return result;
@@ -165,6 +169,22 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
     const int reverse = back.coincident ? result.trueAzimuth + 180 : WholeDegrees(back.azimuth);
     result.reverseAzimuth = reverse % 360;
     return result;
+}
+
+double ArcLength(double centralAngle, DistanceUnit unit) {
+    // Kilometres exactly as the window has always rounded them: the
+    // multiplication before the division.
+    double tenths = centralAngle * kTenthsKmPerQuarterTurn / g_halfPi;
+    if (unit == DistanceUnit::Miles) {
+        tenths = tenths / kKmPerMile;
+    }
+    return std::floor(tenths + 0.5) * 0.1;
+}
+
+LongPath LongPathOf(const BearingResult& shortPath, DistanceUnit unit) {
+    constexpr double kQuarterTurnsPerTurn = 4;
+    return LongPath{ArcLength(kQuarterTurnsPerTurn * g_halfPi - shortPath.centralAngle, unit),
+                    (shortPath.trueAzimuth + 180) % 360};
 }
 
 }  // namespace orvalen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "geodesy/coordinates.h"
 
@@ -148,6 +149,38 @@ LocatorPosition DecodeLocatorPosition(std::string_view valid) {
     position.lon = AxisFromGrid(lonGrid, 180);
     position.lat = AxisFromGrid(latGrid, 90);
     return position;
+}
+
+bool IsLocatorRefinement(std::string_view tail) {
+    if (tail.size() != 2 && tail.size() != 4) {
+        return false;
+    }
+    if (!InRange(tail[0], '0', '9') || !InRange(tail[1], '0', '9')) {
+        return false;
+    }
+    return tail.size() == 2 || (InRange(tail[2], 'A', 'X') && InRange(tail[3], 'A', 'X'));
+}
+
+FineCentre DecodeFineLocator(std::string_view valid) {
+    // Cell sizes in sixteenths of a second: longitude, then latitude.
+    constexpr std::int64_t kSecond = kSixteenthsPerSecond;
+    constexpr std::int64_t kLonCells[] = {20 * 3600 * kSecond, 2 * 3600 * kSecond, 5 * 60 * kSecond,
+                                          30 * kSecond, 20};  // 1.25"
+    constexpr std::int64_t kLatCells[] = {10 * 3600 * kSecond, 3600 * kSecond, 150 * kSecond,
+                                          15 * kSecond, 10};  // 0.625"
+    constexpr char kFirst[] = {'A', '0', 'A', '0', 'A'};
+    const std::size_t pairs = std::min<std::size_t>(valid.size() / 2, std::size(kFirst));
+    std::int64_t lon = 0, lat = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        lon += (valid[2 * i] - kFirst[i]) * kLonCells[i];
+        lat += (valid[2 * i + 1] - kFirst[i]) * kLatCells[i];
+    }
+    if (pairs > 0) {
+        lon += kLonCells[pairs - 1] / 2;
+        lat += kLatCells[pairs - 1] / 2;
+    }
+    // From the 180° meridian and the South Pole to signed values.
+    return FineCentre{lat - 90 * 3600 * kSecond, lon - 180 * 3600 * kSecond};
 }
 
 }  // namespace orvalen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,24 @@ struct LocatorPosition {
 
 // valid: a text CheckLocator accepted.
 LocatorPosition DecodeLocatorPosition(std::string_view valid);
+
+// Eight- and ten-character locators refine the subsquare: two digits cut it
+// into 10 x 10 (30" x 15"), two more letters A to X into 24 x 24
+// (1.25" x 0.625").
+inline constexpr int kSixteenthsPerSecond = 16;  // every centre is a whole count
+
+// The centre of the smallest cell, exactly, in sixteenths of a second of arc;
+// north and east positive.
+struct FineCentre {
+    std::int64_t lat, lon;
+};
+
+// True for the characters after the sixth of an 8- or 10-character locator
+// (upper-cased): digits, then letters A to X.
+bool IsLocatorRefinement(std::string_view tail);
+
+// valid: 8 or 10 characters whose first six CheckLocator accepted and whose
+// rest IsLocatorRefinement accepted.
+FineCentre DecodeFineLocator(std::string_view valid);
 
 }  // namespace orvalen

@@ -37,6 +37,9 @@ void Check(const Case& c) {
     }
 }
 
+const std::string kForm = "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA\n";
+const std::string kLength = "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères\n";
+
 TEST(OrvalenCli, Decode) {
     const Case cases[] = {
         {{"decode", "jn18ap"},
@@ -58,10 +61,44 @@ TEST(OrvalenCli, Decode) {
          "\"min\":53,\"sec\":45},\"lon\":{\"hemi\":\"E\",\"decimal\":1.87500,\"deg\":1,"
          "\"min\":52,\"sec\":30}}\n",
          ""},
-        {{"decode", "JT18AP"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
-        {{"decode", "JN18Aé"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
-        {{"decode", "JN18A"}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
-        {{"decode", ""}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
+        // A square is completed with LL, the subsquare just south-west of its
+        // centre, as the window completes one.
+        {{"decode", "jn18"},
+         0,
+         "{\"locator\":\"JN18\",\"lat\":{\"hemi\":\"N\",\"decimal\":48.47931,\"deg\":48,"
+         "\"min\":28,\"sec\":45},\"lon\":{\"hemi\":\"E\",\"decimal\":2.95833,\"deg\":2,"
+         "\"min\":57,\"sec\":29}}\n",
+         ""},
+        // Eight and ten characters: the centre of the smallest cell, with the
+        // digits that it needs.
+        {{"decode", "JN18AP55"},
+         0,
+         "{\"locator\":\"JN18AP55\",\"lat\":{\"hemi\":\"N\",\"decimal\":48.647917,\"deg\":48,"
+         "\"min\":38,\"sec\":52.5},\"lon\":{\"hemi\":\"E\",\"decimal\":2.045833,\"deg\":2,"
+         "\"min\":2,\"sec\":45.0}}\n",
+         ""},
+        {{"decode", "jn18ap55aa"},
+         0,
+         "{\"locator\":\"JN18AP55AA\",\"lat\":{\"hemi\":\"N\",\"decimal\":48.6459201,"
+         "\"deg\":48,\"min\":38,\"sec\":45.3125},\"lon\":{\"hemi\":\"E\",\"decimal\":2.0418403,"
+         "\"deg\":2,\"min\":2,\"sec\":30.6250}}\n",
+         ""},
+        {{"decode", "FF46PB00XX"},
+         0,
+         "{\"locator\":\"FF46PB00XX\",\"lat\":{\"hemi\":\"S\",\"decimal\":33.9542535,"
+         "\"deg\":33,\"min\":57,\"sec\":15.3125},\"lon\":{\"hemi\":\"O\",\"decimal\":70.7418403,"
+         "\"deg\":70,\"min\":44,\"sec\":30.6250}}\n",
+         ""},
+        {{"decode", "JN18AP5"}, 1, "", kLength},
+        {{"decode", "JN18AP55A"}, 1, "", kLength},
+        {{"decode", "JN18AP55AAA"}, 1, "", kLength},
+        {{"decode", "JN18APA5"}, 1, "", kForm},
+        {{"decode", "JN18AP55AY"}, 1, "", kForm},
+        {{"decode", "JN1A"}, 1, "", kForm},
+        {{"decode", "JT18AP"}, 1, "", kForm},
+        {{"decode", "JN18Aé"}, 1, "", kForm},
+        {{"decode", "JN18A"}, 1, "", kLength},
+        {{"decode", ""}, 1, "", kLength},
         {{"decode"}, 2, "", "orvalen-cli: "},
         {{"decode", "JN18AP", "JN08WV"}, 2, "", "orvalen-cli: "},
     };
@@ -100,41 +137,72 @@ TEST(OrvalenCli, Bearing) {
     const Case cases[] = {
         {{"bearing", "JN18AP", "JN08WV"},
          0,
-         "{\"distance\":30.3,\"true\":336,\"relative\":336,\"reverse\":156,\"rotator\":146}\n",
+         "{\"distance\":30.3,\"unit\":\"km\",\"true\":336,\"relative\":336,\"reverse\":156,"
+         "\"rotator\":146,\"long_path\":{\"distance\":39978.7,\"true\":156}}\n",
          ""},
         {{"bearing", "48:38:45N,2:2:30E", "jn08wv", "--heading", "90", "--rotation", "0"},
          0,
-         "{\"distance\":30.3,\"true\":336,\"relative\":246,\"reverse\":156,\"rotator\":46}\n",
+         "{\"distance\":30.3,\"unit\":\"km\",\"true\":336,\"relative\":246,\"reverse\":156,"
+         "\"rotator\":46,\"long_path\":{\"distance\":39978.7,\"true\":156}}\n",
          ""},
         {{"bearing", "--stop", "0", "48:0:0N,2:0:0E", "48:0:0N,3:0:0E", "--rotation", "0"},
          0,
-         "{\"distance\":74.4,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
+         "{\"distance\":74.4,\"unit\":\"km\",\"true\":90,\"relative\":90,\"reverse\":270,"
+         "\"rotator\":64,\"long_path\":{\"distance\":39934.6,\"true\":270}}\n",
          ""},
         {{"bearing", "10:0:0S,20:0:0W", "9:0:0s,19:0:0o", "--heading", "45"},
          0,
-         "{\"distance\":156.1,\"true\":45,\"relative\":0,\"reverse\":225,\"rotator\":128}\n",
+         "{\"distance\":156.1,\"unit\":\"km\",\"true\":45,\"relative\":0,\"reverse\":225,"
+         "\"rotator\":128,\"long_path\":{\"distance\":39852.9,\"true\":225}}\n",
          ""},
         // Across the 180° meridian, due east.
         {{"bearing", "0:0:0N,179:0:0E", "0:0:0N,179:0:0O", "--stop", "0", "--rotation", "0"},
          0,
-         "{\"distance\":222.3,\"true\":90,\"relative\":90,\"reverse\":270,\"rotator\":64}\n",
+         "{\"distance\":222.3,\"unit\":\"km\",\"true\":90,\"relative\":90,\"reverse\":270,"
+         "\"rotator\":64,\"long_path\":{\"distance\":39786.7,\"true\":270}}\n",
          ""},
         // The great-circle heading, and the correspondent's own heading back.
         {{"bearing", "JN18AP", "FN31PR"},
          0,
-         "{\"distance\":5667.8,\"true\":292,\"relative\":292,\"reverse\":55,\"rotator\":177}\n",
+         "{\"distance\":5667.8,\"unit\":\"km\",\"true\":292,\"relative\":292,\"reverse\":55,"
+         "\"rotator\":177,\"long_path\":{\"distance\":34341.2,\"true\":112}}\n",
          ""},
         {{"bearing", "0:0:0N,0:0:0E", "0:0:0N,0:0:0E"},
          0,
-         "{\"distance\":0.0,\"coincident\":true}\n",
+         "{\"distance\":0.0,\"unit\":\"km\",\"coincident\":true}\n",
          ""},
         // The same point in whole seconds, whatever the cosine rounds to.
         {{"bearing", "JN18AP", "48:38:45N,2:2:30E"},
          0,
-         "{\"distance\":0.0,\"coincident\":true}\n",
+         "{\"distance\":0.0,\"unit\":\"km\",\"coincident\":true}\n",
          ""},
-        {{"bearing", "JT18AP", "JN08WV"}, 1, "", "Le QRA doit être de la forme AANNAA\n"},
-        {{"bearing", "JN18AP", "JN08W"}, 1, "", "Le QRA doit avoir une longueur de 6 caractères\n"},
+        // Miles, here and the other way round; --km is the default.
+        {{"bearing", "JN18AP", "FN31PR", "--mi"},
+         0,
+         "{\"distance\":3521.8,\"unit\":\"mi\",\"true\":292,\"relative\":292,\"reverse\":55,"
+         "\"rotator\":177,\"long_path\":{\"distance\":21338.6,\"true\":112}}\n",
+         ""},
+        {{"bearing", "--km", "JN18AP", "FN31PR"},
+         0,
+         "{\"distance\":5667.8,\"unit\":\"km\",\"true\":292,\"relative\":292,\"reverse\":55,"
+         "\"rotator\":177,\"long_path\":{\"distance\":34341.2,\"true\":112}}\n",
+         ""},
+        // Squares are JN18LL and FN31LL; ten characters work in the whole
+        // seconds nearest their centres.
+        {{"bearing", "JN18", "FN31"},
+         0,
+         "{\"distance\":5775.9,\"unit\":\"km\",\"true\":293,\"relative\":293,\"reverse\":55,"
+         "\"rotator\":176,\"long_path\":{\"distance\":34233.1,\"true\":113}}\n",
+         ""},
+        {{"bearing", "JN18AP55AA", "JN18AP55AB", "--mi"},
+         0,
+         "{\"distance\":0.0,\"unit\":\"mi\",\"true\":0,\"relative\":0,\"reverse\":180,"
+         "\"rotator\":128,\"long_path\":{\"distance\":24860.4,\"true\":180}}\n",
+         ""},
+        {{"bearing", "JN18AP", "FN31PR", "--km", "--mi"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "JN18AP", "FN31PR5"}, 1, "", kLength},
+        {{"bearing", "JT18AP", "JN08WV"}, 1, "", kForm},
+        {{"bearing", "JN18AP", "JN08W"}, 1, "", kLength},
         {{"bearing", "JN18AP"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "JN08WV"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--heading"}, 2, "", "orvalen-cli: "},
@@ -274,9 +342,9 @@ TEST(OrvalenCli, OutputIgnoresTheLocale) {
     }
     env.push_back(nullptr);
     const CliRun r = RunCli({"bearing", "JN18AP", "JN08WV"}, env.data());
-    EXPECT_EQ(
-        r.out,
-        "{\"distance\":30.3,\"true\":336,\"relative\":336,\"reverse\":156,\"rotator\":146}\n");
+    EXPECT_EQ(r.out,
+              "{\"distance\":30.3,\"unit\":\"km\",\"true\":336,\"relative\":336,\"reverse\":156,"
+              "\"rotator\":146,\"long_path\":{\"distance\":39978.7,\"true\":156}}\n");
 }
 
 }  // namespace

@@ -156,6 +156,40 @@ TEST(EncodeLocator, PositionsOnEdgesFallInTheCellNorthOrEastOfThem) {
     }
 }
 
+TEST(FineLocator, RefinementsAreDigitsThenLettersAToX) {
+    const struct {
+        const char* tail;
+        bool accepted;
+    } cases[] = {{"55", true},    {"09AX", true},  {"99XX", true},  {"", false},
+                 {"5", false},    {"5A", false},   {"A5", false},   {"55A", false},
+                 {"55AY", false}, {"55aa", false}, {"55A5", false}, {"55AAAA", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsLocatorRefinement(c.tail), c.accepted) << c.tail;
+    }
+}
+
+// Centres in sixteenths of a second, north and east positive.
+TEST(FineLocator, DecodesTheCentreOfTheSmallestCell) {
+    constexpr long kS = kSixteenthsPerSecond;
+    const struct {
+        const char* locator;
+        long lat, lon;
+    } cases[] = {
+        // 48° 38' 52.5" N, 2° 2' 45" E: JN18AP cut ten times each way.
+        {"JN18AP55", (48 * 3600 + 38 * 60) * kS + 52 * kS + 8, (2 * 3600 + 2 * 60 + 45) * kS},
+        // 48° 38' 45.3125" N, 2° 2' 30.625" E.
+        {"JN18AP55AA", (48 * 3600 + 38 * 60 + 45) * kS + 5, (2 * 3600 + 2 * 60 + 30) * kS + 10},
+        {"AA00AA00", -(90 * 3600 - 7) * kS + 8, -(180 * 3600 - 15) * kS},
+        {"RR99XX99XX", (90 * 3600) * kS - 5, (180 * 3600) * kS - 10},
+        {"JJ00AA00AA", 5, 10},
+    };
+    for (const auto& c : cases) {
+        const FineCentre centre = DecodeFineLocator(c.locator);
+        EXPECT_EQ(centre.lat, c.lat) << c.locator;
+        EXPECT_EQ(centre.lon, c.lon) << c.locator;
+    }
+}
+
 TEST(EncodeLocator, AnyIntsGiveSixCharacters) {
     const int extremes[] = {INT_MIN, INT_MIN + 1, -1000, -1, 0, 1, 1000, INT_MAX - 1, INT_MAX};
     for (const int a : extremes) {

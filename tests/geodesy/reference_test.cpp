@@ -214,4 +214,61 @@ TEST(LocatorReference, DecodingAgreesWithHamlibsCentre) {
     }
 }
 
+// Eight and ten characters: the centre of the smallest cell, as Hamlib
+// decodes it.
+TEST(LocatorReference, FineLocatorsAgreeWithHamlib) {
+    rig_set_debug(RIG_DEBUG_NONE);
+    PairSource source(81010);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text{
+            static_cast<char>('A' + source.In(0, 17)), static_cast<char>('A' + source.In(0, 17)),
+            static_cast<char>('0' + source.In(0, 9)),  static_cast<char>('0' + source.In(0, 9)),
+            static_cast<char>('A' + source.In(0, 23)), static_cast<char>('A' + source.In(0, 23)),
+            static_cast<char>('0' + source.In(0, 9)),  static_cast<char>('0' + source.In(0, 9))};
+        if (i % 2 == 0) {
+            text += static_cast<char>('A' + source.In(0, 23));
+            text += static_cast<char>('A' + source.In(0, 23));
+        }
+        double lon = 0, lat = 0;
+        ASSERT_EQ(locator2longlat(&lon, &lat, text.c_str()), RIG_OK) << text;
+        const FineCentre centre = DecodeFineLocator(text);
+        const double perDegree = 3600.0 * kSixteenthsPerSecond;
+        ASSERT_NEAR(centre.lon / perDegree, lon, 1e-9) << text;
+        ASSERT_NEAR(centre.lat / perDegree, lat, 1e-9) << text;
+    }
+}
+
+// The other way round the great circle: GeographicLib's length of the rest of
+// the circle, leaving in the opposite direction; and miles.
+TEST(GreatCircleReference, LongPathAndMilesWithinTheirRounding) {
+    const GeographicLib::Geodesic sphere(kRadiusMetres, 0);
+    constexpr double kMetresPerMile = 1609.344;
+    PairSource source(3435);
+    for (int i = 0; i < 5000; ++i) {
+        const auto [local, corr] = source.Next(i);
+        const BearingResult r = ComputeBearingValues(Between(local, corr));
+        if (r.coincident) {
+            continue;
+        }
+        double s12 = 0, azi1 = 0, azi2 = 0;
+        sphere.Inverse(Degrees(local.lat), Degrees(local.lon), Degrees(corr.lat), Degrees(corr.lon),
+                       s12, azi1, azi2);
+        if (s12 > kPi * kRadiusMetres - kNearAntipodalMetres) {
+            continue;
+        }
+        const double rest = 2 * kPi * kRadiusMetres - s12;
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const LongPath km = LongPathOf(r, DistanceUnit::Kilometres);
+        const LongPath mi = LongPathOf(r, DistanceUnit::Miles);
+        ASSERT_LE(std::fabs(km.distance - rest / 1000), 0.05 + 1e-6);
+        ASSERT_LE(std::fabs(mi.distance - rest / kMetresPerMile), 0.05 + 1e-6);
+        ASSERT_LE(Turn(km.trueAzimuth, azi1 + 180), 0.5 + 1e-6);
+        ASSERT_EQ(mi.trueAzimuth, km.trueAzimuth);
+        ASSERT_LE(std::fabs(ArcLength(r.centralAngle, DistanceUnit::Miles) - s12 / kMetresPerMile),
+                  0.05 + 1e-6);
+        // Kilometres are the distance the window shows, to the bit.
+        ASSERT_EQ(ArcLength(r.centralAngle, DistanceUnit::Kilometres), r.distance);
+    }
+}
+
 }  // namespace

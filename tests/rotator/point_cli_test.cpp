@@ -25,7 +25,8 @@ CliRun Point(std::vector<std::string> args) {
 
 // JN18AP to JN08WV, heading 0: the start-up pair of the window.
 const std::string kBearing =
-    R"({"distance":30.3,"true":336,"relative":336,"reverse":156,"rotator":146,)";
+    R"({"distance":30.3,"unit":"km","true":336,"relative":336,"reverse":156,"rotator":146,)"
+    R"("long_path":{"distance":39978.7,"true":156},)";
 
 TEST(PointCommand, SendsOneCommandAndPrintsIt) {
     FakeRotctld server(-180, 180);
@@ -38,7 +39,8 @@ TEST(PointCommand, SendsOneCommandAndPrintsIt) {
     // The heading turns the antenna in the vehicle's frame.
     const CliRun turned = Point({"JN18AP", "JN08WV", "--heading", "90", "--rotator", server.Url()});
     EXPECT_EQ(turned.status, 0) << turned.err;
-    EXPECT_NE(turned.out.find(R"("relative":246,"reverse":156,"rotator":210,"commanded":-114})"),
+    EXPECT_NE(turned.out.find(R"("relative":246,"reverse":156,"rotator":210,)"
+                              R"("long_path":{"distance":39978.7,"true":156},"commanded":-114})"),
               std::string::npos)
         << turned.out;
 }
@@ -62,8 +64,10 @@ TEST(PointCommand, TheByteOnADevicePath) {
     const CliRun r =
         Point({"JN18AP", "JN08WV", "--stop", "180", "--rotation", "0", "--rotator", file});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string(R"({"distance":30.3,"true":336,"relative":336,"reverse":156,)") +
-                         R"("rotator":110,"commanded":336})" + "\n");
+    EXPECT_EQ(r.out,
+              std::string(R"({"distance":30.3,"unit":"km","true":336,"relative":336,)") +
+                  R"("reverse":156,"rotator":110,"long_path":{"distance":39978.7,"true":156},)" +
+                  R"("commanded":336})" + "\n");
     EXPECT_EQ(ReadFile(file), std::string(1, static_cast<char>(110)));
     unlink(file.c_str());
 }
