@@ -4,7 +4,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS      ?=
 
-.PHONY: all deps check run asan tsan bench fuzz format clean
+.PHONY: all deps check run install deb asan tsan bench fuzz format clean
 
 all: $(BUILD)/.configured
 	cmake --build $(BUILD) -j$(JOBS)
@@ -28,6 +28,21 @@ run: deps
 	mkdir -p $(BUILD)/run
 	cp resources/mobile.emf $(BUILD)/run/
 	cd $(BUILD)/run && ../app/orvalen $(ARGS)
+
+# Installs the programs, the compass card, the menu entry, the icons, the
+# metainfo and the manual pages under PREFIX.
+PREFIX ?= /usr/local
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package for this machine's release: orvalen_<version>_<arch>.deb here.
+deb:
+	./scripts/install-deps.sh --deb
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DORVALEN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-deb -j$(JOBS)
+	cd build-deb && cpack -G DEB
+	cp build-deb/orvalen_*.deb .
 
 asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVALEN_SANITIZE=address,undefined $(CMAKE_ARGS)
@@ -64,4 +79,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-deb

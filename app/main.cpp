@@ -60,7 +60,7 @@ int Run(int argc, char** argv) {
     QApplication qt(argc, argv);  // takes Qt's own options out of argv
     g_startingPlatform = false;
     QApplication::setApplicationName("orvalen");
-    QGuiApplication::setDesktopFileName("orvalen");
+    QGuiApplication::setDesktopFileName("org.orvalen.Orvalen");  // its menu entry
     // The window is French: so are Qt's own texts (the file chooser's buttons).
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::French), "qtbase", "_",

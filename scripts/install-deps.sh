@@ -12,12 +12,16 @@ fonts-dejavu-core locales
 libhamlib-dev libhamlib-utils
 gpsd gpsd-clients
 libgeographiclib-dev
+qt6-wayland
+desktop-file-utils
+appstream
 "
-# Only `make fuzz`, `make bench` and the screenshot tools need these.
+# Only `make fuzz`, `make bench`, `make deb` and the screenshot tools need these.
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
   --bench) PACKAGES="$PACKAGES libhamlib-dev gpsd-clients" ;;
   --desktop) PACKAGES="$PACKAGES xvfb openbox xdotool imagemagick" ;;
+  --deb) PACKAGES="$PACKAGES dpkg-dev file" ;;
 esac
 
 missing=""

@@ -60,6 +60,12 @@ std::vector<std::string> DataFolders() {
         AddFolder(folders, fs::path(rest.substr(0, colon)));
         rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     }
+    // The prefix the program was installed to, then the one it was built for.
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error && program.parent_path().filename() == kInstallBinFolder) {
+        AddFolder(folders, program.parent_path().parent_path() / kInstallDataFolder);
+    }
     AddFolder(folders, fs::path(kInstallPrefixData));
     return folders;
 }

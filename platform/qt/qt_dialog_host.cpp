@@ -1070,10 +1070,10 @@ void EndAllDialogs() {
 
 int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                      BoxIcon icon) {
+    // The journal keeps what every box said, also one nobody is left to answer.
+    std::fprintf(stderr, "orvalen : %.*s : %.*s\n", static_cast<int>(caption.size()),
+                 caption.data(), static_cast<int>(text.size()), text.data());
     if (g_sessionEnding) {
-        // Nobody is left to answer a box; the journal keeps what it said.
-        std::fprintf(stderr, "orvalen : %.*s : %.*s\n", static_cast<int>(caption.size()),
-                     caption.data(), static_cast<int>(text.size()), text.data());
         return IDOK;
     }
     QMessageBox::Icon shown = QMessageBox::Warning;
