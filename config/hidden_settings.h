@@ -7,6 +7,7 @@
 // kHiddenTextSettings, and one line in the README's table.
 #pragma once
 
+#include <climits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,9 +55,18 @@ inline constexpr HiddenIntSetting kGpsMinSpeedSetting{"GPS", "VitesseMin", 5, 0,
 inline constexpr HiddenIntSetting kWsjtPort{"WSJT", "Port", 0, 0, 65535};
 inline constexpr HiddenTextSetting kWsjtAddress{"WSJT", "Adresse", "127.0.0.1"};
 
+// The compass card: 0 the picture file, 1 a world map centred on the
+// station with north up, 2 the same map turned so that the heading is up.
+inline constexpr HiddenIntSetting kMapModeSetting{"Compas", "Carte", 0, 0, 2};
+// The map's radius in whole km; from the antipode's distance (20,004.5 km)
+// up, the whole world.
+inline constexpr HiddenIntSetting kMapRadiusSetting{"Compas", "Rayon", 20005, 500, INT_MAX};
+
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
     kGpsMinSpeedSetting,
     kWsjtPort,
+    kMapModeSetting,
+    kMapRadiusSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
     kWsjtAddress,

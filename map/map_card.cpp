@@ -84,9 +84,11 @@ constexpr LetterSize kLetter{42, 58};
 constexpr int kLabelHeight = 80;
 constexpr int kLabelGap = 14;  // between a ring and its label's baseline
 constexpr int kHubRadius = 14;
-constexpr int kDotRadius = 30;
-constexpr int kPathWidth = 10;
-constexpr int kDotOutline = 8;
+// The dot is drawn over the needle (10 pixels wide on a box of about 200):
+// it must stand out beside it.
+constexpr int kDotRadius = 50;
+constexpr int kPathWidth = 16;
+constexpr int kDotOutline = 10;
 
 double Length(PlanePoint a, PlanePoint b) {
     return std::hypot(b.x - a.x, b.y - a.y);

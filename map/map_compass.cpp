@@ -14,7 +14,7 @@ constexpr double kRecentreShare = 0.01;
 
 }  // namespace
 
-MapCompass::MapCompass(const LandData& land) : m_land(land) {}
+MapCompass::MapCompass(const LandData* land) : m_land(land) {}
 
 MapCompass::~MapCompass() = default;
 
@@ -43,7 +43,10 @@ bool MapCompass::Differs(const MapView& view) const {
 
 void MapCompass::Draw(Painter& painter, const MapView& view) {
     if (NeedsNewCard(view)) {
-        m_projected.emplace(m_land, view.centre, view.radiusKm);
+        if (m_land == nullptr) {
+            m_land = &LandData::Builtin();
+        }
+        m_projected.emplace(*m_land, view.centre, view.radiusKm);
         m_card = ParseEnhMetaFile(BuildMapCard(*m_projected, {}));
         m_layer.reset();
         ++m_cardsMade;
@@ -69,10 +72,13 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
             painter.DrawLayerTransformed(*m_layer, origin, xEdge, yEdge);
         }
     }
-    if (view.target) {
-        DrawMapTarget(painter, size, *view.target, m_projected->RadiusKm(), view.headingDeg);
-    }
     m_drawn = view;
+}
+
+void MapCompass::DrawTarget(Painter& painter, const MapView& view) const {
+    if (view.target) {
+        DrawMapTarget(painter, painter.Size(), *view.target, view.radiusKm, view.headingDeg);
+    }
 }
 
 }  // namespace orvalen

@@ -31,20 +31,24 @@ struct MapView {
 
 class MapCompass {
   public:
-    explicit MapCompass(const LandData& land = LandData::Builtin());
+    // Without land given, the built-in land, parsed at the first card.
+    explicit MapCompass(const LandData* land = nullptr);
     ~MapCompass();
 
     // Whether drawing `view` would show anything other than the last drawing.
     bool Differs(const MapView& view) const;
     // Draws the card stretched over the whole surface, as a picture is.
     void Draw(Painter& painter, const MapView& view);
+    // The correspondent's path and dot, over the card and the needle, so
+    // that the needle does not hide them.
+    void DrawTarget(Painter& painter, const MapView& view) const;
     // How many times the card was made, for tests and benchmarks.
     int CardsMade() const { return m_cardsMade; }
 
   private:
     bool NeedsNewCard(const MapView& view) const;
 
-    const LandData& m_land;
+    const LandData* m_land;
     std::optional<ProjectedLand> m_projected;
     std::shared_ptr<const EmfPicture> m_card;
     std::unique_ptr<Layer> m_layer;

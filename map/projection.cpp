@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/coordinates.h"
+
 namespace orvalen {
 
 namespace {
@@ -19,6 +21,15 @@ double ShortLonStep(double a, double b) {
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg) {
     const double a = azimuthDeg * kRadiansPerDegree;
     return {distanceKm * std::sin(a), distanceKm * std::cos(a)};
+}
+
+GeoPoint GeoPointFromDms(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
+                         int lonSec, int lonHemi) {
+    const auto axis = [](int deg, int min, int sec, int hemi) {
+        const double v = (sec * kSecondsToDegrees + min * kMinutesToDegrees) + deg;
+        return hemi == 1 ? -v : v;
+    };
+    return {axis(latDeg, latMin, latSec, latHemi), axis(lonDeg, lonMin, lonSec, lonHemi)};
 }
 
 AzimuthalEquidistant::AzimuthalEquidistant(GeoPoint centre)

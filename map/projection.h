@@ -29,6 +29,11 @@ double ShortLonStep(double a, double b);
 // clockwise from north.
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg);
 
+// A position as the station keeps it: whole degrees, minutes and seconds per
+// axis, hemisphere index 1 for south or west.
+GeoPoint GeoPointFromDms(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
+                         int lonSec, int lonHemi);
+
 class AzimuthalEquidistant {
   public:
     explicit AzimuthalEquidistant(GeoPoint centre);

@@ -476,7 +476,10 @@ void CStationDlg::DriveRotator() {
 void CStationDlg::DrawCompass(bool force) {
     const PixelSize box = Host().ClientSize(IDC_COMPASS_BOX);
     const double angle = m_relativeAzimuth * g_halfPi * kOneNinetieth;
-    if (!force && angle == m_lastNeedleAngle) {
+    const std::optional<MapView> map = CurrentMapView();
+    // The map also changes with the station, the correspondent and, heading
+    // up, the heading, while the needle may stay.
+    if (!force && angle == m_lastNeedleAngle && !(map && m_mapCompass.Differs(*map))) {
         return;
     }
     Host().UpdateNow(IDC_COMPASS_BOX);
@@ -484,13 +487,18 @@ void CStationDlg::DrawCompass(bool force) {
     // The picture may leave parts of the box bare, and without one nothing
     // else would remove the previous needle.
     painter->Clear(kCompassBackground);
-    if (m_compassImage.HasPicture()) {
+    if (map) {
+        m_mapCompass.Draw(*painter, *map);
+    } else if (m_compassImage.HasPicture()) {
         m_compassImage.Draw(*painter);
     }
     painter->SetPen(NeedlePen());
     const NeedlePoint centre = NeedleCentre(box.cx, box.cy);
     const NeedlePoint tip = NeedleTip(angle, box.cx, box.cy);
     painter->DrawLine(centre.x, centre.y, tip.x, tip.y);
+    if (map) {
+        m_mapCompass.DrawTarget(*painter, *map);
+    }
     m_lastNeedleAngle = angle;
 }
 
@@ -515,7 +523,34 @@ void CStationDlg::ShowCoordinateFormat() {
     }
 }
 
+std::optional<MapView> CStationDlg::CurrentMapView() const {
+    if (m_mapMode == MapMode::Picture) {
+        return std::nullopt;
+    }
+    MapView view;
+    view.centre = GeoPointFromDms(m_localLatDeg, m_localLatMin, m_localLatSec, m_localLatHemi,
+                                  m_localLonDeg, m_localLonMin, m_localLonSec, m_localLonHemi);
+    view.radiusKm = m_mapRadiusKm;
+    if (m_mapMode == MapMode::HeadingUp) {
+        view.headingDeg = m_mobileAzimuth;
+    }
+    // Before the first computation, and with the two stations in one place,
+    // there is no path to draw.
+    if (m_distance > 0) {
+        view.target = MapTarget{m_distance, double(m_trueAzimuth)};
+    }
+    return view;
+}
+
 void CStationDlg::ReloadCompassImage() {
+    // Read again with the picture, so that an edited file takes effect after
+    // the configuration dialog's OK.
+    m_mapMode = static_cast<MapMode>(ReadHiddenSetting(m_services.store, kMapModeSetting));
+    m_mapRadiusKm = MapRadiusKm(ReadHiddenSetting(m_services.store, kMapRadiusSetting));
+    if (m_mapMode != MapMode::Picture) {
+        m_compassImage.Reset(nullptr);
+        return;
+    }
     const std::string& name = m_config.m_compassImagePath;
     const std::string path = FindDataFile(name);
     const EmfLoad load = ReadEnhMetaFile(path);

@@ -12,6 +12,7 @@
 #include "dx/dx_listener.h"
 #include "gps/fix_mailbox.h"
 #include "gps/reader.h"
+#include "map/map_compass.h"
 #include "platform/datagram_socket.h"
 #include "platform/dialog.h"
 #include "platform/parallel_port.h"
@@ -94,6 +95,8 @@ class CStationDlg : public Dialog, public StationState {
     // Loads the picture, a relative name from the current folder or else the
     // data folders; a picture that cannot be shown is reported once per name.
     void ReloadCompassImage();
+    // The map card to draw in place of the picture; none with [Compas] Carte=0.
+    std::optional<MapView> CurrentMapView() const;
     void ShowPictureWarning();
 
     // GPS mode.
@@ -118,6 +121,9 @@ class CStationDlg : public Dialog, public StationState {
     RotatorOutput m_rotatorOutput;
     bool m_rotatorWarned = false;  // one box per run for refused rotator writes
     CompassImage m_compassImage;
+    MapMode m_mapMode = MapMode::Picture;
+    double m_mapRadiusKm = kAntipodeKm;
+    MapCompass m_mapCompass;
     std::set<std::string> m_warnedPictures;
     std::string m_pictureWarning;  // waits for the window to show
     double m_lastNeedleAngle;

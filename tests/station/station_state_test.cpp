@@ -240,6 +240,8 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Compas", "Image", "mobile.emf"},
         {"GPS", "VitesseMin", "5"},
         {"WSJT", "Port", "0"},
+        {"Compas", "Carte", "0"},
+        {"Compas", "Rayon", "20005"},
         {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(store.Writes(), expected);

@@ -151,6 +151,8 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Compas", "Image", ""},  // as the fixture set it
         {"GPS", "VitesseMin", "5"},
         {"WSJT", "Port", "0"},
+        {"Compas", "Carte", "0"},
+        {"Compas", "Rayon", "20005"},
         {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(m_store.Writes(), saved);
