@@ -78,5 +78,10 @@ fuzz:
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fails on the first file that `make format` would change.
+format-check:
+	./scripts/install-deps.sh --lint
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-deb

@@ -152,7 +152,8 @@ class RingProjector {
             return;
         }
         const double from = std::atan2(pa.x, pa.y) / kRadiansPerDegree;
-        const double turn = std::remainder(std::atan2(pb.x, pb.y) / kRadiansPerDegree - from, 360.0);
+        const double turn =
+            std::remainder(std::atan2(pb.x, pb.y) / kRadiansPerDegree - from, 360.0);
         const int steps = static_cast<int>(std::fabs(turn) / kRimStepDeg);
         for (int k = 1; k < steps; ++k) {
             out.push_back(PlaneFromPolar(kAntipodeKm, from + turn * k / steps));
@@ -184,7 +185,8 @@ double RingStep(double radiusKm) {
 }
 
 PointL Rounded(PointD p) {
-    return {static_cast<std::int32_t>(std::lround(p.x)), static_cast<std::int32_t>(std::lround(p.y))};
+    return {static_cast<std::int32_t>(std::lround(p.x)),
+            static_cast<std::int32_t>(std::lround(p.y))};
 }
 
 PointL Polar(double degreesFromNorth, double radius) {

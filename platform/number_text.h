@@ -15,7 +15,7 @@ std::string FormatFixedComma(double value, int decimals);
 std::string FormatInt(long long value);
 
 // Blanks and tabs around the number are allowed; anything else refuses it.
-std::optional<int> ParseWholeNumber(std::string_view text);      // optional sign
+std::optional<int> ParseWholeNumber(std::string_view text);          // optional sign
 std::optional<unsigned> ParseUnsignedNumber(std::string_view text);  // no sign
 // Decimal comma, optional sign and exponent; finite values only.
 std::optional<double> ParseDecimalComma(std::string_view text);

@@ -16,12 +16,15 @@ qt6-wayland
 desktop-file-utils
 appstream
 "
-# Only `make fuzz`, `make bench`, `make deb` and the screenshot tools need these.
+# Only `make fuzz`, `make bench`, `make deb`, `make format-check`, `make tidy`,
+# `make coverage` and the screenshot tools need these.
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
   --bench) PACKAGES="$PACKAGES libhamlib-dev gpsd-clients" ;;
   --desktop) PACKAGES="$PACKAGES xvfb openbox xdotool imagemagick" ;;
   --deb) PACKAGES="$PACKAGES dpkg-dev file" ;;
+  --lint) PACKAGES="$PACKAGES clang-format clang-tidy" ;;
+  --coverage) PACKAGES="$PACKAGES gcovr" ;;
 esac
 
 missing=""

@@ -1,7 +1,5 @@
 // The map card: read back by our own reader, played through the recording
 // painter and, when Qt is built, rendered into real images.
-#include "map/map_card.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "compass/emf.h"
 #include "compass/emf_picture.h"
+#include "map/map_card.h"
 #include "platform/fake/recording_painter.h"
 
 #ifdef ORVALEN_MAP_QT
@@ -21,7 +20,7 @@
 namespace orvalen {
 namespace {
 
-const GeoPoint kParis{48.6458, 2.0417};      // JN18AP
+const GeoPoint kParis{48.6458, 2.0417};  // JN18AP
 const GeoPoint kMidPacific{0, -150};
 // Central Australia's antipode, in the Atlantic: the rim of its whole-world map is land.
 const GeoPoint kAustraliaAntipode{25, -46};
@@ -77,9 +76,9 @@ TEST(MapCard, RangeRingsSuitTheRadius) {
         std::size_t rings;
     };
     const Case cases[] = {
-        {kAntipodeKm, "5000 km", 3}, {30000, "5000 km", 3}, {500, "100 km", 4},
-        {100, "100 km", 4},  // below the least radius: 500 km
-        {1000, "200 km", 4},          {2000, "500 km", 3},
+        {kAntipodeKm, "5000 km", 3}, {30000, "5000 km", 3},
+        {500, "100 km", 4},          {100, "100 km", 4},  // below the least radius: 500 km
+        {1000, "200 km", 4},         {2000, "500 km", 3},
     };
     for (const Case& c : cases) {
         const auto picture = Card(kParis, c.radius);

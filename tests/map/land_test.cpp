@@ -75,10 +75,10 @@ TEST(LandData, ParseRefusesWhatDoesNotAddUp) {
         badVersion,
         truncated,
         trailing,
-        Resource(2, triangle),                                 // a ring missing
-        Resource(1, {-1, -1, 0, 0}),                           // a count beyond the bytes
-        Resource(1, {1, 0, 18001, 0}),                         // longitude off the globe
-        Resource(1, {1, 0, 0, -9001}),                         // latitude off the globe
+        Resource(2, triangle),                                       // a ring missing
+        Resource(1, {-1, -1, 0, 0}),                                 // a count beyond the bytes
+        Resource(1, {1, 0, 18001, 0}),                               // longitude off the globe
+        Resource(1, {1, 0, 0, -9001}),                               // latitude off the globe
         std::vector<std::uint8_t>(good.begin(), good.begin() + 10),  // inside the header
     };
     for (const auto& bytes : cases) {

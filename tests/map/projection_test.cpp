@@ -3,10 +3,10 @@
 // distance and azimuth put it.
 #include "map/projection.h"
 
-#include <GeographicLib/AzimuthalEquidistant.hpp>
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/AzimuthalEquidistant.hpp>
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <random>
 #include <string>

@@ -16,7 +16,7 @@ struct FormatCase {
 
 TEST(NumberText, GeneralFormUsesDecimalCommaAndFifteenDigits) {
     const FormatCase cases[] = {
-        {48.5, "48,5"},           {0.0, "0"},        {30.3, "30,3"},
+        {48.5, "48,5"},           {0.0, "0"},         {30.3, "30,3"},
         {48.64597, "48,64597"},   {0.00001, "1e-05"}, {0.0001, "0,0001"},
         {359.99972, "359,99972"}, {1e15, "1e+15"},    {123456789012345.0, "123456789012345"},
         {0.1 + 0.2, "0,3"},
@@ -71,7 +71,8 @@ TEST(NumberText, DecimalCommaNumbers) {
     EXPECT_EQ(ParseDecimalComma("5,"), 5.0);
     EXPECT_EQ(ParseDecimalComma("-1,25e2"), -125.0);
     EXPECT_EQ(ParseDecimalComma("1e-05"), 1e-05);
-    for (const char* refused : {"", ",", "48.5", "1e", "1e+", "inf", "nan", "1e400", "4 8", "--1"}) {
+    for (const char* refused :
+         {"", ",", "48.5", "1e", "1e+", "inf", "nan", "1e400", "4 8", "--1"}) {
         EXPECT_FALSE(ParseDecimalComma(refused)) << '"' << refused << '"';
     }
 }
