@@ -1,11 +1,12 @@
 // The map card in the window: [Compas] Carte=1 north up, 2 heading up.
+#include "map/map_card.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "map/map_card.h"
 #include "tests/window/station_window.h"
 
 using namespace orvalen;
@@ -59,8 +60,8 @@ TEST_F(MapCardWindow, HeadingUpTurnsTheCardAndTheNeedleMeetsTheDot) {
             const PaintLog::Line needle = Needles().back();
             const std::optional<PointD> dot = LastDot();
             ASSERT_TRUE(dot.has_value());
-            const double off = std::remainder(
-                Direction(needle.x2, needle.y2) - Direction(dot->x, dot->y), 360.0);
+            const double off =
+                std::remainder(Direction(needle.x2, needle.y2) - Direction(dot->x, dot->y), 360.0);
             EXPECT_LT(std::fabs(off), 1.0);
             // The card turns by the heading: its top edge runs along the turned x axis.
             if (heading == 0) {
@@ -98,9 +99,12 @@ TEST_F(MapCardWindow, RedrawsWhenTheDotMovesUnderAStillNeedle) {
     UseMap(1, 5000);
     Run([&](FakeHost& h) {
         // Due north of the station (48° 38' 45" N, 2° 2' 30" E) at two distances.
-        for (const auto& [id, text] :
-             {std::pair{IDC_CORR_LAT_DEG, "50"}, {IDC_CORR_LAT_MIN, "0"}, {IDC_CORR_LAT_SEC, "0"},
-              {IDC_CORR_LON_DEG, "2"}, {IDC_CORR_LON_MIN, "2"}, {IDC_CORR_LON_SEC, "30"}}) {
+        for (const auto& [id, text] : {std::pair{IDC_CORR_LAT_DEG, "50"},
+                                       {IDC_CORR_LAT_MIN, "0"},
+                                       {IDC_CORR_LAT_SEC, "0"},
+                                       {IDC_CORR_LON_DEG, "2"},
+                                       {IDC_CORR_LON_MIN, "2"},
+                                       {IDC_CORR_LON_SEC, "30"}}) {
             ASSERT_TRUE(h.Type(id, text));
         }
         h.Enter();
