@@ -354,6 +354,16 @@ int RunLocate(CommandArgs args, CommandIo io) {
     return kExitOk;
 }
 
+std::optional<int> ParseStationArgument(std::string_view text, CommandIo io, StationDms& station) {
+    Position p{};
+    if (const auto refused = ParseStation(text, io, p)) {
+        return refused;
+    }
+    station = {p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi,
+               p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi};
+    return std::nullopt;
+}
+
 int RunBearing(CommandArgs args, CommandIo io) {
     JsonObject json;
     BearingCommand command{};

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/card_command.h"
 #include "cli/cli_support.h"
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
@@ -55,6 +56,13 @@ const Command kCommands[] = {
      "      azimuth and adds \"commanded\" (the azimuth sent, in the rotator's own\n"
      "      frame); TARGET is rotctld://HOST[:PORT], hamlib:MODEL[:PATH][?TOKEN=VALUE&..]\n"
      "      or a parallel device or file for the byte (with --stop and --rotation)\n"},
+    {"card", RunCard,
+     "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM] [-o FILE]\n"
+     "      the map card of [Compas] Carte as an EMF file (standard output by\n"
+     "      default): the world in the azimuthal-equidistant projection about\n"
+     "      LOCATOR, with the path to --to; radius from 500 km (default the whole\n"
+     "      world), turned so that heading H is up (default 0), MM millimetres wide\n"
+     "      (default 200); stations as bearing takes them\n"},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -67,7 +75,8 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\n"
            "Numbers are written with a full stop. Exit status: 0 done, 1 a locator\n"
-           "or a rotator refused (its message on standard error), 2 a bad argument.\n";
+           "or a rotator refused or a card file not written (its message on standard\n"
+           "error), 2 a bad argument.\n";
 }
 
 int RunCli(int argc, char** argv) {

@@ -229,18 +229,39 @@ EmfRecord Font(std::uint32_t slot, int height, std::string_view face) {
     return r;
 }
 
+// The advance of a label's character in thousandths of the em, as the
+// usual sans-serif faces have it; players that place each character by
+// these advances then space the label as its font would.
+int Advance(char c) {
+    switch (c) {
+        case ' ':
+            return 278;
+        case 'k':
+            return 500;
+        case 'm':
+            return 833;
+        default:
+            return 556;  // the digits
+    }
+}
+
 EmfRecord TextOut(PointL at, std::string_view text, int height) {
     constexpr std::uint32_t kTextOffset = 76;  // from the record's start
     const auto chars = static_cast<std::uint32_t>(text.size());
     const std::uint32_t dxOffset = kTextOffset + (chars * 2 + 3) / 4 * 4;
-    const int advance = height * 3 / 5;  // a rough advance; players measure the text themselves
+    std::vector<int> dx;
+    int width = 0;
+    for (const char c : text) {
+        dx.push_back(static_cast<int>(std::lround(height * Advance(c) / 1000.0)));
+        width += dx.back();
+    }
     EmfRecord r(emf::kExtTextOutW);
-    r.Rect({at.x - advance * int(chars), at.y - height, at.x + advance * int(chars), at.y});
+    r.Rect({at.x - width / 2, at.y - height, at.x + width / 2, at.y});
     r.U32(kGmCompatible).F32(1).F32(1);
     r.Point(at).U32(chars).U32(kTextOffset).U32(0).Rect({}).U32(dxOffset);
     r.Latin1AsUtf16(text).Pad();
-    for (std::uint32_t i = 0; i < chars; ++i) {
-        r.I32(advance);
+    for (const int d : dx) {
+        r.I32(d);
     }
     return r;
 }
