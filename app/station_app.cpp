@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "gps/gps_port_opener.h"
 #include "platform/linux/ini_profile_store.h"
 #include "platform/linux/lpt_ports.h"
 #include "platform/linux/parallel_port.h"
 #include "platform/linux/serial_termios_port.h"
+#include "platform/linux/tcp_stream.h"
 #include "platform/linux/udp_socket.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/qt/qt_dialog_system.h"
@@ -23,12 +25,14 @@ bool CStationApp::InitInstance() {
     // GPS reader's own scanner never depends on it either.
     IniProfileStore store(DefaultProfileFilePath(m_programFile));
     QtDialogSystem dialogs(&PictureResource);
-    TermiosPortOpener serialPorts(store);
+    TermiosPortOpener serialDevices(store);
+    TcpStreamConnector networkStreams;
+    GpsPortOpener gpsPorts(store, serialDevices, networkStreams);
     EventfdWakeEvent wake;
     LinuxParallelPortOpener parallelPorts(ResolveLptPorts(store));
     UdpSocketOpener datagramSockets;
     EventfdWakeEvent dxWake;
-    const StationServices services{dialogs,          store,  serialPorts, wake, parallelPorts,
+    const StationServices services{dialogs,          store,  gpsPorts, wake, parallelPorts,
                                    &datagramSockets, &dxWake};
     CStationDlg window(services, m_commandLine);
     window.DoModal();

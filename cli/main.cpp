@@ -46,10 +46,12 @@ const Command kCommands[] = {
      "      or 0 clockwise (default 1); long_path is the other way round the great\n"
      "      circle; distances in km (default) or with --mi in miles\n"},
     {"nmea", RunNmeaCommand,
-     "nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]\n"
+     "nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]\n"
+     "     [--stop S] [--rotation R] [--min-speed KMH]\n"
      "      one line per RMC fix read from FILE (default standard input); with\n"
      "      --dest also the bearing from the fix to LOCATOR, as bearing gives it;\n"
-     "      the course is the heading from KMH on (default 5, 0: whenever sent)\n"},
+     "      the course is the heading from KMH on (default 5, 0: whenever sent);\n"
+     "      --gpsd reads a gpsd daemon until interrupted or N fixes are printed\n"},
     {"point", RunPoint,
      "point FROM TO --rotator TARGET [--heading H] [--stop S] [--rotation R]\n"
      "      what bearing gives, then turns the rotator once towards the relative\n"

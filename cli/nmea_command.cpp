@@ -1,17 +1,24 @@
 #include "cli/nmea_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/station_json.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
+#include "gps/gpsd_address.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
+#include "platform/linux/tcp_stream.h"
+#include "platform/linux/wake_eventfd.h"
 #include "rotator/rotator_byte.h"
 #include "station/heading_rule.h"
 
@@ -29,6 +36,7 @@ constexpr int kDefaultMinSpeedKmh = 5;
 constexpr int kMaxMinSpeedKmh = 99999;
 constexpr double kKmhPerKnot = 1.852;
 constexpr int kSpeedDecimals = 1;
+constexpr int kMaxCount = 2147483647;
 
 std::string FixJson(const GpsFix& fix, const HeadingChoice& heading,
                     const std::optional<Destination>& dest) {
@@ -60,6 +68,53 @@ std::string FixJson(const GpsFix& fix, const HeadingChoice& heading,
     return json.Text();
 }
 
+// Prints one line per fix, carrying the heading from fix to fix as the window
+// does; stops after `limit` lines (0: no limit).
+class FixPrinter {
+  public:
+    FixPrinter(int minSpeed, std::optional<Destination> dest, int limit)
+        : m_minSpeed(minSpeed), m_dest(std::move(dest)), m_limit(limit) {}
+
+    void Line(const char* text, std::ostream& out) {
+        if (Done()) {
+            return;
+        }
+        if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
+            const HeadingChoice choice =
+                ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
+                              m_minSpeed, m_heading);
+            m_heading = choice.heading;
+            // Flushed: a daemon's fixes are read as they come, until interrupted.
+            out << FixJson(*fix, choice, m_dest) << std::endl;
+            ++m_printed;
+        }
+    }
+    bool Done() const { return m_limit > 0 && m_printed >= m_limit; }
+
+  private:
+    int m_minSpeed;
+    std::optional<Destination> m_dest;
+    int m_limit;
+    int m_printed = 0;
+    int m_heading = 0;  // as the window starts
+};
+
+// Reads through `read` (a count, or -1 at the end) until the end or the
+// printer's limit; true when the limit ended it.
+template <class Read>
+bool PrintFixes(Read read, FixPrinter& printer, CommandIo io) {
+    LineAssembler lines;
+    while (!printer.Done()) {
+        const std::ptrdiff_t count = read(lines.ReadTarget(), lines.ReadRoom());
+        if (count < 0) {
+            return false;
+        }
+        lines.Commit(static_cast<std::size_t>(count),
+                     [&](const char* text) { printer.Line(text, io.out); });
+    }
+    return true;
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -72,32 +127,38 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     int stop = kDefaultStop;
     int rotation = kDefaultRotation;
     int minSpeed = kDefaultMinSpeedKmh;
+    int countLimit = 0;
+    std::optional<std::string> gpsdTarget;
+    // The whole-number options: where each goes and its range.
+    const struct {
+        std::string_view name;
+        int* value;
+        int low, high;
+    } numbers[] = {{"--stop", &stop, 0, kMaxStopAzimuth},
+                   {"--rotation", &rotation, 0, 1},
+                   {"--min-speed", &minSpeed, 0, kMaxMinSpeedKmh},
+                   {"--count", &countLimit, 1, kMaxCount}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        const bool takesValue =
-            arg == "--dest" || arg == "--stop" || arg == "--rotation" || arg == "--min-speed";
+        const auto number = std::find_if(std::begin(numbers), std::end(numbers),
+                                         [arg](const auto& n) { return n.name == arg; });
+        const bool isNumber = number != std::end(numbers);
+        const bool takesValue = isNumber || arg == "--dest" || arg == "--gpsd";
         if (takesValue && i + 1 == args.size()) {
             return UsageError(io, std::string(arg) + " needs a value");
         }
-        if (arg == "--dest") {
+        if (isNumber) {
+            const std::string_view value = args[++i];
+            const std::optional<int> parsed = ParseInt(value, number->low, number->high);
+            if (!parsed) {
+                return UsageError(io,
+                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+            }
+            *number->value = *parsed;
+        } else if (arg == "--dest") {
             destLocator = std::string(args[++i]);
-        } else if (arg == "--stop" || arg == "--rotation") {
-            const std::string_view value = args[++i];
-            const bool isStop = arg == "--stop";
-            const std::optional<int> parsed = ParseInt(value, 0, isStop ? kMaxStopAzimuth : 1);
-            if (!parsed) {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
-            }
-            (isStop ? stop : rotation) = *parsed;
-        } else if (arg == "--min-speed") {
-            const std::string_view value = args[++i];
-            const std::optional<int> parsed = ParseInt(value, 0, kMaxMinSpeedKmh);
-            if (!parsed) {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
-            }
-            minSpeed = *parsed;
+        } else if (arg == "--gpsd") {
+            gpsdTarget = std::string(args[++i]);
         } else if (arg.starts_with("--") || path) {
             return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
         } else {
@@ -114,6 +175,46 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         dest =
             Destination{DecodeLocatorPosition(*destLocator), static_cast<unsigned>(stop), rotation};
     }
+    FixPrinter printer(minSpeed, dest, countLimit);
+
+    if (gpsdTarget) {
+        if (path) {
+            return UsageError(io, "--gpsd reads from a daemon, not from a file");
+        }
+        const std::optional<GpsdAddress> address = ParseGpsdAddress(*gpsdTarget);
+        if (!address) {
+            return UsageError(
+                io, "bad value '" + *gpsdTarget + "' for --gpsd (gpsd://HOST[:PORT][/DEVICE])");
+        }
+        EventfdWakeEvent wake;  // never signalled: the command ends with the process
+        TcpStreamConnector tcp;
+        int error = 0;
+        const std::unique_ptr<SerialPort> port =
+            tcp.Connect(address->host, address->port, GpsdWatchRequest(*address), wake, error);
+        if (!port) {
+            io.err << "orvalen-cli: cannot reach gpsd at " << *gpsdTarget << ": "
+                   << (error == kPortHostUnknown ? "unknown host" : std::strerror(error)) << '\n';
+            return kExitRefused;
+        }
+        const bool ended = PrintFixes(
+            [&](char* buffer, std::size_t room) -> std::ptrdiff_t {
+                for (;;) {
+                    if (!port->WaitForInput(wake)) {
+                        return -1;
+                    }
+                    const std::ptrdiff_t n = port->Read(buffer, room);
+                    if (n != 0) {
+                        return n;
+                    }
+                }
+            },
+            printer, io);
+        if (!ended) {
+            io.err << "orvalen-cli: gpsd closed the connection\n";
+            return kExitRefused;
+        }
+        return kExitOk;
+    }
 
     std::unique_ptr<std::FILE, FileCloser> file;
     std::FILE* input = stdin;
@@ -128,20 +229,12 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
 
     // Each read fills the room the buffer has, as the reader's reads do while
     // a receiver's burst is waiting.
-    LineAssembler lines;
-    int heading = 0;  // as the window starts
-    std::size_t count = 0;
-    while ((count = std::fread(lines.ReadTarget(), 1, lines.ReadRoom(), input)) > 0) {
-        lines.Commit(count, [&](const char* text) {
-            if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
-                const HeadingChoice choice =
-                    ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
-                                  minSpeed, heading);
-                heading = choice.heading;
-                io.out << FixJson(*fix, choice, dest) << '\n';
-            }
-        });
-    }
+    PrintFixes(
+        [&](char* buffer, std::size_t room) -> std::ptrdiff_t {
+            const std::size_t n = std::fread(buffer, 1, room, input);
+            return n > 0 ? static_cast<std::ptrdiff_t>(n) : -1;
+        },
+        printer, io);
     if (std::ferror(input)) {
         return UsageError(io, std::string("read failed: ") + std::strerror(errno));
     }

@@ -4,7 +4,8 @@
 
 namespace orvalen {
 
-// nmea [FILE] [--dest LOCATOR] [--stop S] [--rotation R] [--min-speed KMH]
+// nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR] [--stop S]
+//      [--rotation R] [--min-speed KMH]
 int RunNmeaCommand(CommandArgs args, CommandIo io);
 
 }  // namespace orvalen

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/serial_port.h"
+
 namespace orvalen {
 
 std::string GpsPortAdvice(int error) {
@@ -22,6 +24,16 @@ std::string GpsPortAdvice(int error) {
             return "Le port est introuvable. Vérifiez que le récepteur est branché (câble, "
                    "adaptateur USB), ou indiquez son périphérique dans la section [Ports] du "
                    "fichier de configuration, par exemple COM1=/dev/ttyUSB0.";
+        case ECONNREFUSED:
+        case ETIMEDOUT:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+            return "Le démon gpsd ne répond pas à cette adresse. Vérifiez qu'il tourne "
+                   "(systemctl status gpsd) et son port ; Orvalen le suivra dès qu'il répondra.";
+        case kPortTargetMalformed:
+        case kPortHostUnknown:
+            return "Corrigez l'entrée de ce port dans la section [Ports] du fichier de "
+                   "configuration, par exemple COM1=gpsd://localhost:2947.";
         default:
             return "Vérifiez le récepteur, son câble et le port GPS choisi dans la "
                    "configuration.";

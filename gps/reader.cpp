@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "gps/gps_messages.h"
@@ -53,22 +54,44 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) 
     }
 }
 
+// Opens the port, trying again at the reconnect pace after a failure until
+// it opens or the wake event ends the attempts (nullptr then). A refusal is
+// reported once per run and port, and never for a port that has opened.
+std::unique_ptr<SerialPort> OpenPort(int comNumber, GpsReaderLinks& links,
+                                     std::set<int>& reported) {
+    for (;;) {
+        int error = 0;
+        if (std::unique_ptr<SerialPort> port = links.ports.Open(comNumber, links.wake, error)) {
+            // Once it has opened, losing the port is an unplugged receiver: silent.
+            reported.insert(comNumber);
+            return port;
+        }
+        // A window already closing shows no box.
+        if (error != kPortOpenWoken && !links.closing.load() && reported.insert(comNumber).second) {
+            links.window.Post(WM_GPS_PORT_ERROR, static_cast<std::uintptr_t>(error));
+        }
+        if (links.wake.WaitFor(kReconnectPause)) {
+            return nullptr;
+        }
+    }
+}
+
 // Follows the port until the wake event; a lost port is reported with a reset
 // and opened again once it can be.
 void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks& links,
-                LineAssembler& lines) {
+                LineAssembler& lines, std::set<int>& reported) {
     while (ReadPort(*port, links, lines) == PortEnd::Lost) {
         port.reset();
         if (!links.closing.load()) {
             links.window.Post(WM_GPS_RESET, 0);
         }
-        int error = 0;
-        do {
-            if (links.wake.WaitFor(kReconnectPause)) {
-                return;
-            }
-            port = links.ports.Open(comNumber, error);
-        } while (!port);
+        if (links.wake.WaitFor(kReconnectPause)) {
+            return;
+        }
+        port = OpenPort(comNumber, links, reported);
+        if (!port) {
+            return;
+        }
     }
 }
 
@@ -77,21 +100,13 @@ void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks&
 int GpsReaderThread(GpsReaderLinks& links) {
     LowerThreadPriority();
     LineAssembler lines;
+    std::set<int> reported;  // ports whose refusal the window has shown
     for (;;) {
         const int comNumber = links.gpsPort.load();
         if (comNumber == 0) {
             links.wake.Wait();
-        } else {
-            int error = 0;
-            if (std::unique_ptr<SerialPort> port = links.ports.Open(comNumber, error)) {
-                FollowPort(std::move(port), comNumber, links, lines);
-            } else {
-                // A window already closing shows no box.
-                if (!links.closing.load()) {
-                    links.window.Post(WM_GPS_PORT_ERROR, static_cast<std::uintptr_t>(error));
-                }
-                links.wake.Wait();  // no retry until the setting changes
-            }
+        } else if (std::unique_ptr<SerialPort> port = OpenPort(comNumber, links, reported)) {
+            FollowPort(std::move(port), comNumber, links, lines, reported);
         }
         if (links.closing.load()) {
             return 0;

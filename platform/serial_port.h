@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/wake_event.h"
 
@@ -23,19 +24,44 @@ class SerialPort {
     virtual std::ptrdiff_t Read(char* buffer, std::size_t capacity) = 0;
 };
 
+// Refusals of our own, beside the errno values: a port target that is not
+// well formed, a host name that does not resolve.
+inline constexpr int kPortTargetMalformed = 0x10001;
+inline constexpr int kPortHostUnknown = 0x10002;
+// An open that the wake event cut short; never reported.
+inline constexpr int kPortOpenWoken = 0x10003;
+
 class SerialPortOpener {
   public:
     virtual ~SerialPortOpener() = default;
     // Opens COM`comNumber` exclusively, set up for the receiver; on failure
-    // nullptr and `error` holds the errno of the refusal. Called on the
-    // reader thread.
-    virtual std::unique_ptr<SerialPort> Open(int comNumber, int& error) = 0;
+    // nullptr and `error` holds the errno of the refusal or one of the codes
+    // above. An open that may take long (a network connection) ends at once
+    // with kPortOpenWoken when `wake` is signalled, leaving the signal for the
+    // caller. Called on the reader thread.
+    virtual std::unique_ptr<SerialPort> Open(int comNumber, WakeEvent& wake, int& error) = 0;
     // The device COM`comNumber` stands for, to name it in messages; empty
     // when not known.
     virtual std::string DeviceOf(int comNumber) const {
         static_cast<void>(comNumber);
         return {};
     }
+    // A text of our own, in French, for a refusal the system has no text for;
+    // empty when there is none. Any thread.
+    virtual std::string ProblemText(int /*comNumber*/, int /*error*/) const { return {}; }
+};
+
+// A byte stream over the network, read like a serial port.
+class StreamConnector {
+  public:
+    virtual ~StreamConnector() = default;
+    // Connects to `host`:`port` and sends `greeting`. Gives up after a time
+    // limit (ETIMEDOUT), and at once with kPortOpenWoken when `wake` is
+    // signalled (the signal stays); kPortHostUnknown when the name does not
+    // resolve, else the errno of the refusal.
+    virtual std::unique_ptr<SerialPort> Connect(const std::string& host, int port,
+                                                std::string_view greeting, WakeEvent& wake,
+                                                int& error) = 0;
 };
 
 // Lowers the calling thread below normal priority (the reader runs there).

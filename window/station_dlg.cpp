@@ -681,6 +681,9 @@ void CStationDlg::ShowPortError(std::uintptr_t wParam) {
     const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
     const int port = m_config.m_gpsPort;
     std::string why = error != 0 ? SystemErrorText(error) : std::string();
+    if (why.empty() && error != 0) {
+        why = m_services.serialPorts.ProblemText(port, error);
+    }
     if (why.empty()) {
         why = "ouverture impossible (erreur " + std::to_string(wParam) + ")";
     }

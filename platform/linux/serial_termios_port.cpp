@@ -1,7 +1,6 @@
 #include "platform/linux/serial_termios_port.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,53 +8,11 @@
 
 #include <cerrno>
 
+#include "platform/linux/fd_byte_source.h"
+
 namespace orvalen {
 
 namespace {
-
-class TermiosPort : public SerialPort {
-  public:
-    explicit TermiosPort(int fd) : m_fd(fd) {}
-    ~TermiosPort() override { close(m_fd); }  // also drops the lock
-    TermiosPort(const TermiosPort&) = delete;
-    TermiosPort& operator=(const TermiosPort&) = delete;
-
-    bool WaitForInput(WakeEvent& wake) override {
-        pollfd fds[] = {{m_fd, POLLIN, 0}, {wake.PollDescriptor(), POLLIN, 0}};
-        while (poll(fds, 2, -1) < 0) {
-            if (errno != EINTR) {
-                return false;
-            }
-        }
-        if (fds[1].revents != 0) {
-            return true;
-        }
-        // A file or a pipe without writer keeps polling readable once it has
-        // reached its end; that is a failure too.
-        return (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) == 0 && !m_atEnd;
-    }
-
-    std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
-        for (;;) {
-            const ssize_t count = read(m_fd, buffer, capacity);
-            if (count >= 0) {
-                // With VMIN 1 and O_NONBLOCK an empty queue is EAGAIN; 0 is the end.
-                m_atEnd = count == 0 && capacity > 0;
-                return count;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                return 0;
-            }
-            if (errno != EINTR) {
-                return -1;
-            }
-        }
-    }
-
-  private:
-    int m_fd;
-    bool m_atEnd = false;
-};
 
 // Every byte passes unchanged: no parity, no flow control, no translation of
 // line ends, DTR and RTS held off. Results are not tested: a device that is no
@@ -95,7 +52,7 @@ std::string TermiosPortOpener::PathOf(int comNumber) const {
     return "/dev/ttyS" + std::to_string(comNumber - 1);
 }
 
-std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, int& error) {
+std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, WakeEvent&, int& error) {
     const std::string path = PathOf(comNumber);
     if (path.empty()) {
         error = ENOENT;
@@ -113,7 +70,7 @@ std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, int& error) {
     }
     ioctl(fd, TIOCEXCL);
     SetUpReceiverLine(fd);
-    return std::make_unique<TermiosPort>(fd);
+    return std::make_unique<FdByteSource>(fd);
 }
 
 }  // namespace orvalen

@@ -23,7 +23,7 @@ class TermiosPortOpener : public SerialPortOpener {
 
     // Opens exclusively (TIOCEXCL and an advisory lock; a port held by
     // another program gives EBUSY), raw, 4800 baud, 8N1, no flow control.
-    std::unique_ptr<SerialPort> Open(int comNumber, int& error) override;
+    std::unique_ptr<SerialPort> Open(int comNumber, WakeEvent& wake, int& error) override;
     std::string DeviceOf(int comNumber) const override { return PathOf(comNumber); }
 
   private:

@@ -19,6 +19,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The wake event a serial open never waits on.
+WakeEvent& Woken() {
+    static EventfdWakeEvent wake;
+    return wake;
+}
+
 TEST(TermiosPortOpener, MapsComPortsThroughThePortsSection) {
     PortMapStore store;
     store.Map(2, "/dev/serial/by-id/usb-gps");
@@ -39,10 +45,10 @@ TEST(TermiosPortOpener, RefusalsCarryTheirErrno) {
     store.Map(1, "/nonexistent/gps");
     TermiosPortOpener opener(store);
     int error = 0;
-    EXPECT_EQ(opener.Open(1, error), nullptr);
+    EXPECT_EQ(opener.Open(1, Woken(), error), nullptr);
     EXPECT_EQ(error, ENOENT);
     error = 0;
-    EXPECT_EQ(opener.Open(-1, error), nullptr);
+    EXPECT_EQ(opener.Open(-1, Woken(), error), nullptr);
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -53,7 +59,7 @@ TEST(TermiosPortOpener, OpensRawAt4800AndExclusively) {
     store.Map(1, pty.SlavePath());
     TermiosPortOpener opener(store);
     int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, error);
+    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
     ASSERT_NE(port, nullptr) << error;
 
     termios line{};
@@ -65,7 +71,7 @@ TEST(TermiosPortOpener, OpensRawAt4800AndExclusively) {
 
     // A second open is refused, even for a user the terminal lock would let in.
     error = 0;
-    EXPECT_EQ(opener.Open(1, error), nullptr);
+    EXPECT_EQ(opener.Open(1, Woken(), error), nullptr);
     EXPECT_EQ(error, EBUSY);
 }
 
@@ -76,7 +82,7 @@ TEST(TermiosPort, PassesEveryByteAndReadsWithoutBlocking) {
     store.Map(1, pty.SlavePath());
     TermiosPortOpener opener(store);
     int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, error);
+    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
     ASSERT_NE(port, nullptr);
     EventfdWakeEvent wake;
     char buffer[64];
@@ -103,7 +109,7 @@ TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
         store.Map(1, pty.SlavePath());
         TermiosPortOpener opener(store);
         int error = 0;
-        const std::unique_ptr<SerialPort> port = opener.Open(1, error);
+        const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
         ASSERT_NE(port, nullptr);
         pty.CloseMaster();
         EXPECT_FALSE(port->WaitForInput(wake));
@@ -119,7 +125,7 @@ TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
     store.Map(1, path);
     TermiosPortOpener opener(store);
     int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, error);
+    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
     ASSERT_NE(port, nullptr);
     EXPECT_TRUE(port->WaitForInput(wake));
     EXPECT_EQ(port->Read(buffer, sizeof buffer), 3);
@@ -135,7 +141,7 @@ TEST(TermiosPort, WaitReturnsOnTheWakeEventAndLeavesTheSignal) {
     store.Map(1, pty.SlavePath());
     TermiosPortOpener opener(store);
     int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, error);
+    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
     ASSERT_NE(port, nullptr);
     EventfdWakeEvent wake;
     wake.Signal();

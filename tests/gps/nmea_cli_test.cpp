@@ -1,12 +1,15 @@
 // orvalen-cli nmea on the recorded drive and on the worked sentence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/gps/gpsfake.h"
 
 namespace {
 
@@ -71,10 +74,36 @@ TEST(NmeaCommand, DestinationAddsWhatBearingComputes) {
     EXPECT_EQ("{" + nmea[0].substr(at + head.size()), bearing[0]);
 }
 
+TEST(NmeaCommand, ReadsADaemonUntilCountFixesArePrinted) {
+    const std::string log = ORVALEN_GPS_DATA "/walking.nmea";
+    const std::vector<std::string> fromFile = OutputLines(kCli + " nmea --min-speed 0 " + log);
+    const int port = FreeLoopbackPort();
+    GpsFake daemon;
+    ASSERT_TRUE(daemon.Start(port, log));
+    const std::vector<std::string> fromDaemon = OutputLines(
+        kCli + " nmea --min-speed 0 --count 5 --gpsd gpsd://127.0.0.1:" + std::to_string(port));
+    ASSERT_EQ(fromDaemon.size(), 5u);
+    // The same lines as from the file, in order, wherever the daemon's play began;
+    // the heading before the first course differs only as the start differs.
+    const auto at = std::find(fromFile.begin(), fromFile.end(), fromDaemon[1]);
+    ASSERT_NE(at, fromFile.end()) << fromDaemon[1];
+    for (std::size_t i = 1; i < fromDaemon.size(); ++i) {
+        EXPECT_EQ(fromDaemon[i], *(at + static_cast<std::ptrdiff_t>(i - 1)));
+    }
+}
+
 TEST(NmeaCommand, RefusesBadArguments) {
     EXPECT_TRUE(OutputLines(kCli + " nmea --stop 360 </dev/null 2>/dev/null; test $? = 2").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea --dest JN3 </dev/null 2>/dev/null; test $? = 1").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea /nonexistent 2>/dev/null; test $? = 2").empty());
+    EXPECT_TRUE(
+        OutputLines(kCli + " nmea --min-speed -1 </dev/null 2>/dev/null; test $? = 2").empty());
+    EXPECT_TRUE(OutputLines(kCli + " nmea --gpsd gpsd://h:99999 2>/dev/null; test $? = 2").empty());
+    EXPECT_TRUE(OutputLines(kCli + " nmea --count 0 </dev/null 2>/dev/null; test $? = 2").empty());
+    const int port = FreeLoopbackPort();
+    EXPECT_TRUE(OutputLines(kCli + " nmea --gpsd gpsd://127.0.0.1:" + std::to_string(port) +
+                            " 2>/dev/null; test $? = 1")
+                    .empty());
 }
 
 }  // namespace

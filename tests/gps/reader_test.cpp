@@ -7,21 +7,28 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gps/gps_messages.h"
+#include "gps/gps_port_opener.h"
+#include "gps/rmc.h"
 #include "platform/linux/serial_termios_port.h"
+#include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
+#include "tests/gps/gpsfake.h"
 #include "tests/gps/nmea_text.h"
 #include "tests/gps/pty_helpers.h"
 
@@ -56,6 +63,18 @@ class RecordingWindow : public MessageTarget {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return m_posted.size() >= count; });
     }
+    // Waits until a message of this kind has been posted after the first `from`.
+    bool WaitForKind(unsigned message, std::size_t from, std::chrono::milliseconds limit = 5s) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] {
+            for (std::size_t i = from; i < m_posted.size(); ++i) {
+                if (m_posted[i].message == message) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
     std::vector<Posted> Messages() {
         std::lock_guard lock(m_mutex);
         return m_posted;
@@ -86,8 +105,9 @@ class ReaderTest : public testing::Test {
     void Start(int comNumber) {
         m_gpsPort = comNumber;
         m_opener.emplace(m_store);
+        m_ports.emplace(m_store, *m_opener, m_tcp);
         m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
-                                       *m_opener, m_window});
+                                       *m_ports, m_window});
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -130,6 +150,8 @@ class ReaderTest : public testing::Test {
 
     PortMapStore m_store;
     std::optional<TermiosPortOpener> m_opener;
+    TcpStreamConnector m_tcp;
+    std::optional<GpsPortOpener> m_ports;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_gpsEnabled{true};
     std::atomic<int> m_gpsPort{0};
@@ -214,18 +236,35 @@ TEST_F(ReaderTest, PortZeroSleepsBelowNormalPriorityUntilWoken) {
     EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_RESET, WM_GPS_UPDATE}));
 }
 
-TEST_F(ReaderTest, MissingPortGivesExactlyOneErrorThenWaits) {
-    m_store.Map(2, "/nonexistent/gps");
+TEST_F(ReaderTest, MissingPortGivesOneErrorAndIsFollowedOnceItAppears) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvalen-reader-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path device = dir / "gps";
+    std::filesystem::remove(device);
+    m_store.Map(2, device.string());
     Start(2);
     ASSERT_TRUE(m_window.WaitForCount(1));
-    std::this_thread::sleep_for(300ms);
-    const std::vector<Posted> posted = m_window.Messages();
+    std::this_thread::sleep_for(1500ms);  // a silent retry each second meanwhile
+    std::vector<Posted> posted = m_window.Messages();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, WM_GPS_PORT_ERROR);
     EXPECT_EQ(posted[0].wParam, std::uintptr_t{ENOENT});
     EXPECT_LT(ReaderCpuTime(), 20ms);
+
+    // The receiver is plugged in: followed without a change of settings.
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    std::filesystem::create_symlink(pty.SlavePath(), device);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(2));
     EXPECT_LT(Stop(), 1s);
-    EXPECT_EQ(m_window.Messages().size(), 1u);
+    posted = m_window.Messages();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1].message, WM_GPS_UPDATE);
+    EXPECT_EQ(posted[1].fix, kFirstFix);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ReaderTest, ManualModeHandsOverNothing) {
@@ -351,3 +390,119 @@ TEST_F(ReaderTest, ShutdownWhileFloodingIsPromptAndQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first lines of a recorded log, and the fixes they decode to when fed
+// directly.
+struct ShortLog {
+    std::string path;
+    std::vector<GpsFix> fixes;
+};
+
+ShortLog WriteShortLog(const std::string& name, std::size_t lineCount) {
+    std::ifstream in(ORVALEN_GPS_DATA "/walking.nmea", std::ios::binary);
+    ShortLog log{(std::filesystem::temp_directory_path() /
+                  ("orvalen-" + name + "-" + std::to_string(getpid()) + ".nmea"))
+                     .string(),
+                 {}};
+    std::ofstream out(log.path, std::ios::binary);
+    std::string line;
+    for (std::size_t i = 0; i < lineCount && std::getline(in, line); ++i) {
+        out << line << '\n';
+        line += '\n';
+        if (const std::optional<GpsFix> fix = DecodeRmcFix(line.c_str())) {
+            log.fixes.push_back(*fix);
+        }
+    }
+    return log;
+}
+
+// The fixes posted from `from` on, up to the first reset.
+std::vector<GpsFix> FixesFrom(const std::vector<Posted>& posted, std::size_t from) {
+    std::vector<GpsFix> fixes;
+    for (std::size_t i = from; i < posted.size() && posted[i].message == WM_GPS_UPDATE; ++i) {
+        fixes.push_back(*posted[i].fix);
+    }
+    return fixes;
+}
+
+// Each of `part` is a fix of `whole`, bit for bit, and they follow one another
+// as in `whole`, which the daemon plays over and over.
+bool IsCyclicRunOf(const std::vector<GpsFix>& part, const std::vector<GpsFix>& whole) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const auto it = std::find(whole.begin(), whole.end(), part[i]);
+        if (it == whole.end()) {
+            return false;
+        }
+        const auto index = static_cast<std::size_t>(it - whole.begin());
+        if (i > 0 && index != (at + 1) % whole.size()) {
+            return false;
+        }
+        at = index;
+    }
+    return !part.empty();
+}
+
+}  // namespace
+
+TEST_F(ReaderTest, GpsdGivesTheFixesOfADirectFeedAndIsFollowedAgainAfterARestart) {
+    const ShortLog log =
+        WriteShortLog(testing::UnitTest::GetInstance()->current_test_info()->name(), 80);
+    ASSERT_EQ(log.fixes.size(), 40u);
+    const int port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    std::size_t seen = 0;
+    {
+        GpsFake daemon;
+        ASSERT_TRUE(daemon.Start(port, log.path)) << "gpsfake (gpsd-clients) must be installed";
+        m_store.Map(1, "gpsd://127.0.0.1:" + std::to_string(port));
+        Start(1);
+        ASSERT_TRUE(m_window.WaitForCount(20, 10s));
+        seen = m_window.Messages().size();
+    }  // the daemon stops: one reset
+    ASSERT_TRUE(m_window.WaitForKind(WM_GPS_RESET, 0));
+    std::this_thread::sleep_for(1200ms);  // silent retries meanwhile
+    std::vector<Posted> posted = m_window.Messages();
+    const std::vector<GpsFix> first = FixesFrom(posted, 0);
+    EXPECT_GE(first.size(), seen);
+    EXPECT_TRUE(IsCyclicRunOf(first, log.fixes));
+    ASSERT_EQ(posted.size(), first.size() + 1);
+    EXPECT_EQ(posted.back().message, WM_GPS_RESET);
+
+    // Started again: followed at the next retry.
+    GpsFake again;
+    ASSERT_TRUE(again.Start(port, log.path));
+    ASSERT_TRUE(m_window.WaitForKind(WM_GPS_UPDATE, posted.size(), 10s));
+    EXPECT_LT(Stop(), 1s);
+    const std::vector<Posted> later = m_window.Messages();
+    EXPECT_TRUE(IsCyclicRunOf(FixesFrom(later, posted.size()), log.fixes));
+    for (const Posted& p : later) {
+        EXPECT_NE(p.message, WM_GPS_PORT_ERROR);
+    }
+    std::filesystem::remove(log.path);
+}
+
+TEST_F(ReaderTest, UnreachableDaemonIsReportedOnceWithTheSystemsReason) {
+    const int port = FreeLoopbackPort();
+    m_store.Map(1, "gpsd://127.0.0.1:" + std::to_string(port));
+    Start(1);
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_PORT_ERROR});
+    EXPECT_EQ(m_window.Messages()[0].wParam, std::uintptr_t{ECONNREFUSED});
+    EXPECT_LT(Stop(), 200ms);
+}
+
+TEST_F(ReaderTest, MalformedDaemonAddressIsReportedOnce) {
+    m_store.Map(1, "gpsd://localhost:99999");
+    Start(1);
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_PORT_ERROR});
+    EXPECT_EQ(m_window.Messages()[0].wParam, std::uintptr_t{kPortTargetMalformed});
+    EXPECT_EQ(m_ports->ProblemText(1, kPortTargetMalformed),
+              "adresse gpsd incorrecte, le port de « gpsd://localhost:99999 » doit être un "
+              "nombre entier de 1 à 65535");
+}

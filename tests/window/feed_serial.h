@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,7 +80,12 @@ class FeedSerialOpener : public SerialPortOpener {
         return m_changed.wait_for(lock, limit, [&] { return At(com).opens >= count; });
     }
 
-    std::unique_ptr<SerialPort> Open(int com, int& error) override {
+    // Our own texts stand for the codes beyond errno.
+    std::string ProblemText(int com, int error) const override {
+        return error == kPortTargetMalformed ? "COM" + std::to_string(com) + " mal écrit" : "";
+    }
+
+    std::unique_ptr<SerialPort> Open(int com, WakeEvent&, int& error) override {
         std::lock_guard lock(m_mutex);
         if (com < 1 || com > kPorts) {
             error = ENOENT;

@@ -189,6 +189,18 @@ INSTANTIATE_TEST_SUITE_P(Causes, GpsPortError,
                                            PortErrorCase{ENOENT, "branché"},
                                            PortErrorCase{EIO, "câble"}));
 
+TEST_F(GpsMode, MalformedPortTargetIsReportedWithTheOpenersText) {
+    m_serial.FailOpen(1, kPortTargetMalformed);
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_EQ(m_system.Boxes()[0].text.substr(0, 26), "COM1 (/dev/feed1) : COM1 m");
+        EXPECT_NE(m_system.Boxes()[0].text.find("mal écrit.\n\nCorrigez"), std::string::npos);
+        EXPECT_EQ(m_system.Boxes()[0].caption, "Ouverture port GPS");
+    });
+}
+
 TEST_F(GpsMode, ErrorWithoutASystemTextGetsOurs) {
     constexpr int kUnknownError = 4000;
     ASSERT_TRUE(SystemErrorText(kUnknownError).empty());
