@@ -21,9 +21,6 @@ inline constexpr unsigned WM_DX_GRID = 1140;
 // The port could not be bound; the parameter is the errno. The listener has ended.
 inline constexpr unsigned WM_DX_BIND_ERROR = 1141;
 
-// The address WSJT-X sends to unless told otherwise.
-inline constexpr std::string_view kDefaultWsjtAddress = "127.0.0.1";
-
 // A dotted-quad IPv4 address (four decimal parts 0 to 255) in host byte
 // order; nullopt for anything else.
 std::optional<std::uint32_t> ParseIpv4(std::string_view text);

@@ -164,7 +164,7 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
       m_rotatorOutput(services.parallelPorts),
       m_lastNeedleAngle(kNoNeedleYet),
       m_dxPort(ReadHiddenSetting(services.store, kWsjtPort)),
-      m_dxAddress(*ParseIpv4(kDefaultWsjtAddress)) {
+      m_dxAddress(*ParseIpv4(kWsjtAddress.defaultValue)) {
     // A malformed address reads as the default, as any malformed setting does.
     if (const std::optional<std::uint32_t> address =
             ParseIpv4(ReadHiddenSetting(services.store, kWsjtAddress))) {
