@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvalen {
@@ -10,6 +11,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> argb;  // row by row, top first, 0xAARRGGBB
+    std::string name;  // UTF-8: what a button showing it is called (tooltip, screen readers)
 };
 
 // Finds the picture of a resource number; an empty picture when unknown.

@@ -176,8 +176,9 @@ static_assert(IsWellFormed(kConfigBitmap, 19) && std::size(kConfigBitmap) == 19)
 static_assert(IsWellFormed(kBrowseBitmap, 19) && std::size(kBrowseBitmap) == 19);
 
 template <std::size_t Height>
-Picture Decode(const std::string_view (&rows)[Height]) {
+Picture Decode(const std::string_view (&rows)[Height], std::string_view name) {
     Picture p;
+    p.name = name;
     p.width = static_cast<int>(rows[0].size());
     p.height = static_cast<int>(Height);
     p.argb.reserve(rows[0].size() * Height);
@@ -198,10 +199,10 @@ struct Resource {
 
 const Picture& PictureResource(int resourceId) {
     static const std::array<Resource, 4> resources{{
-        {IDR_MAINFRAME, Decode(kProgramIcon)},
-        {IDB_ABOUT, Decode(kAboutBitmap)},
-        {IDB_CONFIG, Decode(kConfigBitmap)},
-        {IDB_BROWSE, Decode(kBrowseBitmap)},
+        {IDR_MAINFRAME, Decode(kProgramIcon, "Orvalen")},
+        {IDB_ABOUT, Decode(kAboutBitmap, "À propos")},
+        {IDB_CONFIG, Decode(kConfigBitmap, "Configuration")},
+        {IDB_BROWSE, Decode(kBrowseBitmap, "Parcourir")},
     }};
     static const Picture none;
     for (const Resource& r : resources) {

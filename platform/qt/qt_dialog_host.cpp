@@ -2,7 +2,9 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 #include "platform/qt/control_text.h"
 #include "platform/qt/qt_painter.h"
@@ -109,10 +112,13 @@ QImage ToImage(const Picture& picture) {
     return image;
 }
 
-// A picture button shows its picture, at its own size, and no text.
+// A picture button shows its picture, at its own size, and no text; the
+// picture's name is its tooltip and its name for assistive technologies.
 void ShowPicture(QPushButton& button, const Picture& picture) {
     const QImage image = ToImage(picture);
     button.setText(QString());
+    button.setToolTip(ToQt(picture.name));
+    button.setAccessibleName(ToQt(picture.name));
     button.setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     if (!image.isNull()) {
         button.setIconSize(image.size());
@@ -185,6 +191,33 @@ class GroupFrame : public QWidget {
     int m_flags = Qt::AlignLeft | Qt::AlignTop;
     QWidget* m_target = nullptr;
     int m_shortcut = 0;
+};
+
+// A radio button whose arrow keys stay in its template group (the host moves
+// the focus and clicks, as the dialogs the templates come from do).
+class GroupRadio : public QRadioButton {
+  public:
+    GroupRadio(QWidget* parent, std::function<void(bool forward)> move)
+        : QRadioButton(parent), m_move(std::move(move)) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                m_move(false);
+                return;
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                m_move(true);
+                return;
+            default:
+                QRadioButton::keyPressEvent(e);
+        }
+    }
+
+  private:
+    std::function<void(bool)> m_move;
 };
 
 // The picture box: an off-screen image of its own size that the dialog draws
@@ -417,6 +450,9 @@ void QtDialogHost::Build(QWidget* owner) {
         ConnectSignals(c);
     }
 
+    MakeRadioGroups();
+    NameForAssistiveTechnologies();
+
     // Our font's texts run wider than the templates were drawn for: the
     // horizontal unit grows, for the whole layout alike, until every text is
     // whole.
@@ -519,8 +555,15 @@ void QtDialogHost::MakeWidget(Control& control) {
             w->setFocusPolicy(takesFocus);
             break;
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(parent);
-            radio->setAutoExclusive(false);  // groups are the template's, see ClickRadio
+            auto* radio = new GroupRadio(parent, [this, key = control.key](bool forward) {
+                if (const Control* from = Find(key)) {
+                    MoveInRadioGroup(*from, forward);
+                }
+            });
+            // Auto-exclusive, so that it is a radio button to assistive
+            // technologies too; its group (below) keeps Qt from making every
+            // radio button of the window one group. See ClickRadio.
+            radio->setAutoExclusive(true);
             radio->setFocusPolicy(takesFocus);
             w = radio;
             break;
@@ -660,24 +703,194 @@ void QtDialogHost::ConnectSignals(Control& c) {
     }
 }
 
-// An automatic radio button: it checks itself and clears the others of its
-// group, which runs from a group-starting control to before the next one.
-void QtDialogHost::ClickRadio(const Control& clicked) {
-    const auto at = static_cast<std::size_t>(&clicked - m_controls.data());
+// A group runs from a group-starting control to before the next one.
+std::pair<std::size_t, std::size_t> QtDialogHost::GroupOf(std::size_t at) const {
     std::size_t first = at;
     while (first > 0 && !(m_controls[first].layout->style & ctl::kGroup)) {
         --first;
     }
-    for (std::size_t i = first; i < m_controls.size(); ++i) {
-        const Control& c = m_controls[i];
-        if (i != first && (c.layout->style & ctl::kGroup)) {
+    std::size_t end = first + 1;
+    while (end < m_controls.size() && !(m_controls[end].layout->style & ctl::kGroup)) {
+        ++end;
+    }
+    return {first, end};
+}
+
+std::size_t QtDialogHost::IndexOf(const Control& c) const {
+    return static_cast<std::size_t>(&c - m_controls.data());
+}
+
+// Each template group of radio buttons in a group of its own that enforces
+// nothing: ClickRadio does, as the original platform does, so that the
+// program may also clear every button of a group.
+void QtDialogHost::MakeRadioGroups() {
+    for (std::size_t i = 0; i < m_controls.size();) {
+        const auto [first, end] = GroupOf(i);
+        QButtonGroup* group = nullptr;
+        for (std::size_t j = first; j < end; ++j) {
+            if (m_controls[j].layout->kind != ControlKind::RadioButton) {
+                continue;
+            }
+            if (group == nullptr) {
+                group = new QButtonGroup(m_window.get());
+                group->setExclusive(false);
+            }
+            auto* radio = static_cast<QAbstractButton*>(m_controls[j].widget);
+            group->addButton(radio);
+            QObject::connect(radio, &QAbstractButton::toggled, m_window.get(),
+                             [this, j] { UpdateRadioTabStop(j); });
+        }
+        if (group != nullptr) {
+            UpdateRadioTabStop(first);
+        }
+        i = end;
+    }
+}
+
+// Tab enters a radio group on its checked button (the first enabled one when
+// none is checked); the others are reached with the arrow keys.
+void QtDialogHost::UpdateRadioTabStop(std::size_t anyInGroup) {
+    const auto [first, end] = GroupOf(anyInGroup);
+    std::size_t stop = end;
+    std::size_t firstRadio = end;
+    for (std::size_t j = first; j < end; ++j) {
+        const Control& c = m_controls[j];
+        if (c.layout->kind != ControlKind::RadioButton) {
+            continue;
+        }
+        firstRadio = std::min(firstRadio, j);
+        if (static_cast<QAbstractButton*>(c.widget)->isChecked()) {
+            stop = j;
             break;
         }
+        if (stop == end && c.widget->isEnabledTo(m_window.get())) {
+            stop = j;
+        }
+    }
+    if (stop == end) {
+        stop = firstRadio;
+    }
+    for (std::size_t j = first; j < end; ++j) {
+        if (m_controls[j].layout->kind == ControlKind::RadioButton) {
+            m_controls[j].widget->setFocusPolicy(j == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+}
+
+// An automatic radio button: it checks itself and clears the others of its
+// group.
+void QtDialogHost::ClickRadio(const Control& clicked) {
+    const std::size_t at = IndexOf(clicked);
+    const auto [first, end] = GroupOf(at);
+    for (std::size_t i = first; i < end; ++i) {
+        const Control& c = m_controls[i];
         if (c.layout->kind == ControlKind::RadioButton) {
             static_cast<QAbstractButton*>(c.widget)->setChecked(i == at);
         }
     }
     Notify(clicked.layout->id, BN_CLICKED);
+}
+
+// The arrow keys: the next (or previous) enabled radio button of the group,
+// round at the ends, takes the focus and is clicked; the focus never leaves
+// the group.
+void QtDialogHost::MoveInRadioGroup(const Control& from, bool forward) {
+    if (m_closing) {
+        return;
+    }
+    const std::size_t at = IndexOf(from);
+    const auto [first, end] = GroupOf(at);
+    const std::size_t count = end - first;
+    for (std::size_t step = 1; step < count; ++step) {
+        const std::size_t i = first + (at - first + (forward ? step : count - step)) % count;
+        const Control& c = m_controls[i];
+        if (c.layout->kind == ControlKind::RadioButton && c.widget->isEnabled() &&
+            !c.widget->isHidden()) {
+            c.widget->setFocus(Qt::TabFocusReason);
+            MoveLogicalFocus(c.key);
+            ClickRadio(c);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Letters make a label a name; "°", "'" and "\"" are the unit marks of a
+// coordinate line.
+bool HasLetter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+QString LabelName(const std::string& text) {
+    QString name = ToQt(StripMnemonic(text)).trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
+// In a coordinate line the field after a unit mark holds the next part.
+QString PartAfterMark(const QString& mark) {
+    if (mark == QStringLiteral("°")) {
+        return QStringLiteral("minutes");
+    }
+    if (mark == QStringLiteral("'")) {
+        return QStringLiteral("secondes");
+    }
+    if (mark == QStringLiteral("\"")) {
+        return QStringLiteral("hémisphère");
+    }
+    return {};
+}
+
+bool Inside(const ControlTemplate& box, const ControlTemplate& c) {
+    return c.x >= box.x && c.y >= box.y && c.x + c.cx <= box.x + box.cx &&
+           c.y + c.cy <= box.y + box.cy;
+}
+
+}  // namespace
+
+// What a screen reader says of each control: an edit or list is named by the
+// label (or group box) before it in template order, a picture button by its
+// picture, a picture box by its template text; a control inside a group box
+// is described by the box's title ("Local", "Correspondant").
+void QtDialogHost::NameForAssistiveTechnologies() {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        Control& c = m_controls[i];
+        const ControlKind kind = c.layout->kind;
+        if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
+            QString part;
+            QString name;
+            for (std::size_t j = i; j-- > 0;) {
+                const ControlTemplate& before = *m_controls[j].layout;
+                if (before.kind != ControlKind::Label && before.kind != ControlKind::GroupBox) {
+                    continue;
+                }
+                const QString text = LabelName(before.text);
+                if (HasLetter(text)) {
+                    name = text;
+                    break;
+                }
+                if (j + 1 == i) {
+                    part = PartAfterMark(text);
+                }
+            }
+            c.widget->setAccessibleName(part.isEmpty() ? name : name + QStringLiteral(", ") + part);
+        } else if (kind == ControlKind::PictureBox) {
+            c.widget->setAccessibleName(LabelName(c.layout->text));
+        }
+        if (kind == ControlKind::GroupBox || kind == ControlKind::Label) {
+            continue;
+        }
+        for (std::size_t j = i; j-- > 0;) {
+            const ControlTemplate& box = *m_controls[j].layout;
+            if (box.kind == ControlKind::GroupBox && Inside(box, *c.layout)) {
+                c.widget->setAccessibleDescription(LabelName(box.text));
+                break;
+            }
+        }
+    }
 }
 
 // ---- lookup ----
@@ -879,6 +1092,9 @@ void QtDialogHost::SetEnabled(int key, bool enabled) {
     if (Control* c = Find(key)) {
         const FocusFreeze freeze(*this);
         c->widget->setEnabled(enabled);
+        if (c->layout->kind == ControlKind::RadioButton) {
+            UpdateRadioTabStop(IndexOf(*c));
+        }
     }
 }
 

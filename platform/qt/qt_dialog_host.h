@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -141,6 +142,12 @@ class QtDialogHost : public DialogHost {
     void ShowText(Control& c);
     void ConnectSignals(Control& c);
     void ClickRadio(const Control& c);
+    std::pair<std::size_t, std::size_t> GroupOf(std::size_t at) const;  // [first, end)
+    std::size_t IndexOf(const Control& c) const;
+    void MakeRadioGroups();
+    void UpdateRadioTabStop(std::size_t anyInGroup);
+    void MoveInRadioGroup(const Control& from, bool forward);
+    void NameForAssistiveTechnologies();
 
     Control* Find(int key);
     const Control* Find(int key) const;

@@ -60,7 +60,10 @@ void ExpectWidgetMatches(const ControlTemplate& c, QWidget* w, const DialogUnits
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(c.kind == ControlKind::CheckBox, qobject_cast<QCheckBox*>(w) != nullptr);
             EXPECT_EQ(Utf8(button->text()), c.text);
-            EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, tabStop);
+            // Nothing is checked yet: Tab stops at the first button of each
+            // radio group, the coordinate form's too.
+            EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0,
+                      c.kind == ControlKind::RadioButton ? (c.style & ctl::kGroup) != 0 : tabStop);
             break;
         }
         case ControlKind::PushButton:
