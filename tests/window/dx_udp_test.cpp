@@ -71,8 +71,8 @@ std::vector<std::uint8_t> Next(DatagramSocket& socket, EventfdWakeEvent& wake,
     std::size_t size = 0;
     for (auto waited = 0ms; waited < limit; waited += 10ms) {
         if (socket.Receive(buffer, size)) {
-            buffer.resize(size);
-            return buffer;
+            // A copy, not resize: g++ 12 misreads the shrinking resize as an overflow.
+            return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size)};
         }
         if (wake.WaitFor(10ms)) {
             break;
