@@ -113,10 +113,12 @@ PenSpec ToPenSpec(const PenDef& d, const Affine& toDevice) {
         wanted.style = PenStyle::Null;
         return wanted;
     }
-    // Logical widths scale with the mapping; nothing is thinner than a pixel.
+    // Logical widths scale with the mapping; nothing is thinner than a pixel,
+    // and lines of a pixel or less are drawn as the device's own thin lines.
     const double scale = std::sqrt(std::abs(toDevice.Det()));
     const double width = geometric && d.width > 0 ? d.width * scale : 1.0;
     wanted.width = std::clamp(std::isnan(width) ? 1.0 : width, 1.0, kMaxPenWidth);
+    wanted.thin = !(width > 1.0);
     // Plain pens wider than one unit are always solid.
     const bool styled = d.extended || d.width <= 1;
     switch (styled ? style : kPsSolid) {
@@ -125,8 +127,10 @@ PenSpec ToPenSpec(const PenDef& d, const Affine& toDevice) {
             wanted.style = PenStyle::Dash;
             break;
         case kPsDot:
-        case kPsAlternate:
             wanted.style = PenStyle::Dot;
+            break;
+        case kPsAlternate:
+            wanted.style = PenStyle::Alternate;
             break;
         case kPsDashDot:
             wanted.style = PenStyle::DashDot;
@@ -181,7 +185,67 @@ FontSpec ToFontSpec(const FontDef& d, const Affine& m) {
     wanted.underline = d.underline;
     wanted.strikeOut = d.strikeOut;
     wanted.fixedPitch = d.fixedPitch;
+    const double width = std::abs(double(d.width)) * xScale;
+    wanted.width = std::clamp(std::isnan(width) ? 0.0 : width, 0.0, kMaxFontHeight * kMaxStretch);
     return wanted;
+}
+
+}  // namespace emf
+
+namespace emf {
+namespace {
+
+// Truth tables: a mix's number is its table over (S, D), bit 2 S + D; a
+// three-input operation's index (bits 16 to 23 of its code) is its table
+// over (P, S, D), bit 4 P + 2 S + D.
+constexpr std::uint32_t kRopIndexShift = 16;
+constexpr std::uint32_t kMergeCopy = 0xC0;  // P & S
+constexpr std::uint32_t kSrcCopy = 0xCC;
+
+Mix MixOfTable(std::uint32_t table) {
+    return static_cast<Mix>(table & 0xF);
+}
+
+}  // namespace
+
+BlockOp ClassifyRop3(std::uint32_t rop, bool hasSource) {
+    const std::uint32_t index = rop >> kRopIndexShift & 0xFF;
+    const std::uint32_t withoutP = index & 0xF, withP = index >> 4;
+    // Keep the bits where S is 0 (table bits 0, 1 and 4, 5), in (P, D) order.
+    const std::uint32_t sourceless = (index & 0x3) | (index >> 2 & 0xC);
+    const bool usesP = withoutP != withP;
+    const bool usesS = (index & 0x33) != (index >> 2 & 0x33);
+    if (!usesS) {
+        return {BlockOp::Kind::Fill, MixOfTable(sourceless)};
+    }
+    if (!hasSource) {
+        return {BlockOp::Kind::Fill, Mix::Nop};
+    }
+    if (!usesP) {
+        return {BlockOp::Kind::Image, MixOfTable(withoutP)};
+    }
+    if (index == kMergeCopy) {
+        return {BlockOp::Kind::ImageAndBrush, Mix::Copy};
+    }
+    return {BlockOp::Kind::Image, MixOfTable(kSrcCopy)};
+}
+
+std::optional<Mix> MixOfRop2(std::uint32_t rop2) {
+    constexpr std::uint32_t kFirst = 1, kLast = 16;
+    if (rop2 < kFirst || rop2 > kLast) {
+        return std::nullopt;
+    }
+    return MixOfTable(rop2 - kFirst);
+}
+
+bool MixReadsSurface(Mix mix) {
+    const auto t = static_cast<std::uint32_t>(mix);
+    return ((t ^ t >> 1) & 0x5) != 0;  // a table bit changes with D
+}
+
+bool MixUsesSource(Mix mix) {
+    const auto t = static_cast<std::uint32_t>(mix);
+    return ((t ^ t >> 2) & 0x3) != 0;  // a table bit changes with S
 }
 
 }  // namespace emf

@@ -33,4 +33,27 @@ FontSpec ToFontSpec(const FontDef& font, const Affine& toDevice);
 
 }  // namespace emf
 
+namespace emf {
+
+// A raster operation of three inputs (brush P, source S, surface D), as far
+// as the painter's two-input mixes express it.
+struct BlockOp {
+    enum class Kind {
+        Image,          // the source, mixed with the surface
+        ImageAndBrush,  // the source masked with the brush's colour, copied
+        Fill,           // the brush, mixed with the surface
+    };
+    Kind kind;
+    Mix mix;
+};
+
+// Operations that need all three inputs fall back to copying the source.
+BlockOp ClassifyRop3(std::uint32_t rop, bool hasSource);
+// Mix of a two-input code as the line-mixing setting numbers them (1 to 16).
+std::optional<Mix> MixOfRop2(std::uint32_t rop2);
+bool MixReadsSurface(Mix mix);
+bool MixUsesSource(Mix mix);
+
+}  // namespace emf
+
 }  // namespace orvalen

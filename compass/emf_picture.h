@@ -33,6 +33,8 @@ enum RecordType : std::uint32_t {
     kSetMapMode = 17,
     kSetBkMode = 18,
     kSetPolyFillMode = 19,
+    kSetPixelV = 15,
+    kSetRop2 = 20,
     kSetTextAlign = 22,
     kSetTextColor = 24,
     kSetBkColor = 25,
@@ -70,6 +72,7 @@ enum RecordType : std::uint32_t {
     kComment = 70,
     kExtSelectClipRgn = 75,
     kBitBlt = 76,
+    kStretchBlt = 77,
     kStretchDiBits = 81,
     kExtCreateFontIndirectW = 82,
     kExtTextOutA = 83,
@@ -81,6 +84,8 @@ enum RecordType : std::uint32_t {
     kPolylineTo16 = 89,
     kPolyPolyline16 = 90,
     kPolyPolygon16 = 91,
+    kCreateMonoBrush = 93,
+    kCreateDibPatternBrushPt = 94,
     kExtCreatePen = 95,
 };
 
@@ -140,7 +145,8 @@ enum class SettingKind {
     TextAlign,
     TextColour,
     BkColour,
-    ArcDirection
+    ArcDirection,
+    Rop2
 };
 struct Setting {
     SettingKind kind;
@@ -180,16 +186,22 @@ struct PenDef {
     bool hollowBrush;
 };
 
+inline constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
 struct BrushDef {
     std::uint32_t style;
     Rgb colour;
     std::uint32_t hatch;
+    std::uint32_t pattern = kNoImage;  // index in EmfPicture::images
+    bool monochrome =
+        false;  // the pattern's dark pixels take the text colour, light ones the background
 };
 
 struct FontDef {
     std::int32_t height, escapement, weight;
     bool italic, underline, strikeOut, fixedPitch;
-    std::string face;  // UTF-8
+    std::string face;          // UTF-8
+    std::int32_t width = 0;    // average character width; 0 the face's own
+    std::uint8_t charset = 0;  // 2: a symbol font's own encoding
 };
 
 struct CreateObject {
@@ -236,21 +248,36 @@ struct PatBlt {
     std::uint32_t rop;
 };
 
+// A block from a source bitmap, combined with the surface by a raster
+// operation of source, brush and surface.
 struct Bitmap {
     RectL dest;           // left, top, width, height in logical units
     std::uint32_t image;  // index in EmfPicture::images
+    std::uint32_t rop;
+};
+
+struct Pixel {
+    PointL p;
+    Rgb colour;
+};
+
+// The characters of a text record, kept apart so that records stay small.
+struct TextContent {
+    std::u32string chars;
+    std::vector<std::int32_t> advances;  // logical units, one per character, or none
 };
 
 struct Text {
     PointL reference;
     std::uint32_t options;
     RectL rect;
-    std::string text;  // UTF-8
+    std::uint32_t content;  // index in EmfPicture::texts
 };
 
-using Record = std::variant<Poly, PolyPoly, Extent, Origin, ScaleExtent, Setting, MoveTo, LineTo,
-                            ClipRect, SaveDc, RestoreDc, WorldTransform, CreateObject, SelectObject,
-                            DeleteObject, Box, AngleArc, PathOp, ClipRegion, PatBlt, Bitmap, Text>;
+using Record =
+    std::variant<Poly, PolyPoly, Extent, Origin, ScaleExtent, Setting, MoveTo, LineTo, ClipRect,
+                 SaveDc, RestoreDc, WorldTransform, CreateObject, SelectObject, DeleteObject, Box,
+                 AngleArc, PathOp, ClipRegion, PatBlt, Bitmap, Pixel, Text>;
 
 }  // namespace emf
 
@@ -267,6 +294,9 @@ class EmfPicture {
     std::vector<std::uint32_t> polyCounts;
     std::vector<emf::RectL> rects;
     std::vector<Picture> images;
+    std::vector<emf::TextContent> texts;
+    // Some record combines its colours with what the surface already shows.
+    bool readsSurface = false;
 };
 
 }  // namespace orvalen

@@ -11,6 +11,7 @@
 #include "compass/emf_geometry.h"
 #include "compass/emf_objects.h"
 #include "compass/emf_picture.h"
+#include "compass/emf_text.h"
 #include "compass/emf_transform.h"
 
 namespace orvalen {
@@ -33,7 +34,6 @@ constexpr std::uint32_t kClockwise = 2;
 constexpr std::uint32_t kTaUpdateCp = 1, kTaHMask = 6, kTaRight = 2, kTaCentre = 6;
 constexpr std::uint32_t kTaVMask = 24, kTaBottom = 8, kTaBaseline = 24;
 constexpr std::uint32_t kEtoOpaque = 2, kEtoClipped = 4;
-constexpr std::uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
 enum TransformMode : std::uint32_t {
     kMwtIdentity = 1,
     kMwtLeftMultiply = 2,
@@ -43,9 +43,24 @@ enum TransformMode : std::uint32_t {
 constexpr std::size_t kMaxSaveDepth = 256;
 constexpr std::size_t kMaxClipSteps = 64;
 constexpr std::size_t kMaxPathPoints = 1'000'000;
-// Each drawing costs the painter up to a few tens of microseconds on a compass
-// box; past this many a play stops, so that no file holds the window for long.
-constexpr std::size_t kMaxDrawings = 20'000;
+// What drawing costs the painter, in units of about a microsecond at the
+// window's size: each drawing, each point of its figures, each character and
+// each bitmap pixel adds its share. A play stops at the first drawing that
+// would go past the budget, so that no file holds the window for long; empty
+// texts and tiny fills cost little, a single huge record what it costs.
+// Strokes and fills cost by the length of their figures on the surface too,
+// since the rasteriser walks every pixel row that an edge spans.
+constexpr std::size_t kWorkBudget = 250'000;
+constexpr std::size_t kDrawingCost = 8;
+constexpr std::size_t kPointsPerUnit = 4;
+constexpr std::size_t kCharacterCost = 4;
+constexpr std::size_t kPixelsPerUnit = 64;
+constexpr double kThinStrokePerPixel = 1.0 / 128;
+constexpr double kWideStrokePerPixel = 1.0 / 4;
+constexpr double kWideStrokePerPixelAndWidth = 1.0 / 512;
+constexpr double kFillPerPixel = 1.0 / 16;
+
+constexpr Rgb kPaper{255, 255, 255};
 
 // The state that saving and restoring covers.
 struct DcState {
@@ -60,6 +75,7 @@ struct DcState {
     FillRule fillRule = FillRule::Alternate;
     std::uint32_t textAlign = 0;
     bool clockwise = false;
+    Mix mix = Mix::Copy;                                // of pens and brushes
     std::shared_ptr<const std::vector<ClipStep>> clip;  // none: the whole surface
     PointD current;                                     // logical
 };
@@ -91,6 +107,7 @@ class Player {
     void operator()(const ClipRegion& r);
     void operator()(const PatBlt& r);
     void operator()(const Bitmap& r);
+    void operator()(const Pixel& r);
     void operator()(const Text& r);
 
   private:
@@ -111,11 +128,15 @@ class Player {
     void DrawPoints(const PointRun& run, bool close, PathPaint paint);
 
     PenSpec CurrentPen() { return ToPenSpec(m_dc.pen, ToDevice()); }
-    BrushSpec CurrentBrush() const { return ToBrushSpec(m_dc.brush); }
+    BrushSpec CurrentBrush();
     FontSpec CurrentFont() { return ToFontSpec(m_dc.font, ToDevice()); }
     void SendPen(const PenSpec& pen);
     void SendBrush(const BrushSpec& brush);
     void SendBackground();
+    void SendMix(Mix mix);
+    // Takes `cost` from the budget; false, and the play stops, when it would run out.
+    bool Afford(std::size_t cost);
+    double VisibleLength(const PathData& path) const;
     // Clip changes reach the painter just before the next drawing, so that
     // runs of changes cost one clip computation.
     void ClipChanged() { m_clipPending = true; }
@@ -125,6 +146,7 @@ class Player {
 
     Painter& m_painter;
     const EmfPicture& m_pic;
+    TargetRect m_target;
     Affine m_base;  // reference-device pixels to the target surface
     DcState m_dc;
     std::vector<DcState> m_saved;
@@ -142,16 +164,36 @@ class Player {
     std::optional<std::pair<bool, Rgb>> m_sentBackground;
     bool m_clipPending = false;
     bool m_clipSent = false;
-    std::size_t m_drawings = 0;
+    std::optional<Mix> m_sentMix;
+    std::size_t m_work = 0;
+    bool m_stopped = false;
+    // The last monochrome pattern coloured for use: its image and colours.
+    struct ColouredPattern {
+        std::uint32_t image;
+        Rgb foreground, background;
+        std::shared_ptr<const Picture> picture;
+    };
+    std::optional<ColouredPattern> m_pattern;
 };
 
 Player::Player(Painter& painter, const EmfPicture& pic, const TargetRect& target)
-    : m_painter(painter), m_pic(pic), m_base(FrameToTarget(pic, target)) {}
+    : m_painter(painter), m_pic(pic), m_target(target), m_base(FrameToTarget(pic, target)) {}
 
 void Player::Play() {
     m_painter.SetClip({});
+    if (m_pic.readsSurface) {
+        // What mixes with the surface finds paper, as on a printed page.
+        PathData page;
+        page.MoveTo({double(m_target.left), double(m_target.top)});
+        page.LineTo({double(m_target.right), double(m_target.top)});
+        page.LineTo({double(m_target.right), double(m_target.bottom)});
+        page.LineTo({double(m_target.left), double(m_target.bottom)});
+        page.Close();
+        SendBrush(BrushSpec{false, kPaper, HatchStyle::None});
+        m_painter.DrawPath(page, FillRule::Winding, PathPaint::Fill);
+    }
     for (const Record& record : m_pic.records) {
-        if (m_drawings >= kMaxDrawings) {
+        if (m_stopped) {
             break;
         }
         std::visit(*this, record);
@@ -197,9 +239,20 @@ void Player::Finish(PathPaint paint) {
     if (fill) {
         SendBrush(brush);
     }
+    const std::size_t points = m_scratch.Points().size();
+    const double length = VisibleLength(m_scratch);
+    double perPixel = fill ? kFillPerPixel : 0;
+    if (stroke) {
+        perPixel += pen.thin ? kThinStrokePerPixel
+                             : kWideStrokePerPixel + pen.width * kWideStrokePerPixelAndWidth;
+    }
+    if (!Afford(kDrawingCost + points / kPointsPerUnit +
+                static_cast<std::size_t>(std::min(length * perPixel, double(kWorkBudget))))) {
+        return;
+    }
     SendBackground();
+    SendMix(m_dc.mix);
     SendClip();
-    ++m_drawings;
     m_painter.DrawPath(m_scratch, m_dc.fillRule,
                        fill && stroke ? PathPaint::FillAndStroke
                        : fill         ? PathPaint::Fill
@@ -235,6 +288,87 @@ void Player::SendBackground() {
         m_painter.SetBackground(background.first, background.second);
         m_sentBackground = background;
     }
+}
+
+void Player::SendMix(Mix mix) {
+    if (m_sentMix != mix) {
+        m_painter.SetMix(mix);
+        m_sentMix = mix;
+    }
+}
+
+double Player::VisibleLength(const PathData& path) const {
+    // Beyond the surface's own span the painter cuts a segment short.
+    const double most = 2.0 * (std::abs(double(m_target.right) - m_target.left) +
+                               std::abs(double(m_target.bottom) - m_target.top));
+    const std::vector<PointD>& p = path.Points();
+    double length = 0;
+    PointD last, start;
+    std::size_t i = 0;
+    auto step = [&](PointD to) {
+        length += std::min(std::hypot(to.x - last.x, to.y - last.y), most);
+        last = to;
+    };
+    for (const PathData::Verb verb : path.Verbs()) {
+        switch (verb) {
+            case PathData::Verb::Move:
+                last = start = p[i++];
+                break;
+            case PathData::Verb::Line:
+                step(p[i++]);
+                break;
+            case PathData::Verb::Cubic:  // the control polygon is at least as long
+                step(p[i]);
+                step(p[i + 1]);
+                step(p[i + 2]);
+                i += 3;
+                break;
+            case PathData::Verb::Close:
+                step(start);
+                break;
+        }
+    }
+    return length;
+}
+
+bool Player::Afford(std::size_t cost) {
+    if (cost > kWorkBudget - m_work) {
+        m_stopped = true;
+        return false;
+    }
+    m_work += cost;
+    return true;
+}
+
+BrushSpec Player::CurrentBrush() {
+    const BrushDef& d = m_dc.brush;
+    BrushSpec wanted = ToBrushSpec(d);
+    if (d.pattern >= m_pic.images.size()) {
+        return wanted;
+    }
+    const Picture& image = m_pic.images[d.pattern];
+    if (!d.monochrome) {
+        // Shares the picture's own image: the picture outlives the play.
+        wanted.pattern = std::shared_ptr<const Picture>(std::shared_ptr<const Picture>(), &image);
+        return wanted;
+    }
+    // Dark pixels take the text colour and light ones the background, as drawn now.
+    const Rgb fore = m_dc.textColour, back = m_dc.bkColour;
+    if (!m_pattern || m_pattern->image != d.pattern || m_pattern->foreground != fore ||
+        m_pattern->background != back) {
+        auto coloured = std::make_shared<Picture>(image);
+        auto argb = [](Rgb c) {
+            return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+        };
+        for (std::uint32_t& p : coloured->argb) {
+            const std::uint32_t sum = (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+            constexpr std::uint32_t kHalfOfThreeChannels = 3 * 255 / 2;
+            p = sum <= kHalfOfThreeChannels ? argb(fore) : argb(back);
+        }
+        m_pattern = ColouredPattern{d.pattern, fore, back, std::move(coloured)};
+    }
+    wanted.pattern = m_pattern->picture;
+    return wanted;
 }
 
 void Player::SendClip() {
@@ -427,6 +561,11 @@ void Player::operator()(const Setting& r) {
         }
         case SettingKind::ArcDirection:
             m_dc.clockwise = r.value == kClockwise;
+            return;
+        case SettingKind::Rop2:
+            if (const std::optional<Mix> mix = MixOfRop2(r.value)) {
+                m_dc.mix = *mix;
+            }
             return;
     }
 }
@@ -686,47 +825,112 @@ void Player::operator()(const ClipRegion& r) {
 }
 
 void Player::operator()(const PatBlt& r) {
-    BrushSpec brush;
-    if (r.rop == kPatCopy) {
-        brush = CurrentBrush();
-    } else if (r.rop == kBlackness || r.rop == kWhiteness) {
-        const std::uint8_t v = r.rop == kBlackness ? 0 : 255;
-        brush.colour = {v, v, v};
-    } else {
-        return;  // operations that mix with the surface are not drawn
+    const BlockOp op = ClassifyRop3(r.rop, false);
+    if (op.mix == Mix::Nop) {
+        return;
     }
+    // Mixes that ignore the brush still need one to paint with.
+    const bool usesBrush = MixUsesSource(op.mix);
+    const BrushSpec brush = usesBrush ? CurrentBrush() : BrushSpec{};
     if (brush.hollow) {
         return;
     }
     PathData area;
     const double x = r.dest.left, y = r.dest.top;
     AppendRect(area, ToDevice(), x, y, x + r.dest.right, y + r.dest.bottom);
+    if (!Afford(kDrawingCost)) {
+        return;
+    }
     SendBrush(brush);
     SendBackground();
+    SendMix(op.mix);
     SendClip();
-    ++m_drawings;
     m_painter.DrawPath(area, FillRule::Winding, PathPaint::Fill);
 }
 
 void Player::operator()(const Bitmap& r) {
+    const Picture& image = m_pic.images[r.image];
+    const BlockOp op = ClassifyRop3(r.rop, true);
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    if (!Afford(kDrawingCost + pixels / kPixelsPerUnit)) {
+        return;
+    }
     const Affine& m = ToDevice();
+    const PointD origin = Map(r.dest.left, r.dest.top);
+    const PointD xEdge = Clamp(m.Linear(r.dest.right, 0)),
+                 yEdge = Clamp(m.Linear(0, r.dest.bottom));
+    SendMix(op.mix);
     SendClip();
-    ++m_drawings;
-    m_painter.DrawImage(m_pic.images[r.image], Map(r.dest.left, r.dest.top),
-                        Clamp(m.Linear(r.dest.right, 0)), Clamp(m.Linear(0, r.dest.bottom)));
+    if (op.kind != BlockOp::Kind::ImageAndBrush) {
+        m_painter.DrawImage(image, origin, xEdge, yEdge);
+        return;
+    }
+    // The source masked with the brush's colour, bit by bit.
+    const Rgb c = CurrentBrush().colour;
+    const std::uint32_t mask =
+        0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    Picture masked = image;
+    for (std::uint32_t& argb : masked.argb) {
+        argb &= mask;
+    }
+    m_painter.DrawImage(masked, origin, xEdge, yEdge);
+}
+
+void Player::operator()(const Pixel& r) {
+    if (m_pathState == PathState::Open || !Afford(kDrawingCost)) {
+        return;
+    }
+    // The pixel nearest to the point.
+    const PointD p = Map(r.p);
+    const double x = std::floor(p.x + 0.5), y = std::floor(p.y + 0.5);
+    PathData square;
+    square.MoveTo({x, y});
+    square.LineTo({x + 1, y});
+    square.LineTo({x + 1, y + 1});
+    square.LineTo({x, y + 1});
+    square.Close();
+    SendBrush(BrushSpec{false, r.colour, HatchStyle::None});
+    SendMix(Mix::Copy);
+    SendClip();
+    m_painter.DrawPath(square, FillRule::Winding, PathPaint::Fill);
 }
 
 void Player::operator()(const Text& r) {
     if (m_pathState == PathState::Open) {
         return;
     }
+    const TextContent& content = m_pic.texts[r.content];
+    const bool opaque = (r.options & kEtoOpaque) != 0;
+    // Empty texts that fill nothing cost nothing: files use them by the thousand.
+    if (content.chars.empty() && !opaque) {
+        return;
+    }
+    if (!Afford(kDrawingCost + content.chars.size() * kCharacterCost)) {
+        return;
+    }
     const bool fromCurrent = (m_dc.textAlign & kTaUpdateCp) != 0;
+    const Affine& m = ToDevice();
     TextRun run;
     run.origin = fromCurrent ? Map(m_dc.current) : Map(r.reference);
-    run.text = r.text;
     run.font = CurrentFont();
-    const Affine& m = ToDevice();
+    const SymbolFont symbols = SymbolFontOf(m_dc.font.face, m_dc.font.charset);
+    if (symbols == SymbolFont::None) {
+        run.text = ToUtf8(content.chars);
+    } else {
+        std::u32string mapped = content.chars;
+        for (char32_t& c : mapped) {
+            c = SymbolToUnicode(symbols, c);
+        }
+        run.text = ToUtf8(mapped);
+        run.font.face = kSymbolFace;
+    }
+    // The escapement turns counter-clockwise as seen on the surface, glyphs
+    // upright, whichever way the mapping runs y, in both graphics modes.
     run.angle = m_dc.font.escapement * kPi / 1800 + std::atan2(-m.m12, m.m11);
+    const double xScale = std::hypot(m.m11, m.m12);
+    for (const std::int32_t a : content.advances) {
+        run.advances.push_back(Clamp(a * xScale));
+    }
     const std::uint32_t h = m_dc.textAlign & kTaHMask, v = m_dc.textAlign & kTaVMask;
     run.hAlign = h == kTaCentre  ? TextHAlign::Centre
                  : h == kTaRight ? TextHAlign::Right
@@ -738,8 +942,9 @@ void Player::operator()(const Text& r) {
 
     PathData box;
     AppendRect(box, ToDevice(), r.rect.left, r.rect.top, r.rect.right, r.rect.bottom);
+    SendMix(Mix::Copy);  // text ignores the line mix
     SendClip();
-    if (r.options & kEtoOpaque) {
+    if (opaque) {
         SendBrush(BrushSpec{false, m_dc.bkColour, HatchStyle::None});
         m_painter.DrawPath(box, FillRule::Winding, PathPaint::Fill);
     }
@@ -751,8 +956,7 @@ void Player::operator()(const Text& r) {
         m_painter.SetClip(steps);
         m_clipSent = true;
     }
-    if (run.font.height > 0) {
-        ++m_drawings;
+    if (run.font.height > 0 && !run.text.empty()) {
         m_painter.DrawText(run);
     }
     if (clipped) {

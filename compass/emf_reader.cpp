@@ -10,7 +10,9 @@
 
 #include "compass/emf.h"
 #include "compass/emf_dib.h"
+#include "compass/emf_objects.h"
 #include "compass/emf_picture.h"
+#include "compass/emf_text.h"
 #include "compass/emf_view.h"
 
 namespace orvalen {
@@ -27,7 +29,8 @@ constexpr std::size_t kMaxPoints = 1'000'000;       // over the whole picture
 constexpr std::size_t kMaxImagePixels = 4'000'000;  // over the whole picture
 
 constexpr std::uint32_t kDibRgbColours = 0;
-constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+constexpr std::uint32_t kBsPattern = 3, kBsDibPatternPt = 6;
+constexpr std::uint32_t kEtoPdy = 0x2000;  // advances come in pairs, x then y
 
 // Where the fields of each record layout sit, counted from the record's type.
 namespace record {
@@ -52,9 +55,10 @@ constexpr std::uint64_t kX = 8, kY = 12;
 namespace scale {
 constexpr std::uint64_t kXNum = 8, kXDenom = 12, kYNum = 16, kYDenom = 20;
 }
-namespace box {  // rectangles, ellipses, clip rectangles and the arcs
-constexpr std::uint64_t kBox = 8, kCorner = 24,
-                        kEnd = 32;  // kCorner: the corner size, or the start radial
+// Rectangles, ellipses, clip rectangles and the arcs; the corner is a round
+// rectangle's corner size or an arc's start radial.
+namespace box {
+constexpr std::uint64_t kBox = 8, kCorner = 24, kEnd = 32;
 }
 namespace xform {
 constexpr std::uint64_t kXform = 8, kMode = 32;
@@ -69,8 +73,9 @@ namespace brush {
 constexpr std::uint64_t kIndex = 8, kStyle = 12, kColour = 16, kHatch = 20;
 }
 namespace font {  // the index, then the logical font
-constexpr std::uint64_t kIndex = 8, kHeight = 12, kEscapement = 20, kWeight = 28, kItalic = 32,
-                        kUnderline = 33, kStrikeOut = 34, kPitch = 39, kFace = 40;
+constexpr std::uint64_t kIndex = 8, kHeight = 12, kWidth = 16, kEscapement = 20, kWeight = 28,
+                        kItalic = 32, kUnderline = 33, kStrikeOut = 34, kCharset = 35, kPitch = 39,
+                        kFace = 40;
 constexpr std::uint64_t kFaceUnits = 32;
 constexpr std::uint32_t kPitchMask = 3, kFixedPitch = 1;
 }  // namespace font
@@ -84,7 +89,17 @@ constexpr std::uint64_t kHeaderSize = 0, kCount = 8;
 constexpr std::uint64_t kMinHeader = 32, kRectBytes = 16;
 }  // namespace clip_region
 namespace bit_blt {  // the destination, the operation, then the source bitmap
-constexpr std::uint64_t kDest = 24, kRop = 40, kBmiBytes = 88;
+constexpr std::uint64_t kDest = 24, kRop = 40, kSourceX = 44, kSourceY = 48, kUsage = 80,
+                        kBmiOffset = 84, kBmiBytes = 88, kBitsOffset = 92, kBitsBytes = 96;
+// Stretched blocks add the source's size.
+constexpr std::uint64_t kSourceCx = 100, kSourceCy = 104;
+}  // namespace bit_blt
+namespace pattern_brush {
+constexpr std::uint64_t kIndex = 8, kUsage = 12, kBmiOffset = 16, kBmiBytes = 20, kBitsOffset = 24,
+                        kBitsBytes = 28;
+}
+namespace pixel {
+constexpr std::uint64_t kPoint = 8, kColour = 16;
 }
 namespace stretch_dib {
 constexpr std::uint64_t kDestX = 24, kDestY = 28, kSource = 32, kBmiOffset = 48, kBmiBytes = 52,
@@ -92,70 +107,14 @@ constexpr std::uint64_t kDestX = 24, kDestY = 28, kSource = 32, kBmiOffset = 48,
                         kDestCy = 76;
 }
 namespace text {  // the bounds, graphics mode and scales, then the text block
-constexpr std::uint64_t kReference = 36, kChars = 44, kStringOffset = 48, kOptions = 52, kRect = 56;
+constexpr std::uint64_t kReference = 36, kChars = 44, kStringOffset = 48, kOptions = 52, kRect = 56,
+                        kAdvancesOffset = 72;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-// UTF-16LE units up to the first NUL; unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(const View& v, std::uint64_t at, std::uint64_t units) {
-    std::string out;
-    for (std::uint64_t i = 0; i < units; ++i) {
-        std::uint32_t c = v.U16(at + 2 * i);
-        if (c == 0) {
-            break;
-        }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-            const std::uint32_t low = v.U16(at + 2 * (i + 1));
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            } else {
-                c = kReplacement;
-            }
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = kReplacement;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
-// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-std::string Cp1252ToUtf8(const View& v, std::uint64_t at, std::uint64_t bytes) {
-    std::string out;
-    for (std::uint64_t i = 0; i < bytes; ++i) {
-        const std::uint8_t c = v.U8(at + i);
-        if (c == 0) {
-            break;
-        }
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
-    }
-    return out;
-}
+// Where a record keeps its bitmap: the information header and the pixel rows.
+struct BitmapPlace {
+    std::uint64_t offBmi, cbBmi, offBits, cbBits;
+};
 
 class Reader {
   public:
@@ -168,8 +127,10 @@ class Reader {
     bool ReadPolyPoly(const View& r, bool polygons, bool sixteenBit);
     bool ReadText(const View& r, bool wide);
     bool ReadClipRegion(const View& r);
-    bool ReadBitBlt(const View& r);
+    bool ReadBlock(const View& r, bool stretched);
     bool ReadStretchDiBits(const View& r);
+    bool ReadPatternBrush(const View& r, bool monochrome);
+    bool ReadRop2(const View& r);
     bool Add(Record record) {
         m_pic.records.push_back(std::move(record));
         return true;
@@ -178,6 +139,12 @@ class Reader {
   private:
     bool AddPoints(const View& r, std::uint64_t at, std::uint64_t count, bool sixteenBit,
                    PointRun& run);
+    // The bitmap of a block or brush as an image of the picture; false when it
+    // runs past the record. Undecodable bitmaps give no image and no failure.
+    bool AddImage(const View& r, const BitmapPlace& place, const SourceRect& source,
+                  std::optional<std::uint32_t>& image);
+    bool AddBlock(const View& r, const RectL& dest, std::uint32_t rop, std::uint32_t usage,
+                  const BitmapPlace& place, const SourceRect& source);
 
     EmfPicture& m_pic;
     std::size_t m_imageBudget = kMaxImagePixels;
@@ -271,6 +238,11 @@ constexpr RecordEntry kRecords[] = {
      [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::TextColour, r)); }},
     {kSetBkColor, 12,
      [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::BkColour, r)); }},
+    {kSetRop2, 12, [](Reader& d, const View& r) { return d.ReadRop2(r); }},
+    {kSetPixelV, 20,
+     [](Reader& d, const View& r) {
+         return d.Add(Pixel{r.Point(pixel::kPoint), r.Colour(pixel::kColour)});
+     }},
     {kSetArcDirection, 12,
      [](Reader& d, const View& r) { return d.Add(ValueSetting(SettingKind::ArcDirection, r)); }},
     {kMoveToEx, 16, [](Reader& d, const View& r) { return d.Add(MoveTo{r.Point(pair::kX)}); }},
@@ -324,6 +296,9 @@ constexpr RecordEntry kRecords[] = {
              r.U32(brush::kIndex),
              BrushDef{r.U32(brush::kStyle), r.Colour(brush::kColour), r.U32(brush::kHatch)}});
      }},
+    {kCreateMonoBrush, 32, [](Reader& d, const View& r) { return d.ReadPatternBrush(r, true); }},
+    {kCreateDibPatternBrushPt, 32,
+     [](Reader& d, const View& r) { return d.ReadPatternBrush(r, false); }},
     {kExtCreateFontIndirectW, 104,
      [](Reader& d, const View& r) {
          return d.Add(
@@ -332,7 +307,8 @@ constexpr RecordEntry kRecords[] = {
                                   r.I32(font::kWeight), r.U8(font::kItalic) != 0,
                                   r.U8(font::kUnderline) != 0, r.U8(font::kStrikeOut) != 0,
                                   (r.U8(font::kPitch) & font::kPitchMask) == font::kFixedPitch,
-                                  Utf16ToUtf8(r, font::kFace, font::kFaceUnits)}});
+                                  ToUtf8(DecodeUtf16(r, font::kFace, font::kFaceUnits).chars),
+                                  r.I32(font::kWidth), r.U8(font::kCharset)}});
      }},
     {kEllipse, 24, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Ellipse, r)); }},
     {kRectangle, 24,
@@ -364,7 +340,8 @@ constexpr RecordEntry kRecords[] = {
          return d.Add(PathOp{PathOpKind::SelectClip, r.U32(one_value::kValue)});
      }},
     {kExtSelectClipRgn, 16, [](Reader& d, const View& r) { return d.ReadClipRegion(r); }},
-    {kBitBlt, 100, [](Reader& d, const View& r) { return d.ReadBitBlt(r); }},
+    {kBitBlt, 100, [](Reader& d, const View& r) { return d.ReadBlock(r, false); }},
+    {kStretchBlt, 108, [](Reader& d, const View& r) { return d.ReadBlock(r, true); }},
     {kStretchDiBits, 80, [](Reader& d, const View& r) { return d.ReadStretchDiBits(r); }},
     {kExtTextOutA, 76, [](Reader& d, const View& r) { return d.ReadText(r, false); }},
     {kExtTextOutW, 76, [](Reader& d, const View& r) { return d.ReadText(r, true); }},
@@ -437,14 +414,55 @@ bool Reader::ReadPolyPoly(const View& r, bool polygons, bool sixteenBit) {
 }
 
 bool Reader::ReadText(const View& r, bool wide) {
-    const std::uint64_t chars = r.U32(text::kChars);
+    const std::uint64_t units = r.U32(text::kChars);
     const std::uint64_t offset = r.U32(text::kStringOffset);
-    const std::uint64_t bytes = chars * (wide ? 2 : 1);
-    if (!r.Holds(offset, bytes)) {
+    if (!r.Holds(offset, units * (wide ? 2 : 1))) {
         return false;
     }
-    return Add(Text{r.Point(text::kReference), r.U32(text::kOptions), r.Rect(text::kRect),
-                    wide ? Utf16ToUtf8(r, offset, chars) : Cp1252ToUtf8(r, offset, chars)});
+    const std::uint32_t options = r.U32(text::kOptions);
+    DecodedText decoded = wide ? DecodeUtf16(r, offset, units) : DecodeCp1252(r, offset, units);
+    // Advances that do not fit the record are left out: the font spaces the text.
+    std::vector<std::int32_t> advances;
+    const std::uint64_t advancesAt = r.U32(text::kAdvancesOffset);
+    const std::uint64_t step = options & kEtoPdy ? 8 : 4;
+    if (advancesAt != 0 && !decoded.chars.empty() && units <= r.Size() / step &&
+        r.Holds(advancesAt, units * step)) {
+        std::uint64_t unit = 0;
+        for (const std::uint8_t used : decoded.units) {
+            std::int64_t sum = 0;
+            for (std::uint8_t k = 0; k < used; ++k, ++unit) {
+                sum += r.I32(advancesAt + unit * step);
+            }
+            advances.push_back(
+                static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+        }
+    }
+    const auto content = static_cast<std::uint32_t>(m_pic.texts.size());
+    m_pic.texts.push_back({std::move(decoded.chars), std::move(advances)});
+    return Add(Text{r.Point(text::kReference), options, r.Rect(text::kRect), content});
+}
+
+bool Reader::ReadRop2(const View& r) {
+    const std::uint32_t value = r.U32(one_value::kValue);
+    if (const std::optional<Mix> mix = MixOfRop2(value); mix && MixReadsSurface(*mix)) {
+        m_pic.readsSurface = true;
+    }
+    return Add(Setting{SettingKind::Rop2, value});
+}
+
+bool Reader::AddImage(const View& r, const BitmapPlace& place, const SourceRect& source,
+                      std::optional<std::uint32_t>& image) {
+    if (!r.Holds(place.offBmi, place.cbBmi) || !r.Holds(place.offBits, place.cbBits)) {
+        return false;
+    }
+    std::optional<Picture> decoded =
+        DecodeDib(r.Sub(place.offBmi, place.cbBmi), r.Sub(place.offBits, place.cbBits), source,
+                  m_imageBudget);
+    if (decoded) {
+        image = static_cast<std::uint32_t>(m_pic.images.size());
+        m_pic.images.push_back(std::move(*decoded));
+    }
+    return true;
 }
 
 bool Reader::ReadClipRegion(const View& r) {
@@ -471,35 +489,75 @@ bool Reader::ReadClipRegion(const View& r) {
     return Add(region);
 }
 
-bool Reader::ReadBitBlt(const View& r) {
-    const RectL dest = r.Rect(bit_blt::kDest);
-    const std::uint32_t rop = r.U32(bit_blt::kRop);
-    if (r.U32(bit_blt::kBmiBytes) == 0) {
-        Add(PatBlt{dest, rop});
+// A block with a source bitmap draws the bitmap; one whose operation ignores
+// the source fills with the brush.
+bool Reader::ReadBlock(const View& r, bool stretched) {
+    using namespace bit_blt;
+    const RectL dest = r.Rect(kDest);
+    const std::uint32_t rop = r.U32(kRop);
+    const std::uint64_t cbBmi = r.U32(kBmiBytes);
+    const BlockOp op = ClassifyRop3(rop, cbBmi != 0);
+    m_pic.readsSurface = m_pic.readsSurface || MixReadsSurface(op.mix);
+    if (op.kind == BlockOp::Kind::Fill) {
+        return Add(PatBlt{dest, rop});
     }
-    return true;  // blocks from a source bitmap are not drawn
+    const SourceRect source{r.I32(kSourceX), r.I32(kSourceY),
+                            stretched ? r.I32(kSourceCx) : dest.right,
+                            stretched ? r.I32(kSourceCy) : dest.bottom};
+    return AddBlock(r, dest, rop, r.U32(kUsage),
+                    {r.U32(kBmiOffset), cbBmi, r.U32(kBitsOffset), r.U32(kBitsBytes)}, source);
 }
 
 bool Reader::ReadStretchDiBits(const View& r) {
     using namespace stretch_dib;
     const RectL dest{r.I32(kDestX), r.I32(kDestY), r.I32(kDestCx), r.I32(kDestCy)};
-    const std::uint64_t offBmi = r.U32(kBmiOffset), cbBmi = r.U32(kBmiBytes);
-    const std::uint64_t offBits = r.U32(kBitsOffset), cbBits = r.U32(kBitsBytes);
-    if (!r.Holds(offBmi, cbBmi) || !r.Holds(offBits, cbBits)) {
+    const std::uint32_t rop = r.U32(kRop);
+    const std::uint64_t cbBmi = r.U32(kBmiBytes);
+    const BitmapPlace place{r.U32(kBmiOffset), cbBmi, r.U32(kBitsOffset), r.U32(kBitsBytes)};
+    if (!r.Holds(place.offBmi, place.cbBmi) || !r.Holds(place.offBits, place.cbBits)) {
         return false;
     }
-    if (r.U32(kUsage) != kDibRgbColours || r.U32(kRop) != kSrcCopy) {
-        return true;  // palette-relative colours and mixing operations are not drawn
+    const BlockOp op = ClassifyRop3(rop, cbBmi != 0);
+    m_pic.readsSurface = m_pic.readsSurface || MixReadsSurface(op.mix);
+    if (op.kind == BlockOp::Kind::Fill) {
+        return Add(PatBlt{dest, rop});
     }
     const SourceRect source{r.I32(kSource), r.I32(kSource + 4), r.I32(kSource + 8),
                             r.I32(kSource + 12)};
-    std::optional<Picture> image =
-        DecodeDib(r.Sub(offBmi, cbBmi), r.Sub(offBits, cbBits), source, m_imageBudget);
-    if (image) {
-        Add(Bitmap{dest, static_cast<std::uint32_t>(m_pic.images.size())});
-        m_pic.images.push_back(std::move(*image));
+    return AddBlock(r, dest, rop, r.U32(kUsage), place, source);
+}
+
+bool Reader::AddBlock(const View& r, const RectL& dest, std::uint32_t rop, std::uint32_t usage,
+                      const BitmapPlace& place, const SourceRect& source) {
+    if (usage != kDibRgbColours) {
+        return true;  // palette-relative colours are not drawn
     }
-    return true;
+    std::optional<std::uint32_t> image;
+    if (!AddImage(r, place, source, image)) {
+        return false;
+    }
+    return !image || Add(Bitmap{dest, *image, rop});
+}
+
+bool Reader::ReadPatternBrush(const View& r, bool monochrome) {
+    using namespace pattern_brush;
+    // A monochrome brush's colours come from the text and background colours.
+    if (r.U32(kUsage) != kDibRgbColours && !monochrome) {
+        return true;  // palette-relative colours: the slot stays empty
+    }
+    constexpr std::int32_t kWhole = INT32_MAX;  // clipped to the bitmap
+    std::optional<std::uint32_t> image;
+    if (!AddImage(r, {r.U32(kBmiOffset), r.U32(kBmiBytes), r.U32(kBitsOffset), r.U32(kBitsBytes)},
+                  {0, 0, kWhole, kWhole}, image)) {
+        return false;
+    }
+    if (!image) {
+        return true;
+    }
+    BrushDef brush{monochrome ? kBsPattern : kBsDibPatternPt, {}, 0};
+    brush.pattern = *image;
+    brush.monochrome = monochrome;
+    return Add(CreateObject{r.U32(kIndex), brush});
 }
 
 }  // namespace

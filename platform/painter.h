@@ -24,7 +24,15 @@ struct Rgb {
 
 enum class PenCap { Round, Square, Flat };
 enum class PenJoin { Round, Bevel, Miter };
-enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null };
+enum class PenStyle {
+    Solid,
+    Dash,
+    Dot,
+    DashDot,
+    DashDotDot,
+    Alternate,
+    Null
+};  // Alternate: every other pixel
 
 struct PenSpec {
     Rgb colour;
@@ -32,6 +40,9 @@ struct PenSpec {
     PenCap cap = PenCap::Round;
     PenStyle style = PenStyle::Solid;
     PenJoin join = PenJoin::Round;
+    // One pixel wide whatever `width` says: aliased, flat ends, through the
+    // centres of the pixels nearest to the points, dashes counted in pixels.
+    bool thin = false;
     bool operator==(const PenSpec&) const = default;
 };
 
@@ -49,6 +60,8 @@ struct BrushSpec {
     bool hollow = false;  // fills nothing
     Rgb colour;
     HatchStyle hatch = HatchStyle::None;  // lines in `colour` over the background
+    // Tiles of this picture, repeated from the surface's origin, instead of `colour`.
+    std::shared_ptr<const Picture> pattern = nullptr;
     bool operator==(const BrushSpec&) const = default;
 };
 
@@ -117,6 +130,7 @@ struct FontSpec {
     int weight = 400;         // 1 to 1000, 400 normal, 700 bold
     bool italic = false, underline = false, strikeOut = false;
     bool fixedPitch = false;
+    double width = 0;  // average glyph width in device pixels; 0: the face's own
     bool operator==(const FontSpec&) const = default;
 };
 
@@ -128,7 +142,32 @@ struct TextRun {
     TextHAlign hAlign = TextHAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
     Rgb colour;
+    // Where each character's successor starts, in device pixels along the
+    // baseline, one per character; empty: as the font spaces them.
+    std::vector<double> advances;
     bool operator==(const TextRun&) const = default;
+};
+
+// How a drawing's colour S (pen, brush, glyph or image) combines with the
+// surface's colour D, bit by bit: the sixteen functions of two inputs, in the
+// order of their usual numbering.
+enum class Mix : std::uint8_t {
+    Black,           // 0
+    NotMerge,        // ~(S | D)
+    MaskNotSource,   // ~S & D
+    NotCopy,         // ~S
+    MaskSourceNot,   // S & ~D
+    Not,             // ~D
+    Xor,             // S ^ D
+    NotMask,         // ~(S & D)
+    Mask,            // S & D
+    NotXor,          // ~(S ^ D)
+    Nop,             // D
+    MergeNotSource,  // ~S | D
+    Copy,            // S
+    MergeSourceNot,  // S | ~D
+    Merge,           // S | D
+    White,           // 1
 };
 
 class Painter;
@@ -169,6 +208,8 @@ class Painter {
     virtual void SetBackground(bool opaque, Rgb colour) = 0;
     // Empty: the whole surface.
     virtual void SetClip(std::span<const ClipStep> clip) = 0;
+    // Applies to every later path, text and image; Copy paints over.
+    virtual void SetMix(Mix mix) = 0;
 
     // Fills with the current brush and strokes with the current pen. Open
     // figures are closed for filling.

@@ -56,11 +56,16 @@ class CheckingPainter : public Painter {
             CheckPath(step.area);
         }
     }
+    void SetMix(Mix mix) override { Check(static_cast<int>(mix) <= static_cast<int>(Mix::White)); }
     void DrawPath(const PathData& path, FillRule, PathPaint) override { CheckPath(path); }
     void DrawText(const TextRun& run) override {
         CheckPoint(run.origin);
         Check(std::isfinite(run.angle) && std::isfinite(run.font.stretch));
         Check(run.font.height > 0 && run.font.height <= kMaxFontHeight);
+        Check(std::isfinite(run.font.width) && run.font.width >= 0);
+        for (const double a : run.advances) {
+            Check(std::isfinite(a) && std::abs(a) <= kCoordLimit);
+        }
     }
     void DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) override {
         Check(picture.argb.size() ==

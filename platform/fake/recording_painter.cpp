@@ -68,7 +68,7 @@ void RecordingPainter::SetClip(std::span<const ClipStep> clip) {
 }
 
 void RecordingPainter::DrawPath(const PathData& path, FillRule rule, PathPaint paint) {
-    m_log.entries.emplace_back(PaintLog::Path{path, rule, paint, m_pen, m_brush});
+    m_log.entries.emplace_back(PaintLog::Path{path, rule, paint, m_pen, m_brush, m_mix});
 }
 
 void RecordingPainter::DrawText(const TextRun& run) {
@@ -77,7 +77,7 @@ void RecordingPainter::DrawText(const TextRun& run) {
 
 void RecordingPainter::DrawImage(const Picture& picture, PointD origin, PointD xEdge,
                                  PointD yEdge) {
-    m_log.entries.emplace_back(PaintLog::Image{picture, origin, xEdge, yEdge});
+    m_log.entries.emplace_back(PaintLog::Image{picture, origin, xEdge, yEdge, m_mix});
 }
 
 }  // namespace orvalen

@@ -47,8 +47,9 @@ struct PaintLog {
         PathData path;
         FillRule rule;
         PathPaint paint;
-        PenSpec pen;  // the current pen and brush when it was drawn
+        PenSpec pen;  // the current pen, brush and mix when it was drawn
         BrushSpec brush;
+        Mix mix;
     };
     struct Text {
         TextRun run;
@@ -56,6 +57,7 @@ struct PaintLog {
     struct Image {
         Picture picture;
         PointD origin, xEdge, yEdge;
+        Mix mix;
     };
     using Entry = std::variant<Clear, Pen, Line, LayerCreated, LayerDrawn, LayerTransformed, Brush,
                                Background, Clip, Path, Text, Image>;
@@ -91,6 +93,7 @@ class RecordingPainter : public Painter {
     void SetBrush(const BrushSpec& brush) override;
     void SetBackground(bool opaque, Rgb colour) override;
     void SetClip(std::span<const ClipStep> clip) override;
+    void SetMix(Mix mix) override { m_mix = mix; }
     void DrawPath(const PathData& path, FillRule rule, PathPaint paint) override;
     void DrawText(const TextRun& run) override;
     void DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) override;
@@ -100,6 +103,7 @@ class RecordingPainter : public Painter {
     PaintLog& m_log;
     PenSpec m_pen;
     BrushSpec m_brush;
+    Mix m_mix = Mix::Copy;
 };
 
 }  // namespace orvalen

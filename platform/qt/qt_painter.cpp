@@ -224,6 +224,105 @@ class QtLayer : public Layer {
     mutable std::unique_ptr<QtPainter> m_painter;
 };
 
+// A one-pixel line runs through the centre of the pixel nearest to each point.
+QPointF PixelCentre(PointD p) {
+    constexpr double kCentre = 0.5;
+    return {std::floor(p.x + kCentre) + kCentre, std::floor(p.y + kCentre) + kCentre};
+}
+
+PathData SnappedToPixelCentres(const PathData& path) {
+    PathData out;
+    const std::vector<PointD>& p = path.Points();
+    auto at = [&](std::size_t i) {
+        const QPointF q = PixelCentre(p[i]);
+        return PointD{q.x(), q.y()};
+    };
+    std::size_t i = 0;
+    for (const PathData::Verb verb : path.Verbs()) {
+        switch (verb) {
+            case PathData::Verb::Move:
+                out.MoveTo(at(i++));
+                break;
+            case PathData::Verb::Line:
+                out.LineTo(at(i++));
+                break;
+            case PathData::Verb::Cubic:
+                out.CubicTo(at(i), at(i + 1), at(i + 2));
+                i += 3;
+                break;
+            case PathData::Verb::Close:
+                out.Close();
+                break;
+        }
+    }
+    return out;
+}
+
+// Dashes of one-pixel lines, in pixels: on, off, on, off...
+QList<qreal> ThinDashes(PenStyle style) {
+    switch (style) {
+        case PenStyle::Dash:
+            return {18, 6};
+        case PenStyle::Dot:
+            return {3, 3};
+        case PenStyle::DashDot:
+            return {9, 6, 3, 6};
+        case PenStyle::DashDotDot:
+            return {9, 3, 3, 3, 3, 3};
+        case PenStyle::Alternate:
+            return {1, 1};
+        default:
+            return {};
+    }
+}
+
+QPainter::CompositionMode ToCompositionMode(Mix mix) {
+    switch (mix) {
+        case Mix::Black:
+            return QPainter::RasterOp_ClearDestination;
+        case Mix::NotMerge:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case Mix::MaskNotSource:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case Mix::NotCopy:
+            return QPainter::RasterOp_NotSource;
+        case Mix::MaskSourceNot:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case Mix::Not:
+            return QPainter::RasterOp_NotDestination;
+        case Mix::Xor:
+            return QPainter::RasterOp_SourceXorDestination;
+        case Mix::NotMask:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case Mix::Mask:
+            return QPainter::RasterOp_SourceAndDestination;
+        case Mix::NotXor:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case Mix::MergeNotSource:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case Mix::MergeSourceNot:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        case Mix::Merge:
+            return QPainter::RasterOp_SourceOrDestination;
+        case Mix::White:
+            return QPainter::RasterOp_SetDestination;
+        case Mix::Nop:
+        case Mix::Copy:
+            break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QImage ToQImage(const Picture& picture) {
+    return QImage(reinterpret_cast<const uchar*>(picture.argb.data()), picture.width,
+                  picture.height, picture.width * 4, QImage::Format_ARGB32);
+}
+
+bool Whole(const Picture& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.argb.size() == static_cast<std::size_t>(picture.width) * picture.height;
+}
+
 }  // namespace
 
 QtPainter::QtPainter(QImage& image) : m_image(image), m_painter(&image) {
@@ -247,6 +346,21 @@ void QtPainter::Clear(Rgb colour) {
 
 void QtPainter::SetPen(const PenSpec& wanted) {
     QPen pen(ToQColor(wanted.colour));
+    m_thinPen = wanted.thin && wanted.style != PenStyle::Null;
+    if (m_thinPen) {
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const QList<qreal> dashes = ThinDashes(wanted.style);
+        if (dashes.empty()) {
+            pen.setStyle(Qt::SolidLine);
+        } else {
+            pen.setDashPattern(dashes);
+        }
+        m_pen = pen;
+        return;
+    }
     pen.setWidthF(wanted.width);
     switch (wanted.cap) {
         case PenCap::Round:
@@ -278,6 +392,7 @@ void QtPainter::SetPen(const PenSpec& wanted) {
             pen.setStyle(Qt::DashLine);
             break;
         case PenStyle::Dot:
+        case PenStyle::Alternate:
             pen.setStyle(Qt::DotLine);
             break;
         case PenStyle::DashDot:
@@ -328,6 +443,10 @@ void QtPainter::DrawLayerTransformed(const Layer& layer, PointD origin, PointD x
 void QtPainter::SetBrush(const BrushSpec& wanted) {
     if (wanted.hollow) {
         m_brush = QBrush(Qt::NoBrush);
+        return;
+    }
+    if (wanted.pattern && Whole(*wanted.pattern)) {
+        m_brush = QBrush(ToQImage(*wanted.pattern).copy());
         return;
     }
     Qt::BrushStyle style = Qt::SolidPattern;
@@ -391,12 +510,37 @@ void QtPainter::SetClip(std::span<const ClipStep> clip) {
     m_painter.setClipPath(region);
 }
 
+void QtPainter::SetMix(Mix mix) {
+    m_mix = mix;
+    m_painter.setCompositionMode(ToCompositionMode(mix));
+    // Partly covered edge pixels would mix twice: operations other than a
+    // plain copy work on whole pixels.
+    m_painter.setRenderHint(QPainter::Antialiasing, mix == Mix::Copy);
+}
+
 void QtPainter::DrawPath(const PathData& path, FillRule rule, PathPaint paint) {
+    if (m_mix == Mix::Nop) {
+        return;
+    }
     const QPainterPath qpath = ToQPath(path, rule);
     if (paint != PathPaint::Stroke) {
         m_painter.fillPath(qpath, m_brush);
     }
     if (paint == PathPaint::Fill || m_pen.style() == Qt::NoPen) {
+        return;
+    }
+    if (m_thinPen) {
+        const QRectF area = QRectF(m_image.rect()).adjusted(-2, -2, 2, 2);
+        const std::vector<StrokeClipper::Run> runs =
+            StrokeClipper(area).Clip(SnappedToPixelCentres(path));
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen = m_pen;
+        for (const StrokeClipper::Run& run : runs) {
+            pen.setDashOffset(run.offset);
+            m_painter.strokePath(run.path, pen);
+        }
+        m_painter.restore();
         return;
     }
     // Caps reach half the width past an end and mitred joins the whole width
@@ -421,7 +565,7 @@ void QtPainter::DrawPath(const PathData& path, FillRule rule, PathPaint paint) {
 }
 
 void QtPainter::DrawText(const TextRun& run) {
-    if (!(run.font.height > 0) || run.text.empty()) {
+    if (!(run.font.height > 0) || run.text.empty() || m_mix == Mix::Nop) {
         return;
     }
     QFont font;
@@ -445,8 +589,26 @@ void QtPainter::DrawText(const TextRun& run) {
     const double cell = metrics.ascent() + metrics.descent();
     const double scale =
         run.font.cellHeight && cell > 0 ? run.font.height / cell : run.font.height / pixels;
+    // A given average width stretches the face's own; else the mapping's stretch.
+    const double natural = metrics.averageCharWidth() * scale;
+    double stretch = run.font.stretch;
+    if (run.font.width > 0 && natural > 0) {
+        constexpr double kMaxStretch = 100;
+        stretch = std::clamp(run.font.width / natural, 1 / kMaxStretch, kMaxStretch);
+    }
+    const double xScale = scale * stretch;
     const QString text = QString::fromStdString(run.text);
-    const double advance = metrics.horizontalAdvance(text);
+    // Characters, not UTF-16 units: each given advance belongs to one.
+    const QList<uint> chars = text.toUcs4();
+    const bool given = !run.advances.empty() && run.advances.size() == std::size_t(chars.size());
+    double advance = 0;  // in the font's units, before the stretch
+    if (given) {
+        for (const double a : run.advances) {
+            advance += a / xScale;
+        }
+    } else {
+        advance = metrics.horizontalAdvance(text);
+    }
     double x = 0, y = 0;
     switch (run.hAlign) {
         case TextHAlign::Left:
@@ -471,20 +633,26 @@ void QtPainter::DrawText(const TextRun& run) {
     m_painter.save();
     m_painter.translate(run.origin.x, run.origin.y);
     m_painter.rotate(-run.angle * 180 / std::numbers::pi);
-    m_painter.scale(scale * run.font.stretch, scale);
+    m_painter.scale(xScale, scale);
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(run.colour));
-    m_painter.drawText(QPointF(x, y), text);
+    if (given) {
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars[i];
+            m_painter.drawText(QPointF(x, y), QString::fromUcs4(&c, 1));
+            x += run.advances[std::size_t(i)] / xScale;
+        }
+    } else {
+        m_painter.drawText(QPointF(x, y), text);
+    }
     m_painter.restore();
 }
 
 void QtPainter::DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) {
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.argb.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+    if (!Whole(picture) || m_mix == Mix::Nop) {
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(picture.argb.data()), picture.width,
-                       picture.height, picture.width * 4, QImage::Format_ARGB32);
+    const QImage image = ToQImage(picture);
     const double w = picture.width, h = picture.height;
     m_painter.save();
     m_painter.setTransform(

@@ -31,6 +31,7 @@ class QtPainter : public Painter {
     void SetBrush(const BrushSpec& brush) override;
     void SetBackground(bool opaque, Rgb colour) override;
     void SetClip(std::span<const ClipStep> clip) override;
+    void SetMix(Mix mix) override;
     void DrawPath(const PathData& path, FillRule rule, PathPaint paint) override;
     void DrawText(const TextRun& run) override;
     void DrawImage(const Picture& picture, PointD origin, PointD xEdge, PointD yEdge) override;
@@ -39,7 +40,9 @@ class QtPainter : public Painter {
     QImage& m_image;
     QPainter m_painter;
     QPen m_pen;
+    bool m_thinPen = false;
     QBrush m_brush;
+    Mix m_mix = Mix::Copy;
 };
 
 }  // namespace orvalen

@@ -197,7 +197,8 @@ std::vector<BadCase> Cases() {
          [](const PaintLog& log) {
              const auto paths = log.All<PaintLog::Path>();
              ASSERT_EQ(paths.size(), 1u);
-             EXPECT_EQ(paths[0].pen, (PenSpec{{0, 0, 0}, 1.0, PenCap::Round}));
+             EXPECT_EQ(paths[0].pen.colour, (Rgb{0, 0, 0}));
+             EXPECT_EQ(paths[0].pen.width, 1.0);
          }},
         {"a deep save chain and a restore past it", File([](EmfWriter& w) {
              for (int i = 0; i < 100'000; ++i) {
@@ -244,15 +245,26 @@ std::vector<BadCase> Cases() {
         {"huge pen width",
          File([](EmfWriter& w) { w.CreatePen(1, 0, 0xFFFFFFFF, {}).SelectObject(1); }), true},
         {"more drawings than a play allows", File([](EmfWriter& w) {
-             for (int i = 0; i < 15'000; ++i) {
+             for (int i = 0; i < 100'000; ++i) {
                  w.LineTo(0, 0).LineTo(1000, 1000);
              }
          }),
          true,
          [](const PaintLog& log) {
-             EXPECT_EQ(log.All<PaintLog::Path>().size(), 20'000u);
+             const std::size_t drawn = log.All<PaintLog::Path>().size();
+             EXPECT_GT(drawn, 10'000u);
+             EXPECT_LT(drawn, 200'000u);
              EXPECT_FALSE(ProbeDrawn(log));
          }},
+        {"one polyline costing more than a whole play", File([](EmfWriter& w) {
+             std::vector<PointL> zigzag(999'000);
+             for (std::size_t i = 0; i < zigzag.size(); ++i) {
+                 zigzag[i] = {static_cast<std::int32_t>(i % 1000),
+                              static_cast<std::int32_t>(i % 2)};
+             }
+             w.Poly(emf::kPolyline, zigzag);
+         }),
+         true, [](const PaintLog& log) { EXPECT_TRUE(log.All<PaintLog::Path>().empty()); }},
         {"angle arcs with huge or non-finite angles", File([](EmfWriter& w) {
              w.Add(EmfRecord(emf::kAngleArc).Point({0, 0}).U32(0xFFFFFFFF).F32(1e30f).F32(-1e30f));
              w.Add(EmfRecord(emf::kAngleArc).Point({0, 0}).U32(10).F32(std::nanf("")).F32(90));

@@ -63,12 +63,16 @@ TEST(EmfRecords, PensAndBrushes) {
     const auto paths = Paths(w.Finish(), kHalfScale);
     ASSERT_EQ(paths.size(), 9u);
 
-    EXPECT_EQ(paths[0].pen, (PenSpec{{0, 0, 0}, 1.0, PenCap::Round}));
+    // A pen of a pixel or less is the device's thin line.
+    EXPECT_EQ(paths[0].pen,
+              (PenSpec{{0, 0, 0}, 1.0, PenCap::Round, PenStyle::Solid, PenJoin::Round, true}));
     EXPECT_EQ(paths[0].brush, (BrushSpec{false, {255, 255, 255}}));
     EXPECT_EQ(paths[0].paint, PathPaint::FillAndStroke);
     EXPECT_EQ(paths[1].pen, (PenSpec{{255, 0, 0}, 10.0, PenCap::Round}));
     EXPECT_EQ(paths[2].pen.style, PenStyle::Solid);
+    EXPECT_FALSE(paths[2].pen.thin);  // 1.5 pixels
     EXPECT_EQ(paths[3].pen.style, PenStyle::Dash);
+    EXPECT_TRUE(paths[3].pen.thin);
     EXPECT_EQ(paths[4].pen,
               (PenSpec{{0, 0, 255}, 20.0, PenCap::Flat, PenStyle::Dash, PenJoin::Miter}));
     EXPECT_EQ(paths[5].brush, (BrushSpec{false, {0, 128, 0}, HatchStyle::Cross}));
@@ -345,13 +349,24 @@ TEST(EmfRecords, BlocksWithoutSourceFillWithTheBrushOrPlainColours) {
     w.CreateBrush(1, kBsSolid, {1, 2, 3}).SelectObject(1);
     w.Add(blt(0x00F00021));  // the brush
     w.Add(blt(0x00000042));  // black
-    w.Add(blt(0x00550009));  // inverts the surface: not drawn
-    const auto paths = Paths(w.Finish());
-    ASSERT_EQ(paths.size(), 2u);
+    w.Add(blt(0x00550009));  // inverts the surface
+    w.Add(blt(0x005A0049));  // the brush, exclusive-or the surface
+    w.Add(blt(0x00AA0029));  // leaves the surface: not drawn
+    w.Add(blt(0x00CC0020));  // a copy without its bitmap: not drawn
+    auto paths = Paths(w.Finish());
+    // Operations that read the surface find white paper under the picture.
+    ASSERT_EQ(paths.size(), 5u);
+    EXPECT_EQ(paths[0].path, RectPath(0, 0, 1000, 1000));
+    EXPECT_EQ(paths[0].brush.colour, (Rgb{255, 255, 255}));
+    paths.erase(paths.begin());
     EXPECT_EQ(paths[0].path, RectPath(10, 20, 40, 60));
     EXPECT_EQ(paths[0].paint, PathPaint::Fill);
     EXPECT_EQ(paths[0].brush.colour, (Rgb{1, 2, 3}));
-    EXPECT_EQ(paths[1].brush.colour, (Rgb{0, 0, 0}));
+    EXPECT_EQ(paths[0].mix, Mix::Copy);
+    EXPECT_EQ(paths[1].mix, Mix::Black);
+    EXPECT_EQ(paths[2].mix, Mix::Not);
+    EXPECT_EQ(paths[3].mix, Mix::Xor);
+    EXPECT_EQ(paths[3].brush.colour, (Rgb{1, 2, 3}));
 }
 
 // A STRETCHDIBITS record of a bitmap given as rows of bytes, bottom row first
