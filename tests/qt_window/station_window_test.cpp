@@ -25,11 +25,14 @@
 #include "platform/linux/lpt_ports.h"
 #include "platform/linux/parallel_port.h"
 #include "platform/linux/serial_termios_port.h"
+#include "platform/linux/udp_socket.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_dialog_system.h"
 #include "resources/pictures.h"
 #include "resources/templates.h"
+#include "tests/dx/status_datagram.h"
+#include "tests/dx/udp_helpers.h"
 #include "tests/gps/nmea_text.h"
 #include "tests/gps/pty_helpers.h"
 #include "window/station_dlg.h"
@@ -198,9 +201,12 @@ class LiveStationWindow : public ::testing::Test {
         // None of the machine's own parallel ports: only what the settings map.
         LinuxParallelPortOpener parallelPorts(
             ResolveLptPorts(store, m_dir / "no-proc", m_dir / "no-dev"));
+        UdpSocketOpener datagramSockets;
+        EventfdWakeEvent dxWake;
         const Watchdog watchdog;
         {
-            CStationDlg window({dialogs, store, serialPorts, wake, parallelPorts}, "");
+            CStationDlg window(
+                {dialogs, store, serialPorts, wake, parallelPorts, &datagramSockets, &dxWake}, "");
             const WhenShown run(window, [&](QtDialogHost& host) {
                 script(window, host);
                 if (!host.Ended()) {
@@ -416,3 +422,42 @@ TEST_F(LiveStationWindow, RotatorPortChosenInConfigurationGetsTheNextComputation
 }
 
 }  // namespace
+
+TEST_F(LiveStationWindow, CorrespondentFollowsWsjtXButNotWhileTheUserTypesInIt) {
+    const int port = test::FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    WriteSettings(std::string(kNoGpsPort) + "[WSJT]\nPort=" + std::to_string(port) + "\n");
+    Run([&](CStationDlg&, QtDialogHost& host) {
+        const auto report = [port](const char* grid) {
+            ASSERT_TRUE(test::SendDatagram(INADDR_LOOPBACK, port, test::StatusDatagram(grid)));
+        };
+        const auto shows = [&host](const char* locator) {
+            return QTest::qWaitFor([&] { return host.GetText(IDC_CORR_LOCATOR) == locator; },
+                                   kPatienceMs);
+        };
+        // The listener binds on its own thread: report until it is heard.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                report("IO91WM");
+                return host.GetText(IDC_CORR_LOCATOR) == "IO91WM";
+            },
+            kPatienceMs));
+        EXPECT_EQ(host.GetText(IDC_CORR_LAT_DEG), "51");
+
+        TypeInto(host, IDC_CORR_LOCATOR, "jn03t");
+        report("FN31PR");
+        QTest::qWait(300);
+        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "jn03t");
+        EXPECT_EQ(host.GetText(IDC_CORR_LAT_DEG), "51");
+        QTest::keyClicks(host.Widget(IDC_CORR_LOCATOR), QStringLiteral("j"));
+        Press(host, Qt::Key_Tab);
+        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "JN03TJ");
+        QTest::qWait(100);
+        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "JN03TJ");
+
+        report("KP20");
+        EXPECT_TRUE(shows("KP20LL"));
+        EXPECT_EQ(host.GetText(IDC_CORR_LAT_DEG), "60");
+    });
+    EXPECT_EQ(m_boxes, kNoBoxes);
+}

@@ -1,10 +1,7 @@
 // The WSJT-X listener over real UDP sockets on the loopback interface, on
 // ports chosen at run time.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,56 +10,19 @@
 #include "dx/wsjt_status.h"
 #include "platform/linux/udp_socket.h"
 #include "tests/dx/status_datagram.h"
+#include "tests/dx/udp_helpers.h"
 #include "tests/window/station_window.h"
 
 namespace orvalen {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FreeLoopbackPort;
+using test::SendDatagram;
 using test::StatusDatagram;
 
 constexpr std::uint32_t kLoopback = INADDR_LOOPBACK;
 constexpr std::uint32_t kGroup = 0xEFFF2A17;  // 239.255.42.23, local scope
-
-class Fd {
-  public:
-    Fd() : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
-    ~Fd() { close(m_fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
-
-sockaddr_in Address(std::uint32_t address, int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(address);
-    return a;
-}
-
-// A loopback port free at the moment of asking.
-int FreePort() {
-    Fd probe;
-    sockaddr_in a = Address(kLoopback, 0);
-    socklen_t size = sizeof a;
-    if (bind(probe.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        getsockname(probe.get(), reinterpret_cast<sockaddr*>(&a), &size) != 0) {
-        return 0;
-    }
-    return ntohs(a.sin_port);
-}
-
-bool SendTo(std::uint32_t address, int port, const std::vector<std::uint8_t>& datagram) {
-    Fd sender;
-    const sockaddr_in to = Address(address, port);
-    return sendto(sender.get(), datagram.data(), datagram.size(), 0,
-                  reinterpret_cast<const sockaddr*>(&to),
-                  sizeof to) == static_cast<ssize_t>(datagram.size());
-}
 
 // The next datagram on the socket, or empty after `limit`.
 std::vector<std::uint8_t> Next(DatagramSocket& socket, EventfdWakeEvent& wake,
@@ -83,7 +43,7 @@ std::vector<std::uint8_t> Next(DatagramSocket& socket, EventfdWakeEvent& wake,
 
 TEST(UdpSocket, APortAnotherProgramHoldsIsRefusedNotShared) {
     UdpSocketOpener opener;
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
     int error = 0;
     const std::unique_ptr<DatagramSocket> first = opener.Open(port, kLoopback, error);
@@ -94,13 +54,13 @@ TEST(UdpSocket, APortAnotherProgramHoldsIsRefusedNotShared) {
     EXPECT_EQ(error, EADDRNOTAVAIL);
 
     EventfdWakeEvent wake;
-    ASSERT_TRUE(SendTo(kLoopback, port, StatusDatagram("JN03TJ")));
+    ASSERT_TRUE(SendDatagram(kLoopback, port, StatusDatagram("JN03TJ")));
     EXPECT_EQ(Next(*first, wake), StatusDatagram("JN03TJ"));
 }
 
 TEST(UdpSocket, AMulticastGroupIsSharedByEveryProgramThatJoinsIt) {
     UdpSocketOpener opener;
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
     int error = 0;
     const std::unique_ptr<DatagramSocket> logger = opener.Open(port, kGroup, error);
@@ -109,14 +69,14 @@ TEST(UdpSocket, AMulticastGroupIsSharedByEveryProgramThatJoinsIt) {
     }
     const std::unique_ptr<DatagramSocket> ours = opener.Open(port, kGroup, error);
     ASSERT_TRUE(ours) << strerror(error);
-    if (!SendTo(kGroup, port, StatusDatagram("IO91WM"))) {
+    if (!SendDatagram(kGroup, port, StatusDatagram("IO91WM"))) {
         GTEST_SKIP() << "multicast cannot be sent here: " << strerror(errno);
     }
     EventfdWakeEvent wake;
     EXPECT_EQ(Next(*logger, wake), StatusDatagram("IO91WM"));
     EXPECT_EQ(Next(*ours, wake), StatusDatagram("IO91WM"));
     // Bound to the group, it hears nothing sent to the same port on loopback.
-    ASSERT_TRUE(SendTo(kLoopback, port, StatusDatagram("JN03TJ")));
+    ASSERT_TRUE(SendDatagram(kLoopback, port, StatusDatagram("JN03TJ")));
     EXPECT_TRUE(Next(*ours, wake, 200ms).empty());
 }
 
@@ -127,7 +87,7 @@ class DxOverUdp : public StationWindow {
 };
 
 TEST_F(DxOverUdp, TheCorrespondentFollowsStatusDatagramsSentToTheConfiguredPort) {
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
     m_store.Set("WSJT", "Port", std::to_string(port));
     m_store.Set("Moteur", "Port", "1");
@@ -135,7 +95,7 @@ TEST_F(DxOverUdp, TheCorrespondentFollowsStatusDatagramsSentToTheConfiguredPort)
         const auto report = [&](std::string_view grid) {
             // The listener may still be binding: send again until it posts.
             for (int tries = 0; tries < 50; ++tries) {
-                ASSERT_TRUE(SendTo(kLoopback, port, StatusDatagram(grid)));
+                ASSERT_TRUE(SendDatagram(kLoopback, port, StatusDatagram(grid)));
                 if (h.WaitForMessage(100ms)) {
                     h.PumpMessages();
                     return;
