@@ -13,6 +13,7 @@ libhamlib-dev libhamlib-utils
 gpsd gpsd-clients
 libgeographiclib-dev
 qt6-wayland
+weston
 desktop-file-utils
 appstream
 "
