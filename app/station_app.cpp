@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gps/gps_port_opener.h"
+#include "platform/hamlib/hamlib_rotator.h"
 #include "platform/linux/ini_profile_store.h"
 #include "platform/linux/lpt_ports.h"
 #include "platform/linux/parallel_port.h"
@@ -29,11 +30,13 @@ bool CStationApp::InitInstance() {
     TcpStreamConnector networkStreams;
     GpsPortOpener gpsPorts(store, serialDevices, networkStreams);
     EventfdWakeEvent wake;
-    LinuxParallelPortOpener parallelPorts(ResolveLptPorts(store));
+    const std::array<std::string, 3> lptTargets = ResolveLptPorts(store);
+    LinuxParallelPortOpener parallelPorts(lptTargets);
     UdpSocketOpener datagramSockets;
     EventfdWakeEvent dxWake;
-    const StationServices services{dialogs,          store,  gpsPorts, wake, parallelPorts,
-                                   &datagramSockets, &dxWake};
+    HamlibRotatorFactory rotators;
+    const StationServices services{dialogs,          store,   gpsPorts,  wake,      parallelPorts,
+                                   &datagramSockets, &dxWake, &rotators, lptTargets};
     CStationDlg window(services, m_commandLine);
     window.DoModal();
     window.SaveSettings();

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double kTipReach = 0.75;  // of the half-width and half-height
 constexpr double kNeedleWidth = 10;
+constexpr double kAntennaNeedleWidth = 4;
+constexpr Rgb kAntennaNeedleColour{0, 90, 220};
 
 // The products stay within [-0.125, 0.875] of the side, so they fit an int;
 // only a non-finite angle needs catching.
@@ -32,6 +34,10 @@ NeedlePoint NeedleTip(double angle, int right, int bottom) {
 
 PenSpec NeedlePen() {
     return PenSpec{Rgb{0, 0, 0}, kNeedleWidth, PenCap::Round};
+}
+
+PenSpec AntennaNeedlePen() {
+    return PenSpec{kAntennaNeedleColour, kAntennaNeedleWidth, PenCap::Round};
 }
 
 }  // namespace orvalen

@@ -17,5 +17,8 @@ NeedlePoint NeedleCentre(int right, int bottom);
 NeedlePoint NeedleTip(double angle, int right, int bottom);
 // Black, 10 pixels wide, round ends.
 PenSpec NeedlePen();
+// Where the antenna really points, as its rotator reports: 4 pixels, blue,
+// so that it shows against the black needle and the card's red north.
+PenSpec AntennaNeedlePen();
 
 }  // namespace orvalen

@@ -164,7 +164,8 @@ bool CConfigDlg::OnNotify(int id, int code) {
 void CConfigDlg::OnSelchangeMotorPort() {
     DialogHost& host = Host();
     // No selection counts as a port.
-    const bool on = host.GetCurSel(IDC_MOTOR_PORT) != kNoRotatorPort;
+    const int port = host.GetCurSel(IDC_MOTOR_PORT);
+    const bool on = port != kNoRotatorPort && !(m_selfStopping && m_selfStopping(port));
     host.SetEnabled(IDC_STOP_NORTH, on);
     host.SetEnabled(IDC_STOP_SOUTH, on);
     host.SetEnabled(IDC_STOP_OTHER, on);

@@ -42,6 +42,13 @@ class CConfigDlg : public Dialog {
     // dialog control that the store lacks; part of the caller's batch.
     void Save();
 
+    // Answers for a port number 1..3 whether its rotator knows its own end
+    // stop and sense (a Hamlib one): the "Butée" and "Sens Rotation" controls
+    // are then disabled as for "Aucun".
+    void SetSelfStoppingPorts(std::function<bool(int port)> selfStopping) {
+        m_selfStopping = std::move(selfStopping);
+    }
+
     // Also read by the GPS reader thread.
     std::atomic<int> m_gpsPort;
     int m_motorPort;
@@ -65,6 +72,7 @@ class CConfigDlg : public Dialog {
 
     ProfileStore& m_store;
     std::function<bool()> m_rotatorAvailable;
+    std::function<bool(int)> m_selfStopping;
 
     ControlRef m_compassImageEdit;
     ControlRef m_browseButton;

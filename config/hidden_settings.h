@@ -61,12 +61,19 @@ inline constexpr HiddenIntSetting kMapModeSetting{"Compas", "Carte", 0, 0, 2};
 // The map's radius in whole km; from the antipode's distance (20,004.5 km)
 // up, the whole world.
 inline constexpr HiddenIntSetting kMapRadiusSetting{"Compas", "Rayon", 20005, 500, INT_MAX};
+// A Hamlib rotator gets no new command while the new azimuth is less than
+// this many whole degrees, around the circle, from the last one (0: every
+// change), and at most one command per interval (milliseconds).
+inline constexpr HiddenIntSetting kRotatorDeadbandSetting{"Moteur", "Ecart", 2, 0, 180};
+inline constexpr HiddenIntSetting kRotatorIntervalSetting{"Moteur", "Intervalle", 1000, 0, 3600000};
 
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
     kGpsMinSpeedSetting,
     kWsjtPort,
     kMapModeSetting,
     kMapRadiusSetting,
+    kRotatorDeadbandSetting,
+    kRotatorIntervalSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
     kWsjtAddress,

@@ -20,6 +20,7 @@
 #include "platform/system_error_text.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
+#include "rotator/parallel_rotator.h"
 #include "rotator/rotator_byte.h"
 #include "station/command_line.h"
 #include "station/heading_rule.h"
@@ -119,6 +120,18 @@ class CStationDlg::HandlerScope {
     bool m_saved;
 };
 
+namespace {
+
+std::array<RotatorTarget, 3> ParseTargets(const StationServices& services) {
+    std::array<RotatorTarget, 3> targets;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        targets[i] = ParseRotatorTarget(services.lptTargets[i]);
+    }
+    return targets;
+}
+
+}  // namespace
+
 struct CStationDlg::Notification {
     int id;
     int code;
@@ -159,10 +172,19 @@ const CStationDlg::Notification CStationDlg::kMessageTable[] = {
 CStationDlg::CStationDlg(const StationServices& services, std::string_view commandLine)
     : Dialog(StationDialogTemplate()),
       StationState(services.store,
-                   [&ports = services.parallelPorts] { return RotatorOutputAvailable(ports); }),
+                   [&ports = services.parallelPorts, targets = ParseTargets(services)] {
+                       // A rotator through Hamlib counts as a port.
+                       return RotatorOutputAvailable(ports) ||
+                              std::any_of(targets.begin(), targets.end(),
+                                          [](const auto& t) { return t.DrivenByHamlib(); });
+                   }),
       m_services(services),
       m_rotatorOutput(services.parallelPorts),
+      m_rotatorTargets(ParseTargets(services)),
+      m_rotatorDeadband(ReadHiddenSetting(services.store, kRotatorDeadbandSetting)),
+      m_rotatorInterval(ReadHiddenSetting(services.store, kRotatorIntervalSetting)),
       m_lastNeedleAngle(kNoNeedleYet),
+      m_lastAntennaAngle(kNoNeedleYet),
       m_dxPort(ReadHiddenSetting(services.store, kWsjtPort)),
       m_dxAddress(*ParseIpv4(kWsjtAddress.defaultValue)) {
     // A malformed address reads as the default, as any malformed setting does.
@@ -170,6 +192,10 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
             ParseIpv4(ReadHiddenSetting(services.store, kWsjtAddress))) {
         m_dxAddress = *address;
     }
+    m_config.SetSelfStoppingPorts([this](int port) {
+        return port >= kFirstLpt && port <= kLastLpt &&
+               m_rotatorTargets[static_cast<std::size_t>(port - 1)].DrivenByHamlib();
+    });
     // The main window does not exist yet: the boxes have no owner.
     const CommandLineChoice choice = ParseCommandLine(commandLine);
     for (const std::string& token : choice.unknownTokens) {
@@ -268,6 +294,8 @@ void CStationDlg::OnDestroy() {
     m_closing = true;
     StopGpsReader();
     StopDxListener();
+    // The rotator's handle is closed before the window goes.
+    m_rotatorWorker.reset();
 }
 
 void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
@@ -295,6 +323,12 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             break;
         case WM_DX_BIND_ERROR:
             ShowDxBindError(wParam);
+            break;
+        case WM_ROTATOR_FAULT:
+            ShowRotatorFault();
+            break;
+        case WM_ROTATOR_POSITION:
+            OnRotatorPosition();
             break;
         default:
             Dialog::OnMessage(message, wParam);
@@ -371,12 +405,20 @@ void CStationDlg::OnAboutButton() {
 void CStationDlg::OnConfigButton() {
     HandlerScope scope(*this);
     const int gpsPortBefore = m_config.m_gpsPort;
+    const int motorPortBefore = m_config.m_motorPort;
     if (m_config.DoModal(m_services.dialogs, &Host()) != IDOK) {
         return;
     }
     ReloadCompassImage();
     if (m_config.m_gpsPort != gpsPortBefore) {
         m_services.wake.Signal();
+    }
+    if (m_config.m_motorPort != motorPortBefore) {
+        // The old rotator's handle closes now; the new one opens at the next command.
+        if (m_rotatorWorker) {
+            m_rotatorWorker->Forget();
+        }
+        m_antennaAzimuth.reset();
     }
     ShowCoordinateFormat();
     Host().Invalidate(0, true);
@@ -452,17 +494,34 @@ void CStationDlg::ComputeBearing() {
     DriveRotator();
 }
 
+const RotatorTarget& CStationDlg::MotorTarget() const {
+    return m_rotatorTargets[static_cast<std::size_t>(m_config.m_motorPort - 1)];
+}
+
 void CStationDlg::DriveRotator() {
     const int port = m_config.m_motorPort;
     if (port < kFirstLpt || port > kLastLpt) {
         return;
     }
-    const std::uint8_t byte =
-        RotatorByte(m_config.m_stopAzimuth, m_relativeAzimuth, m_config.m_rotation);
-    const int error = m_rotatorOutput.Write(port, byte);
-    if (error == 0 || m_rotatorWarned) {
+    if (MotorTarget().DrivenByHamlib()) {
+        // The worker paces the commands and keeps the newest; nothing here waits.
+        if (m_services.rotators == nullptr) {
+            return;
+        }
+        if (!m_rotatorWorker) {
+            m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
+        }
+        m_rotatorWorker->Command(
+            {MotorTarget(), m_relativeAzimuth, m_rotatorDeadband, m_rotatorInterval});
         return;
     }
+    // The byte goes out at every computation, as it always has.
+    ParallelByteRotator byte(m_rotatorOutput, port, m_config.m_stopAzimuth, m_config.m_rotation);
+    const RotatorStatus status = byte.SetAzimuth(m_relativeAzimuth);
+    if (status.Ok() || m_rotatorWarned) {
+        return;
+    }
+    const int error = status.code;
     // Once per run: a refused port would otherwise report every GPS fix.
     m_rotatorWarned = true;
     std::string text = SystemErrorText(error);
@@ -477,9 +536,13 @@ void CStationDlg::DrawCompass(bool force) {
     const PixelSize box = Host().ClientSize(IDC_COMPASS_BOX);
     const double angle = m_relativeAzimuth * g_halfPi * kOneNinetieth;
     const std::optional<MapView> map = CurrentMapView();
+    // The rotator's frame is the vehicle's, as the relative azimuth is.
+    const double antennaAngle =
+        m_antennaAzimuth ? *m_antennaAzimuth * g_halfPi * kOneNinetieth : kNoNeedleYet;
     // The map also changes with the station, the correspondent and, heading
     // up, the heading, while the needle may stay.
-    if (!force && angle == m_lastNeedleAngle && !(map && m_mapCompass.Differs(*map))) {
+    if (!force && angle == m_lastNeedleAngle && antennaAngle == m_lastAntennaAngle &&
+        !(map && m_mapCompass.Differs(*map))) {
         return;
     }
     Host().UpdateNow(IDC_COMPASS_BOX);
@@ -500,6 +563,13 @@ void CStationDlg::DrawCompass(bool force) {
         m_mapCompass.DrawTarget(*painter, *map);
     }
     m_lastNeedleAngle = angle;
+    if (m_antennaAzimuth) {
+        // Over the main needle, so that it stays visible where the two meet.
+        painter->SetPen(AntennaNeedlePen());
+        const NeedlePoint antenna = NeedleTip(antennaAngle, box.cx, box.cy);
+        painter->DrawLine(centre.x, centre.y, antenna.x, antenna.y);
+    }
+    m_lastAntennaAngle = antennaAngle;
 }
 
 void CStationDlg::ShowCoordinateFormat() {
@@ -760,6 +830,32 @@ void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
     const std::string text = "Le port UDP " + std::to_string(m_dxPort) +
                              " ne peut pas être ouvert pour suivre WSJT-X :\n" + reason;
     Host().MessageBox(text, kDxCaption, BoxIcon::Warning);
+}
+
+// ---- The rotator ----
+
+void CStationDlg::ShowRotatorFault() {
+    if (!m_rotatorWorker) {
+        return;
+    }
+    const std::optional<RotatorFault> fault = m_rotatorWorker->TakeFault();
+    if (!fault || m_rotatorWarned) {
+        return;
+    }
+    m_rotatorWarned = true;
+    Host().MessageBox(RotatorFaultText(fault->status, fault->target), kRotatorCaption,
+                      BoxIcon::Warning);
+}
+
+void CStationDlg::OnRotatorPosition() {
+    if (!m_rotatorWorker) {
+        return;
+    }
+    if (const auto report = m_rotatorWorker->TakePosition()) {
+        // A report from a port left meanwhile is dropped by Forget.
+        m_antennaAzimuth = *report;
+        DrawCompass(false);
+    }
 }
 
 }  // namespace orvalen

@@ -2,6 +2,7 @@
 // and the window's side of the GPS receiver.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@
 #include "platform/serial_port.h"
 #include "platform/wake_event.h"
 #include "rotator/rotator_output.h"
+#include "rotator/rotator_target.h"
+#include "rotator/rotator_worker.h"
 #include "station/station_state.h"
 
 namespace orvalen {
@@ -35,6 +38,12 @@ struct StationServices {
     // event; without both the window never listens.
     DatagramSocketOpener* datagramSockets = nullptr;
     WakeEvent* dxWake = nullptr;
+
+    // Rotators through Hamlib, for the LPT ports whose target names one;
+    // null: such targets drive nothing.
+    RotatorControllerFactory* rotators = nullptr;
+    // What LPT1..LPT3 lead to, as the "Ports" section gives them.
+    std::array<std::string, 3> lptTargets{};
 };
 
 class CStationDlg : public Dialog, public StationState {
@@ -117,9 +126,19 @@ class CStationDlg : public Dialog, public StationState {
     void AfterOutermostHandler();
     void ShowDxBindError(std::uintptr_t error);
 
+    // The rotator.
+    const RotatorTarget& MotorTarget() const;
+    void ShowRotatorFault();
+    void OnRotatorPosition();
+
     StationServices m_services;
     RotatorOutput m_rotatorOutput;
     bool m_rotatorWarned = false;  // one box per run for refused rotator writes
+    std::array<RotatorTarget, 3> m_rotatorTargets;
+    int m_rotatorDeadband;
+    std::chrono::milliseconds m_rotatorInterval;
+    std::optional<RotatorWorker> m_rotatorWorker;  // from the first Hamlib command on
+    std::optional<double> m_antennaAzimuth;        // as the rotator reports it
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;
     double m_mapRadiusKm = kAntipodeKm;
@@ -127,6 +146,7 @@ class CStationDlg : public Dialog, public StationState {
     std::set<std::string> m_warnedPictures;
     std::string m_pictureWarning;  // waits for the window to show
     double m_lastNeedleAngle;
+    double m_lastAntennaAngle;
     bool m_inHandler = false;
 
     FixMailbox m_mailbox;

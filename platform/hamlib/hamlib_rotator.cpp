@@ -1,12 +1,16 @@
 #include "platform/hamlib/hamlib_rotator.h"
 
 #include <hamlib/rotator.h>
+#include <netdb.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -15,6 +19,7 @@ namespace orvalen {
 namespace {
 
 constexpr std::string_view kPathToken = "rot_pathname";
+constexpr int kProbeMilliseconds = 1000;
 // One second per exchange and no repetition: a rotator that does not answer
 // holds the worker, and the end of the program, for about a second.
 constexpr std::pair<std::string_view, std::string_view> kQuickPort[] = {{"timeout", "1000"},
@@ -94,6 +99,54 @@ bool IsLocalPath(std::string_view key) {
     return key == kPathToken;
 }
 
+// Hamlib's own connect waits as long as the system does for a host that
+// never answers; a connect of our own, bounded, comes first.
+RotatorStatus ProbeServer(const std::string& hostAndPort) {
+    const auto colon = hostAndPort.rfind(':');
+    std::string host = hostAndPort.substr(0, colon);
+    const std::string port = hostAndPort.substr(colon + 1);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
+        return {RotatorError::Io, 0, "serveur « " + host + " » introuvable"};
+    }
+    RotatorStatus result{RotatorError::Io, 0, {}};
+    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            continue;
+        }
+        int error = 0;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                const int ready = ::poll(&p, 1, kProbeMilliseconds);
+                socklen_t size = sizeof error;
+                error = ready == 0 ? ETIMEDOUT : 0;
+                if (ready > 0) {
+                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+                }
+            }
+        }
+        ::close(fd);
+        if (error == 0) {
+            result = {};
+            break;
+        }
+        result = error == ECONNREFUSED ? RotatorStatus{RotatorError::ConnectionRefused, 0, {}}
+                 : error == ETIMEDOUT  ? RotatorStatus{RotatorError::Timeout, 0, {}}
+                                       : RotatorStatus{RotatorError::Io, 0, std::strerror(error)};
+    }
+    ::freeaddrinfo(found);
+    return result;
+}
+
 }  // namespace
 
 HamlibRotator::HamlibRotator(RotatorTarget target) : m_target(std::move(target)) {}
@@ -110,6 +163,11 @@ RotatorStatus HamlibRotator::Open() {
     }
     if (m_target.kind == RotatorTargetKind::Device) {
         return {RotatorError::BadTarget, 0, "pas une cible Hamlib"};
+    }
+    if (m_target.kind == RotatorTargetKind::Rotctld) {
+        if (RotatorStatus s = ProbeServer(m_target.path); !s.Ok()) {
+            return s;
+        }
     }
     SigpipeGuard guard;
     const rot_model_t model =

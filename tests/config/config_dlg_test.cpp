@@ -118,7 +118,8 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
     const std::vector<std::string> expected = {
         "GPS/Port=1",     "Moteur/Port=0",           "Moteur/Rotation=1",     "Moteur/Butée=180",
         "Config/Coord=0", "Compas/Image=mobile.emf", "GPS/VitesseMin=5",      "WSJT/Port=0",
-        "Compas/Carte=0", "Compas/Rayon=20005",      "WSJT/Adresse=127.0.0.1"};
+        "Compas/Carte=0", "Compas/Rayon=20005",      "Moteur/Ecart=2",        "Moteur/Intervalle=1000",
+        "WSJT/Adresse=127.0.0.1"};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

@@ -242,6 +242,8 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"WSJT", "Port", "0"},
         {"Compas", "Carte", "0"},
         {"Compas", "Rayon", "20005"},
+        {"Moteur", "Ecart", "2"},
+        {"Moteur", "Intervalle", "1000"},
         {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(store.Writes(), expected);

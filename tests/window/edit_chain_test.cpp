@@ -153,6 +153,8 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"WSJT", "Port", "0"},
         {"Compas", "Carte", "0"},
         {"Compas", "Rayon", "20005"},
+        {"Moteur", "Ecart", "2"},
+        {"Moteur", "Intervalle", "1000"},
         {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(m_store.Writes(), saved);

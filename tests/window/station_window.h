@@ -33,7 +33,8 @@ class StationWindow : public ::testing::Test {
         }
         {
             CStationDlg window(
-                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake},
+                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake,
+                 m_rotators, m_lptTargets},
                 commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
@@ -54,6 +55,8 @@ class StationWindow : public ::testing::Test {
     test::FeedDatagramOpener m_datagrams;
     DatagramSocketOpener* m_datagramSockets = &m_datagrams;  // what the window listens through
     EventfdWakeEvent m_dxWake;
+    RotatorControllerFactory* m_rotators = nullptr;  // Hamlib rotators
+    std::array<std::string, 3> m_lptTargets{};       // the "Ports" section's LPT1..LPT3
 };
 
 using Shown = std::vector<std::pair<int, const char*>>;

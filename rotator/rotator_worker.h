@@ -1,0 +1,86 @@
+// The thread that owns a Hamlib rotator: the window hands it the newest
+// target through a latest-value mailbox and never waits for the rotator;
+// faults and the position the rotator reports come back as posted messages.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/dialog.h"
+#include "rotator/rotator_controller.h"
+
+namespace orvalen {
+
+// A fault waits in the worker (no parameter); one per run of the worker.
+inline constexpr unsigned WM_ROTATOR_FAULT = 1150;
+// A newer reported position waits in the worker (no parameter); at most one
+// is in the queue at a time.
+inline constexpr unsigned WM_ROTATOR_POSITION = 1151;
+
+struct RotatorOrder {
+    RotatorTarget target;
+    int relative = 0;                    // the wanted relative azimuth, 0..359
+    int deadband = 0;                    // whole degrees; 0: every change
+    std::chrono::milliseconds interval;  // at most one command per interval
+};
+
+struct RotatorFault {
+    RotatorStatus status;
+    RotatorTarget target;
+};
+
+class RotatorWorker {
+  public:
+    // A lost connection or device is opened again at the next order, at most
+    // this often.
+    static constexpr std::chrono::milliseconds kReopenPause{1000};
+    // While the rotator moves, its position is read this often.
+    static constexpr std::chrono::milliseconds kPositionPoll{1000};
+
+    RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window);
+    ~RotatorWorker();
+    RotatorWorker(const RotatorWorker&) = delete;
+    RotatorWorker& operator=(const RotatorWorker&) = delete;
+
+    // Window thread. Replaces an order not yet carried out; the thread starts
+    // with the first order. Never waits for the rotator.
+    void Command(RotatorOrder order);
+    // The rotator port changed: the handle is closed now, and the next order
+    // opens its own target afresh.
+    void Forget();
+    // Ends the thread after the call in flight (each Hamlib exchange is bounded
+    // by its time-out); the handle is closed when it returns.
+    void Stop();
+
+    std::optional<RotatorFault> TakeFault();
+    // The newest report since the last take: a position, or nullopt inside
+    // when the rotator reports none. Nothing when nothing new came.
+    std::optional<std::optional<double>> TakePosition();
+
+  private:
+    using Clock = PaceClock;
+
+    void Run();
+    void Report(const RotatorStatus& status, const RotatorTarget& target);
+    void PublishPosition(std::optional<double> azimuth);
+
+    RotatorControllerFactory& m_factory;
+    MessageTarget& m_window;
+    std::thread m_thread;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<RotatorOrder> m_pending;
+    bool m_forget = false;
+    bool m_stop = false;
+    std::optional<RotatorFault> m_fault;
+    bool m_faultReported = false;
+    std::optional<double> m_position;
+    bool m_positionFresh = false;
+    bool m_positionPosted = false;
+};
+
+}  // namespace orvalen

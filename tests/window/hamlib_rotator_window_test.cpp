@@ -1,0 +1,202 @@
+// The window with a rotator through Hamlib: our rotctld on LPT1, the real
+// binding, the fake host.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "compass/needle.h"
+#include "config/config_dlg.h"
+#include "platform/hamlib/hamlib_rotator.h"
+#include "tests/rotator/fake_rotctld.h"
+#include "tests/window/station_window.h"
+
+namespace orvalen {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using orvalen::rotator_test::FakeRotctld;
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+class HamlibRotatorWindow : public StationWindow {
+  protected:
+    HamlibRotatorWindow() {
+        m_rotators = &m_factory;
+        m_lptTargets[0] = m_server.Url();
+        m_store.Set("Moteur", "Port", "1");
+        m_store.Set("Moteur", "Intervalle", "0");
+    }
+
+    // Delivers what the worker posts until `done` holds or the time is up.
+    template <typename Done>
+    bool PumpUntil(FakeHost& h, Done done, std::chrono::milliseconds limit = 3s) {
+        const auto deadline = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() >= deadline) {
+                return false;
+            }
+            h.WaitForMessage(20ms);
+            h.PumpMessages();
+        }
+        return true;
+    }
+
+    std::string LastCommand() const {
+        const auto texts = m_server.CommandTexts();
+        return texts.empty() ? std::string() : texts.back();
+    }
+
+    FakeRotctld m_server{-180, 180};
+    HamlibRotatorFactory m_factory;
+};
+
+TEST_F(HamlibRotatorWindow, TheRelativeAzimuthInTheRotatorsOwnFrame) {
+    // The byte's settings play no part: the rotator knows its own stop.
+    m_store.Set("Moteur", "Butée", "0");
+    m_store.Set("Moteur", "Rotation", "0");
+    Run([&](FakeHost& h) {
+        // Opening computes twice; the newest wins: relative 336.
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -24.000000 0.000000"; }));
+        for (const std::string& c : m_server.CommandTexts()) {
+            EXPECT_TRUE(c == "P -177.000000 0.000000" || c == "P -24.000000 0.000000") << c;
+        }
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));  // relative 246
+        h.Enter();
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -114.000000 0.000000"; }));
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "91"));  // inside the deadband of 2
+        h.Enter();
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "250"));  // relative 86
+        h.Enter();
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P 86.000000 0.000000"; }));
+        const std::vector<std::string> sent = m_server.CommandTexts();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "P -115.000000 0.000000"), 0);
+    });
+    for (int lpt = 1; lpt <= 3; ++lpt) {
+        EXPECT_EQ(m_parallel.Port(lpt).opens, 0);
+    }
+    EXPECT_TRUE(m_system.Boxes().empty());
+}
+
+TEST_F(HamlibRotatorWindow, TheDeadbandComesFromTheSettings) {
+    m_store.Set("Moteur", "Ecart", "20");
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -24.000000 0.000000"; }));
+        const std::size_t before = m_server.Commands().size();
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "15"));  // relative 321: 15° away
+        h.Enter();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(m_server.Commands().size(), before);
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "25"));  // relative 311
+        h.Enter();
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -49.000000 0.000000"; }));
+    });
+}
+
+TEST_F(HamlibRotatorWindow, ARefusedCommandGivesOneBoxPerRun) {
+    m_server.SetPositionReply(-1);
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] { return !m_system.Boxes().empty(); }));
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
+        h.Enter();
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -114.000000 0.000000"; }));
+        std::this_thread::sleep_for(50ms);
+        h.PumpMessages();
+    });
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    const BoxRecord& box = m_system.Boxes()[0];
+    EXPECT_EQ(box.caption, "Commande moteur");
+    EXPECT_EQ(box.icon, BoxIcon::Warning);
+    EXPECT_NE(box.text.find("refusé"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(m_server.Url()), std::string::npos) << box.text;
+}
+
+TEST_F(HamlibRotatorWindow, ARotatorThatDoesNotAnswerNeverHoldsTheWindow) {
+    m_server.SetSilent(true);
+    Clock::duration longest{};
+    const auto start = Clock::now();
+    Run([&](FakeHost& h) {
+        for (const char* heading : {"10", "40", "80", "120", "160"}) {
+            const auto before = Clock::now();
+            ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, heading));
+            h.Enter();
+            longest = std::max(longest, Clock::now() - before);
+        }
+        EXPECT_LT(Clock::now() - start, 500ms);
+        ASSERT_TRUE(PumpUntil(h, [&] { return !m_system.Boxes().empty(); }));
+        EXPECT_NE(m_system.Boxes()[0].text.find("Le rotateur ne répond pas"), std::string::npos);
+    });
+    EXPECT_LT(longest, 50ms);
+    EXPECT_EQ(m_system.Boxes().size(), 1u);
+    // Closing waits for the exchange in flight only.
+    EXPECT_LT(Clock::now() - start, 5s);
+}
+
+TEST_F(HamlibRotatorWindow, TheReportedPositionIsASecondNeedle) {
+    m_server.SetReportedPosition(42.0);
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] {
+            const auto lines = Needles();
+            return !lines.empty() && lines.back().pen == AntennaNeedlePen();
+        }));
+        const auto lines = Needles();
+        const PaintLog::Line antenna = lines.back();
+        const PaintLog::Line needle = lines[lines.size() - 2];
+        const PixelSize box = h.ClientSize(IDC_COMPASS_BOX);
+        EXPECT_EQ(needle.pen, NeedlePen());
+        const NeedlePoint tip = NeedleTip(42 * kDegree, box.cx, box.cy);
+        EXPECT_EQ((NeedlePoint{antenna.x2, antenna.y2}), tip);
+        const NeedlePoint main = NeedleTip(336 * kDegree, box.cx, box.cy);
+        EXPECT_EQ((NeedlePoint{needle.x2, needle.y2}), main);
+        // Relative to the heading, as the main needle is: the rotator's frame.
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
+        h.Enter();
+        EXPECT_EQ((NeedlePoint{Needles().back().x2, Needles().back().y2}), tip);
+        // A rotator that reports nothing draws no second needle.
+        m_server.SetReportedPosition(std::nullopt);
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "200"));
+        h.Enter();
+        ASSERT_TRUE(PumpUntil(h, [&] { return Needles().back().pen == NeedlePen(); }));
+    });
+}
+
+TEST_F(HamlibRotatorWindow, TheDialogOffersThePortAndLeavesStopAndSenseToTheRotator) {
+    for (int lpt = 1; lpt <= 3; ++lpt) {
+        m_parallel.Port(lpt).available = false;  // no parallel port on this machine
+    }
+    m_store.Set("Moteur", "Butée", "45");
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) {
+        EXPECT_TRUE(config.IsEnabled(IDC_MOTOR_PORT));
+        EXPECT_EQ(config.GetCurSel(IDC_MOTOR_PORT), 1);
+        for (int id : {IDC_STOP_NORTH, IDC_STOP_SOUTH, IDC_STOP_OTHER, IDC_STOP_AZIMUTH,
+                       IDC_ROTATION_CLOCKWISE, IDC_ROTATION_INVERSE}) {
+            EXPECT_FALSE(config.IsEnabled(id)) << id;
+        }
+        // LPT2 has a byte's rotator behind it: its stop and sense apply.
+        ASSERT_TRUE(config.Choose(IDC_MOTOR_PORT, 2));
+        EXPECT_TRUE(config.IsEnabled(IDC_STOP_NORTH));
+        EXPECT_TRUE(config.IsEnabled(IDC_STOP_AZIMUTH));
+        EXPECT_TRUE(config.IsEnabled(IDC_ROTATION_INVERSE));
+        config.Click(IDOK);
+    });
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -24.000000 0.000000"; }));
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
+        // The port changed: the rotctld connection closes at once.
+        ASSERT_TRUE(PumpUntil(h, [&] {
+            for (const auto& l : m_server.Lines()) {
+                if (l.text == "q") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
+        h.Enter();
+    });
+    EXPECT_EQ(m_parallel.Port(2).written.size(), 1u);
+    EXPECT_EQ(m_server.Commands().back().text, "P -24.000000 0.000000");
+}
+
+}  // namespace
+}  // namespace orvalen
