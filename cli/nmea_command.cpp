@@ -1,7 +1,11 @@
 #include "cli/nmea_command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -9,7 +13,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "cli/station_json.h"
 #include "geodesy/bearing.h"
@@ -19,6 +25,7 @@
 #include "gps/rmc.h"
 #include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
+#include "platform/number_text.h"
 #include "rotator/rotator_byte.h"
 #include "station/heading_rule.h"
 
@@ -38,44 +45,159 @@ constexpr double kKmhPerKnot = 1.852;
 constexpr int kSpeedDecimals = 1;
 constexpr int kMaxCount = 2147483647;
 
-std::string FixJson(const GpsFix& fix, const HeadingChoice& heading,
-                    const std::optional<Destination>& dest) {
-    JsonObject json;
-    json.AddObject("lat",
-                   AxisJson(true, fix.latHemi, fix.latDecimal, fix.latDeg, fix.latMin, fix.latSec))
-        .AddObject("lon",
-                   AxisJson(false, fix.lonHemi, fix.lonDecimal, fix.lonDeg, fix.lonMin, fix.lonSec))
-        .AddInt("heading", heading.heading);
-    if (heading.held) {
-        json.AddBool("held", true);
+// Appends each fix's JSON line to one buffer that is reused from line to line
+// and handed to the output stream in large pieces: a long log costs one
+// allocation, not several per line. The text is the one JsonObject gives.
+class FixLineWriter {
+  public:
+    explicit FixLineWriter(std::ostream& out) : m_out(out), m_buffer(kFlushAt + kLineRoom) {}
+    ~FixLineWriter() { Flush(); }
+    FixLineWriter(const FixLineWriter&) = delete;
+    FixLineWriter& operator=(const FixLineWriter&) = delete;
+
+    void Write(const GpsFix& fix, const HeadingChoice& heading,
+               const std::optional<Destination>& dest) {
+        if (m_used >= kFlushAt) {
+            Flush();
+        }
+        Put("{\"lat\":");
+        PutAxis(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal, fix.latDeg,
+                fix.latMin, fix.latSec);
+        Put(",\"lon\":");
+        PutAxis(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal, fix.lonDeg,
+                fix.lonMin, fix.lonSec);
+        Put(",\"heading\":");
+        PutInt(heading.heading);
+        if (heading.held) {
+            Put(",\"held\":true");
+        }
+        Put(",\"speed\":");
+        if (fix.hasSpeed) {
+            PutFixed(fix.speedKnots * kKmhPerKnot, kSpeedDecimals);
+        } else {
+            Put("null");
+        }
+        Put(",\"locator\":");
+        PutString(EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg,
+                                fix.lonMin, fix.lonSec, fix.lonHemi));
+        if (dest) {
+            PutBearing(fix, heading.heading, *dest);
+        }
+        Put("}\n");
     }
-    if (fix.hasSpeed) {
-        json.AddFixed("speed", fix.speedKnots * kKmhPerKnot, kSpeedDecimals);
-    } else {
-        json.AddRaw("speed", "null");
+
+    void Flush() {
+        if (m_used > 0) {
+            m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_used));
+            m_used = 0;
+        }
     }
-    json.AddString("locator", EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi,
-                                            fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi));
-    if (dest) {
-        const AxisPosition& lat = dest->position.lat;
-        const AxisPosition& lon = dest->position.lon;
-        const BearingResult r = ComputeBearingValues(
-            BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
-                         fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
-                         lon.min, lon.sec, lon.hemi, heading.heading});
-        AddBearing(json, r, dest->stop, dest->rotation);
+
+  private:
+    // A line is at most a few hundred bytes: a speed of the largest double
+    // takes 312 characters, everything else together less than 400.
+    static constexpr std::size_t kLineRoom = 1024;
+    static constexpr std::size_t kFlushAt = 64 * 1024;
+    static constexpr int kHemiSouthOrWest = 1;
+
+    void PutBearing(const GpsFix& fix, int heading, const Destination& dest) {
+        const AxisPosition& lat = dest.position.lat;
+        const AxisPosition& lon = dest.position.lon;
+        const BearingResult r = ComputeBearingValues(BearingInput{
+            fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin, fix.lonSec,
+            fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg, lon.min, lon.sec, lon.hemi,
+            heading});
+        constexpr DistanceUnit kUnit = DistanceUnit::Kilometres;
+        Put(",\"distance\":");
+        PutFixed(ArcLength(r.centralAngle, kUnit), 1);
+        Put(",\"unit\":\"km\"");
+        if (r.coincident) {
+            Put(",\"coincident\":true");
+            return;
+        }
+        const LongPath longPath = LongPathOf(r, kUnit);
+        Put(",\"true\":");
+        PutInt(r.trueAzimuth);
+        Put(",\"relative\":");
+        PutInt(r.relativeAzimuth);
+        Put(",\"reverse\":");
+        PutInt(r.reverseAzimuth);
+        Put(",\"rotator\":");
+        PutInt(RotatorByte(dest.stop, r.relativeAzimuth, dest.rotation));
+        Put(",\"long_path\":{\"distance\":");
+        PutFixed(longPath.distance, 1);
+        Put(",\"true\":");
+        PutInt(longPath.trueAzimuth);
+        Put("}");
     }
-    return json.Text();
-}
+
+    void PutAxis(std::string_view hemi, double decimal, int deg, int min, int sec) {
+        Put("{\"hemi\":\"");
+        Put(hemi);
+        Put("\",\"decimal\":");
+        PutFixed(decimal, kAxisDecimals);
+        Put(",\"deg\":");
+        PutInt(deg);
+        Put(",\"min\":");
+        PutInt(min);
+        Put(",\"sec\":");
+        PutInt(sec);
+        Put("}");
+    }
+
+    char* End() { return m_buffer.data() + m_used; }
+    char* Limit() { return m_buffer.data() + m_buffer.size(); }
+
+    void Put(std::string_view text) {
+        // Past the line room only if a line were far longer than any can be.
+        const std::size_t n = std::min(text.size(), m_buffer.size() - m_used);
+        std::memcpy(End(), text.data(), n);
+        m_used += n;
+    }
+    void PutInt(long long value) {
+        const auto [end, ec] = std::to_chars(End(), Limit(), value);
+        if (ec == std::errc()) {
+            m_used = static_cast<std::size_t>(end - m_buffer.data());
+        }
+    }
+    void PutFixed(double value, int decimals) {
+        if (std::isfinite(value)) {
+            if (char* end = WriteFixedFullStop(End(), Limit(), value, decimals)) {
+                m_used = static_cast<std::size_t>(end - m_buffer.data());
+                return;
+            }
+        }
+        Put("null");
+    }
+    // A locator is letters and digits; anything else goes through the escaping.
+    void PutString(std::string_view text) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+        });
+        if (plain) {
+            Put("\"");
+            Put(text);
+            Put("\"");
+        } else {
+            Put(JsonString(text));
+        }
+    }
+
+    static constexpr int kAxisDecimals = 5;
+
+    std::ostream& m_out;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+};
 
 // Prints one line per fix, carrying the heading from fix to fix as the window
 // does; stops after `limit` lines (0: no limit).
 class FixPrinter {
   public:
-    FixPrinter(int minSpeed, std::optional<Destination> dest, int limit)
-        : m_minSpeed(minSpeed), m_dest(std::move(dest)), m_limit(limit) {}
+    FixPrinter(std::ostream& out, int minSpeed, std::optional<Destination> dest, int limit)
+        : m_writer(out), m_minSpeed(minSpeed), m_dest(std::move(dest)), m_limit(limit) {}
 
-    void Line(const char* text, std::ostream& out) {
+    void Line(const char* text) {
         if (Done()) {
             return;
         }
@@ -84,14 +206,15 @@ class FixPrinter {
                 ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
                               m_minSpeed, m_heading);
             m_heading = choice.heading;
-            // Flushed: a daemon's fixes are read as they come, until interrupted.
-            out << FixJson(*fix, choice, m_dest) << std::endl;
+            m_writer.Write(*fix, choice, m_dest);
             ++m_printed;
         }
     }
     bool Done() const { return m_limit > 0 && m_printed >= m_limit; }
+    void Flush() { m_writer.Flush(); }
 
   private:
+    FixLineWriter m_writer;
     int m_minSpeed;
     std::optional<Destination> m_dest;
     int m_limit;
@@ -100,20 +223,38 @@ class FixPrinter {
 };
 
 // Reads through `read` (a count, or -1 at the end) until the end or the
-// printer's limit; true when the limit ended it.
+// printer's limit; true when the limit ended it. A live source (a daemon, a
+// receiver, a pipe) has what it gave shown before the next wait; a file's
+// lines go out as the buffer fills.
 template <class Read>
-bool PrintFixes(Read read, FixPrinter& printer, CommandIo io) {
+bool PrintFixes(Read read, bool live, FixPrinter& printer, CommandIo io) {
     LineAssembler lines;
+    bool limited = true;
     while (!printer.Done()) {
         const std::ptrdiff_t count = read(lines.ReadTarget(), lines.ReadRoom());
         if (count < 0) {
-            return false;
+            limited = false;
+            break;
         }
         lines.Commit(static_cast<std::size_t>(count),
-                     [&](const char* text) { printer.Line(text, io.out); });
+                     [&](const char* text) { printer.Line(text); });
+        if (live) {
+            printer.Flush();
+            io.out.flush();
+        }
     }
-    return true;
+    printer.Flush();
+    io.out.flush();
+    return limited;
 }
+
+constexpr std::size_t kInputBuffer = 1 << 20;
+
+bool IsRegularFile(std::FILE* file) {
+    struct stat status{};
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -175,7 +316,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         dest =
             Destination{DecodeLocatorPosition(*destLocator), static_cast<unsigned>(stop), rotation};
     }
-    FixPrinter printer(minSpeed, dest, countLimit);
+    FixPrinter printer(io.out, minSpeed, dest, countLimit);
 
     if (gpsdTarget) {
         if (path) {
@@ -208,7 +349,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
                     }
                 }
             },
-            printer, io);
+            true, printer, io);
         if (!ended) {
             io.err << "orvalen-cli: gpsd closed the connection\n";
             return kExitRefused;
@@ -228,13 +369,14 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     }
 
     // Each read fills the room the buffer has, as the reader's reads do while
-    // a receiver's burst is waiting.
+    // a receiver's burst is waiting; the file is read in large pieces beneath.
+    std::setvbuf(input, nullptr, _IOFBF, kInputBuffer);
     PrintFixes(
         [&](char* buffer, std::size_t room) -> std::ptrdiff_t {
             const std::size_t n = std::fread(buffer, 1, room, input);
             return n > 0 ? static_cast<std::ptrdiff_t>(n) : -1;
         },
-        printer, io);
+        !IsRegularFile(input), printer, io);
     if (std::ferror(input)) {
         return UsageError(io, std::string("read failed: ") + std::strerror(errno));
     }

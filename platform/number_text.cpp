@@ -1,7 +1,10 @@
 #include "platform/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace orvalen {
@@ -36,7 +39,69 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Powers of ten that a double holds exactly, for the decimals of the short path.
+constexpr int kShortPathDecimals = 9;
+constexpr std::array<std::uint64_t, kShortPathDecimals + 1> kPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// Below this the scaled value's unit in the last place is at most 1/4, so its
+// distance to the next half is a whole number of such units.
+constexpr double kShortPathLimit = 0x1p50;
+
+char* WriteFixedByToChars(char* first, char* last, double value, int decimals) {
+    const auto r = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+}
+
 }  // namespace
+
+char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
+    if (decimals < 0 || decimals > kShortPathDecimals || !std::isfinite(value)) {
+        return WriteFixedByToChars(first, last, value, decimals);
+    }
+    const double magnitude = std::fabs(value);
+    const double scale = static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    const double scaled = magnitude * scale;
+    if (!(scaled < kShortPathLimit)) {
+        return WriteFixedByToChars(first, last, value, decimals);
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    auto rounded = static_cast<std::uint64_t>(whole);
+    // The product's rounding error is below half a unit of `scaled`, so it
+    // decides only a scaled value exactly halfway: fma gives it exactly.
+    bool up = fraction > 0.5;
+    if (fraction == 0.5) {
+        const double error = std::fma(magnitude, scale, -scaled);
+        up = error > 0 || (error == 0 && (rounded & 1) != 0);
+    }
+    rounded += up ? 1 : 0;
+    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
+    char* out = first;
+    if (std::signbit(value)) {
+        if (out == last) {
+            return nullptr;
+        }
+        *out++ = '-';
+    }
+    const auto r = std::to_chars(out, last, rounded / unit);
+    if (r.ec != std::errc()) {
+        return nullptr;
+    }
+    out = r.ptr;
+    if (decimals == 0) {
+        return out;
+    }
+    if (last - out < decimals + 1) {
+        return nullptr;
+    }
+    *out++ = '.';
+    std::uint64_t digits = rounded % unit;
+    for (int i = decimals - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    return out + decimals;
+}
 
 std::string FormatGeneral15(double value) {
     char buf[64];

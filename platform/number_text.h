@@ -14,6 +14,12 @@ std::string FormatGeneral15(double value);
 std::string FormatFixedComma(double value, int decimals);
 std::string FormatInt(long long value);
 
+// What std::to_chars(first, last, value, std::chars_format::fixed, decimals)
+// writes (a full stop, the exact binary value rounded half to even), without
+// its general digit generation for values below 2^50 with up to nine
+// decimals. The end of the text, or nullptr when it does not fit.
+char* WriteFixedFullStop(char* first, char* last, double value, int decimals);
+
 // Blanks and tabs around the number are allowed; anything else refuses it.
 std::optional<int> ParseWholeNumber(std::string_view text);          // optional sign
 std::optional<unsigned> ParseUnsignedNumber(std::string_view text);  // no sign

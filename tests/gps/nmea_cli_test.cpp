@@ -92,6 +92,31 @@ TEST(NmeaCommand, ReadsADaemonUntilCountFixesArePrinted) {
     }
 }
 
+// The lines as the command wrote them before its output had a buffer of its
+// own: hemispheres S and O, an empty speed, held headings, other talkers.
+TEST(NmeaCommand, EdgeSentencesKeepTheirLinesByteForByte) {
+    const std::vector<std::string> lines =
+        OutputLines(kCli + " nmea " ORVALEN_GPS_DATA "/edges.nmea --dest JN03TJ");
+    std::ifstream expectedFile(ORVALEN_GPS_DATA "/edges.dest.json");
+    std::vector<std::string> expected;
+    for (std::string e; std::getline(expectedFile, e);) {
+        expected.push_back(e);
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(NmeaCommand, AFixOnTheDestinationIsCoincident) {
+    const std::string sentence =
+        "$GPRMC,120000.00,A,4838.7500,N,00202.5000,E,0.0,,010125,,,A\\r\\n";
+    const std::vector<std::string> lines =
+        OutputLines("printf '" + sentence + "' | " + kCli + " nmea --dest JN18AP");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(
+        "\"locator\":\"JN18AP\",\"distance\":0.0,\"unit\":\"km\",\"coincident\":true}"))
+        << lines[0];
+}
+
 TEST(NmeaCommand, RefusesBadArguments) {
     EXPECT_TRUE(OutputLines(kCli + " nmea --stop 360 </dev/null 2>/dev/null; test $? = 2").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea --dest JN3 </dev/null 2>/dev/null; test $? = 1").empty());

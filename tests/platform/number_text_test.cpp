@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace orvalen;
 
@@ -31,6 +35,64 @@ TEST(NumberText, FixedFormRoundsAndKeepsTrailingZeros) {
     EXPECT_EQ(FormatFixedComma(33.95, 5), "33,95000");
     EXPECT_EQ(FormatFixedComma(30.3, 1), "30,3");
     EXPECT_EQ(FormatFixedComma(0.0, 1), "0,0");
+}
+
+std::string WrittenFixed(double value, int decimals) {
+    char buffer[400];
+    char* end = WriteFixedFullStop(buffer, buffer + sizeof buffer, value, decimals);
+    return end != nullptr ? std::string(buffer, end) : std::string("(too long)");
+}
+
+std::string ToCharsFixed(double value, int decimals) {
+    char buffer[400];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, r.ptr);
+}
+
+TEST(NumberText, FixedFullStopRoundsTheExactValueHalfToEven) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.25, 1, "0.2"},          {0.75, 1, "0.8"},    {2.5, 0, "2"},
+        {3.5, 0, "4"},             {0.015625, 5, "0.01562"},
+        {0.046875, 5, "0.04688"},  // exact halves of the fifth decimal
+        {0.35, 1, "0.3"},          {0.05, 1, "0.1"},    {999.95, 1, "1000.0"},  // not halves
+        {-0.0, 1, "-0.0"},         {-0.04, 1, "-0.0"},  {-12.5, 1, "-12.5"},
+        {45.39083, 5, "45.39083"}, {5e-324, 3, "0.000"}, {33.95, 9, "33.950000000"},
+        {1e20, 2, "100000000000000000000.00"},          {0x1p50 - 0.25, 1, "1125899906842623.8"},
+        {std::nan(""), 1, "nan"},  {-HUGE_VAL, 1, "-inf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrittenFixed(c.value, c.decimals), c.shown) << c.value;
+        EXPECT_EQ(ToCharsFixed(c.value, c.decimals), c.shown) << "reference " << c.value;
+    }
+}
+
+TEST(NumberText, FixedFullStopAgreesWithToCharsAcrossMagnitudes) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 52);
+    std::uniform_int_distribution<int> decimals(0, 10);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::ldexp(mantissa(random), exponent(random));
+        const int d = decimals(random);
+        ASSERT_EQ(WrittenFixed(value, d), ToCharsFixed(value, d)) << value << " " << d;
+        // Values near a half of the last decimal, where rounding is decided.
+        const double scale = std::pow(10.0, d);
+        const double half = (std::round(value * scale) + 0.5) / scale;
+        ASSERT_EQ(WrittenFixed(half, d), ToCharsFixed(half, d)) << half << " " << d;
+    }
+}
+
+TEST(NumberText, FixedFullStopRefusesARoomTooSmall) {
+    char buffer[8];
+    EXPECT_EQ(WriteFixedFullStop(buffer, buffer + 8, 48.64597, 5), buffer + 8);
+    EXPECT_EQ(WriteFixedFullStop(buffer, buffer + 7, 48.64597, 5), nullptr);
+    EXPECT_EQ(WriteFixedFullStop(buffer, buffer + 2, -48.6, 0), nullptr);
 }
 
 TEST(NumberText, FormattingIgnoresTheProcessLocale) {
