@@ -53,11 +53,18 @@ const Command kCommands[] = {
      "      the course is the heading from KMH on (default 5, 0: whenever sent);\n"
      "      --gpsd reads a gpsd daemon until interrupted or N fixes are printed\n"},
     {"point", RunPoint,
-     "point FROM TO --rotator TARGET [--heading H] [--stop S] [--rotation R]\n"
+     "point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]\n"
      "      what bearing gives, then turns the rotator once towards the relative\n"
-     "      azimuth and adds \"commanded\" (the azimuth sent, in the rotator's own\n"
-     "      frame); TARGET is rotctld://HOST[:PORT], hamlib:MODEL[:PATH][?TOKEN=VALUE&..]\n"
-     "      or a parallel device or file for the byte (with --stop and --rotation)\n"},
+     "      azimuth (the opposite one with --long-path) and adds \"commanded\" (the\n"
+     "      azimuth sent, in the rotator's own frame); TARGET is rotctld://HOST[:PORT],\n"
+     "      hamlib:MODEL[:PATH][?TOKEN=VALUE&..] or a parallel device or file for the\n"
+     "      byte (with --stop and --rotation)\n"},
+    {"park", RunPark,
+     "park --rotator TARGET\n"
+     "      sends a rotctld or Hamlib rotator to its park position\n"},
+    {"position", RunPosition,
+     "position --rotator TARGET\n"
+     "      where a rotctld or Hamlib rotator points, in its own frame\n"},
     {"card", RunCard,
      "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM] [-o FILE]\n"
      "      the map card of [Compas] Carte as an EMF file (standard output by\n"

@@ -17,6 +17,28 @@ namespace orvalen {
 namespace {
 
 constexpr int kDeviceLpt = 1;  // the one port of a device given on the command line
+constexpr int kHalfTurn = 180;
+constexpr int kFullTurn = 360;
+constexpr int kPositionDecimals = 1;
+
+// Exactly "--rotator TARGET"; the exit status when the arguments differ.
+std::optional<int> RotatorOnly(CommandArgs args, CommandIo io, std::string_view command,
+                               RotatorTarget& target) {
+    if (args.size() != 2 || args[0] != "--rotator") {
+        return UsageError(
+            io, std::string(command) + " takes --rotator TARGET (see orvalen-cli --help)");
+    }
+    target = ParseRotatorTarget(args[1]);
+    if (!target.DrivenByHamlib()) {
+        // The byte of a parallel port goes one way only.
+        io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) "
+               << (command == "park" ? "n'a pas de position de parking."
+                                     : "ne donne pas sa position.")
+               << '\n';
+        return kExitRefused;
+    }
+    return std::nullopt;
+}
 
 std::string FaultMessage(const RotatorStatus& status, const RotatorTarget& target) {
     std::string text;
@@ -33,9 +55,12 @@ std::string FaultMessage(const RotatorStatus& status, const RotatorTarget& targe
 
 int RunPoint(CommandArgs args, CommandIo io) {
     std::optional<std::string_view> rotator;
+    bool longPath = false;
     std::vector<std::string_view> bearingArgs;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--rotator") {
+        if (args[i] == "--long-path") {
+            longPath = true;
+        } else if (args[i] == "--rotator") {
             if (i + 1 == args.size()) {
                 return UsageError(io, "--rotator needs a value");
             }
@@ -56,7 +81,9 @@ int RunPoint(CommandArgs args, CommandIo io) {
         io.err << "Les deux stations sont confondues : aucun azimut à commander.\n";
         return kExitRefused;
     }
-    const int relative = bearing.result.relativeAzimuth;
+    // The long path leaves the other way: the opposite direction.
+    const int relative = longPath ? (bearing.result.relativeAzimuth + kHalfTurn) % kFullTurn
+                                  : bearing.result.relativeAzimuth;
 
     const RotatorTarget target = ParseRotatorTarget(*rotator);
     RotatorStatus status;
@@ -79,6 +106,49 @@ int RunPoint(CommandArgs args, CommandIo io) {
     json.AddInt("commanded", std::llround(commanded));
     io.out << json.Text() << '\n';
     return kExitOk;
+}
+
+namespace {
+
+// Opens the one rotator of the arguments and runs `action` on it; `action`
+// gives the JSON line to print.
+template <typename Action>
+int OnRotator(CommandArgs args, CommandIo io, std::string_view command, Action action) {
+    RotatorTarget target;
+    if (const auto refused = RotatorOnly(args, io, command, target)) {
+        return *refused;
+    }
+    HamlibRotator controller(target);
+    JsonObject json;
+    RotatorStatus status = controller.Open();
+    if (status.Ok()) {
+        status = action(controller, json);
+    }
+    if (!status.Ok()) {
+        io.err << FaultMessage(status, target) << '\n';
+        return kExitRefused;
+    }
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunPark(CommandArgs args, CommandIo io) {
+    return OnRotator(args, io, "park", [](RotatorController& rotator, JsonObject& json) {
+        const RotatorStatus status = rotator.Park();
+        json.AddBool("parked", true);
+        return status;
+    });
+}
+
+int RunPosition(CommandArgs args, CommandIo io) {
+    return OnRotator(args, io, "position", [](RotatorController& rotator, JsonObject& json) {
+        double azimuth = 0.0;
+        const RotatorStatus status = rotator.GetAzimuth(azimuth);
+        json.AddFixed("azimuth", azimuth, kPositionDecimals);
+        return status;
+    });
 }
 
 }  // namespace orvalen

@@ -4,7 +4,11 @@
 
 namespace orvalen {
 
-// point FROM TO --rotator TARGET [--heading H] [--stop S] [--rotation R]
+// point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]
 int RunPoint(CommandArgs args, CommandIo io);
+// park --rotator TARGET
+int RunPark(CommandArgs args, CommandIo io);
+// position --rotator TARGET
+int RunPosition(CommandArgs args, CommandIo io);
 
 }  // namespace orvalen

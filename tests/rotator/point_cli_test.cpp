@@ -109,5 +109,64 @@ TEST(PointCommand, RefusalsAndBadArguments) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
+TEST(ParkAndPosition, ThroughRotctld) {
+    FakeRotctld server(-180, 180);
+    const CliRun longPath = Point({"JN18AP", "JN08WV", "--long-path", "--rotator", server.Url()});
+    EXPECT_EQ(longPath.status, 0) << longPath.err;
+    EXPECT_EQ(longPath.out, kBearing + R"("commanded":156})" + "\n");
+    EXPECT_EQ(server.CommandTexts().back(), "P 156.000000 0.000000");
+
+    server.SetReportedPosition(42.5);
+    const CliRun position = cli_test::RunCli({"position", "--rotator", server.Url()});
+    EXPECT_EQ(position.status, 0) << position.err;
+    EXPECT_EQ(position.out, R"({"azimuth":42.5})"
+                            "\n");
+
+    const CliRun park = cli_test::RunCli({"park", "--rotator", server.Url()});
+    EXPECT_EQ(park.status, 0) << park.err;
+    EXPECT_EQ(park.out, R"({"parked":true})"
+                        "\n");
+    bool parked = false;
+    for (const auto& line : server.Lines()) {
+        parked = parked || line.text == "K";
+    }
+    EXPECT_TRUE(parked);
+
+    // Hamlib's own rotctld: the dummy parks at 0.
+    RealRotctld real;
+    ASSERT_TRUE(real.Running());
+    EXPECT_EQ(cli_test::RunCli({"park", "--rotator", real.Url()}).status, 0);
+    const CliRun there = cli_test::RunCli({"position", "--rotator", real.Url()});
+    EXPECT_EQ(there.status, 0) << there.err;
+    EXPECT_EQ(there.out.rfind(R"({"azimuth":)", 0), 0u) << there.out;
+}
+
+TEST(ParkAndPosition, Refusals) {
+    FakeRotctld server(0, 360);  // reports no position
+    const int nobody = orvalen::rotator_test::FreeLoopbackPort();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"position", "--rotator", server.Url()}, 1, "ne sait pas"},
+        {{"position", "--rotator", "/dev/null"}, 1, "ne donne pas sa position"},
+        {{"park", "--rotator", "/dev/null"}, 1, "pas de position de parking"},
+        {{"park", "--rotator", "rotctld://127.0.0.1:" + std::to_string(nobody)},
+         1,
+         "Connexion refusée"},
+        {{"park"}, 2, "--rotator TARGET"},
+        {{"position", "--rotator", server.Url(), "extra"}, 2, "--rotator TARGET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliRun r = cli_test::RunCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace orvalen
