@@ -83,5 +83,29 @@ format-check:
 	./scripts/install-deps.sh --lint
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
+# clang-tidy with .clang-tidy over every source file the build compiles; any
+# finding fails. The build runs first: some headers are generated.
+TIDY_FILES = '^$(CURDIR)/(?!build)[^/]+/.*\.cpp$$'
+tidy: deps
+	./scripts/install-deps.sh --lint
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS)
+	run-clang-tidy -p $(BUILD) -j$(JOBS) -quiet $(TIDY_FILES) > $(BUILD)/tidy.log 2>&1 \
+	  || { grep -E 'warning:|error:' $(BUILD)/tidy.log | sort -u; exit 1; }
+	@echo "clang-tidy: no findings"
+
+# Line coverage of the libraries and programs by `make check`'s tests;
+# the report is build-coverage/coverage.html, the summary is printed.
+coverage: deps
+	./scripts/install-deps.sh --coverage
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=--coverage \
+	  -DCMAKE_EXE_LINKER_FLAGS=--coverage $(CMAKE_ARGS)
+	cmake --build build-coverage -j$(JOBS)
+	find build-coverage -name '*.gcda' -delete
+	QT_QPA_PLATFORM=offscreen ctest --test-dir build-coverage --output-on-failure -j$(JOBS)
+	gcovr -r . --object-directory build-coverage -j $(JOBS) \
+	  -e '(build|tests|bench|fuzz|tools)/' \
+	  --html-details build-coverage/coverage.html --print-summary
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-deb
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-coverage build-deb

@@ -183,11 +183,15 @@ std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLe
     axis.sec = static_cast<int>((w - whole) * 60.0);
     axis.min = whole % 100;
     axis.deg = whole / 100;
+    // Adding 0.5 and truncating is the defined rounding of the five decimals;
+    // lround differs for values just below one half.
+    // NOLINTBEGIN(bugprone-incorrect-roundings)
     axis.decimal = static_cast<int>(
                        ((axis.sec * kDegreesPerSecond + axis.min * kDegreesPerMinute) + axis.deg) *
                            kDecimalSteps +
                        0.5) *
                    kDecimalStep;
+    // NOLINTEND(bugprone-incorrect-roundings)
     // Minutes that reached 60 through the added half second belong to the
     // next degree; the decimal value already is that degree's.
     if (axis.min == kMinutesPerDegree) {
@@ -251,6 +255,9 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
     const bool hasCourse =
         ScanComma(p) && ScanNumberField(p, course) && course >= 0.0 && course <= kMaxCourse;
     const std::optional<double> timeOfDay = TimeOfDay(time);
+    // Whole degrees, rounded as the five decimals are.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    const int heading = hasCourse ? static_cast<int>(course + 0.5) : 0;
     return GpsFix{lat->deg,
                   lat->min,
                   lat->sec,
@@ -261,7 +268,7 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
                   lon->sec,
                   lon->hemi,
                   lon->decimal,
-                  hasCourse ? static_cast<int>(course + 0.5) : 0,
+                  heading,
                   hasCourse,
                   hasSpeed,
                   hasSpeed ? speed : 0.0,

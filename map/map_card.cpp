@@ -309,6 +309,7 @@ ProjectedLand::ProjectedLand(const LandData& land, GeoPoint centre, double radiu
     const GeoPoint antipode{-centre.lat, centre.lon >= 0 ? centre.lon - 180 : centre.lon + 180};
     if (land.Contains(antipode)) {
         std::vector<PlanePoint> rim;
+        rim.reserve(kRimRingPoints);
         for (int k = 0; k < kRimRingPoints; ++k) {
             rim.push_back(PlaneFromPolar(kAntipodeKm, 360.0 * k / kRimRingPoints));
         }

@@ -253,7 +253,7 @@ RotatorStatus HamlibRotator::GetAzimuth(double& azimuth) {
     SigpipeGuard guard;
     azimuth_t az = 0;
     elevation_t el = 0;
-    const RotatorStatus s = FromHamlib(rot_get_position(m_rot, &az, &el));
+    RotatorStatus s = FromHamlib(rot_get_position(m_rot, &az, &el));
     if (s.Ok()) {
         azimuth = az;
     }

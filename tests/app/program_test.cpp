@@ -19,8 +19,6 @@
 #include "app/command_line_manners.h"
 #include "platform/build_info.h"
 
-extern char** environ;
-
 using namespace orvalen;
 
 namespace {
@@ -69,6 +67,7 @@ class Program {
         std::vector<std::string> vars = Environment(env);
         vars.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
         std::vector<char*> envp;
+        envp.reserve(vars.size() + 1);
         for (std::string& v : vars) {
             envp.push_back(v.data());
         }

@@ -337,6 +337,7 @@ TEST(OrvalenCli, ControlCharactersInArgumentsAreEscaped) {
 TEST(OrvalenCli, OutputIgnoresTheLocale) {
     std::vector<std::string> vars{"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"};
     std::vector<char*> env;
+    env.reserve(vars.size() + 1);
     for (auto& v : vars) {
         env.push_back(v.data());
     }

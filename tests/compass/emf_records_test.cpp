@@ -371,7 +371,7 @@ TEST(EmfRecords, BlocksWithoutSourceFillWithTheBrushOrPlainColours) {
 
 // A STRETCHDIBITS record of a bitmap given as rows of bytes, bottom row first
 // unless `topDown`.
-EmfRecord StretchDib(int width, int height, int bits, std::vector<std::uint32_t> palette,
+EmfRecord StretchDib(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
                      std::vector<std::uint8_t> pixels, RectL dest, RectL source) {
     const std::uint32_t infoBytes = 40 + 4 * static_cast<std::uint32_t>(palette.size());
     EmfRecord r(emf::kStretchDiBits);

@@ -390,6 +390,8 @@ std::optional<Reference> PlainEvaluation(const BearingInput& in) {
     if (!there || !back) {
         return std::nullopt;
     }
+    // The azimuths round half up, as the window defines them.
+    // NOLINTBEGIN(bugprone-incorrect-roundings)
     const int t = static_cast<int>(there->az + 0.5);
     return Reference{false,
                      there->distance,
@@ -398,6 +400,7 @@ std::optional<Reference> PlainEvaluation(const BearingInput& in) {
                      static_cast<int>(back->az + 0.5) % 360,
                      static_cast<int>(there->latitudeRuleAz + 0.5),
                      there->latitudeRuleAgrees};
+    // NOLINTEND(bugprone-incorrect-roundings)
 }
 
 std::uint64_t Bits(double x) {

@@ -38,7 +38,7 @@ TEST_P(LocatorRoundTrip, EncodingTheDecodedPositionGivesTheLocatorBack) {
                         ++checked;
                         if (back[0] != expectedField || back.compare(1, 5, text, 1, 5) != 0) {
                             if (mismatches++ == 0) {
-                                firstMismatch = text + " -> " + back;
+                                firstMismatch.assign(text).append(" -> ").append(back);
                             }
                         }
                     }

@@ -38,7 +38,7 @@ TEST(LandData, BuiltinTellsLandFromSea) {
     }
 }
 
-std::vector<std::uint8_t> Resource(std::uint32_t rings, std::vector<std::int16_t> counted) {
+std::vector<std::uint8_t> Resource(std::uint32_t rings, const std::vector<std::int16_t>& counted) {
     std::vector<std::uint8_t> b = {'O', 'L', 'N', 'D', 1, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         b.push_back(static_cast<std::uint8_t>(rings >> (8 * i)));

@@ -384,7 +384,7 @@ TEST_F(LiveStationWindow, DecimalFormChosenInConfigurationShowsOnlyDecimalFields
 
 TEST_F(LiveStationWindow, RotatorPortChosenInConfigurationGetsTheNextComputation) {
     const fs::path rotator = m_dir / "rotator";
-    std::ofstream{rotator};
+    std::ofstream{rotator};  // NOLINT(bugprone-unused-raii): makes the empty file
     WriteSettings(std::string(kNoGpsPort) + "[Ports]\nLPT1=" + rotator.string() + "\n");
     Run([&](CStationDlg& window, QtDialogHost& host) {
         Configure(window, host, [](QtDialogHost& config) {

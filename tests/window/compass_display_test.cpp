@@ -65,7 +65,7 @@ class CompassDisplay : public StationWindow {
         EmfWriter writer({.bounds = {0, 0, 99, 99}, .frame = {0, 0, 2000, 2000}});
         writer.Ellipse({5, 5, 95, 95}).MoveTo(50, 5).LineTo(50, 20);
         const std::vector<std::uint8_t> bytes = writer.Finish();
-        const std::string path = ::testing::TempDir() + "orvalen_window_compass.emf";
+        std::string path = ::testing::TempDir() + "orvalen_window_compass.emf";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                        SystemErrorText(ENOENT)},
         UnreadableCase{"NotAnEmf",
                        [] {
-                           const std::string path = ::testing::TempDir() + "orvalen_text.emf";
+                           std::string path = ::testing::TempDir() + "orvalen_text.emf";
                            std::ofstream(path) << "not a picture\n";
                            return path;
                        },
