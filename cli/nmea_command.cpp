@@ -61,11 +61,11 @@ class FixLineWriter {
             Flush();
         }
         Put("{\"lat\":");
-        PutAxis(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal, fix.latDeg,
-                fix.latMin, fix.latSec);
+        PutAxis(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal, fix.latDeg, fix.latMin,
+                fix.latSec);
         Put(",\"lon\":");
-        PutAxis(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal, fix.lonDeg,
-                fix.lonMin, fix.lonSec);
+        PutAxis(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal, fix.lonDeg, fix.lonMin,
+                fix.lonSec);
         Put(",\"heading\":");
         PutInt(heading.heading);
         if (heading.held) {
@@ -103,10 +103,10 @@ class FixLineWriter {
     void PutBearing(const GpsFix& fix, int heading, const Destination& dest) {
         const AxisPosition& lat = dest.position.lat;
         const AxisPosition& lon = dest.position.lon;
-        const BearingResult r = ComputeBearingValues(BearingInput{
-            fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin, fix.lonSec,
-            fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg, lon.min, lon.sec, lon.hemi,
-            heading});
+        const BearingResult r = ComputeBearingValues(
+            BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
+                         fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
+                         lon.min, lon.sec, lon.hemi, heading});
         constexpr DistanceUnit kUnit = DistanceUnit::Kilometres;
         Put(",\"distance\":");
         PutFixed(ArcLength(r.centralAngle, kUnit), 1);
@@ -251,10 +251,9 @@ bool PrintFixes(Read read, bool live, FixPrinter& printer, CommandIo io) {
 constexpr std::size_t kInputBuffer = 1 << 20;
 
 bool IsRegularFile(std::FILE* file) {
-    struct stat status{};
+    struct stat status {};
     return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
 }
-
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

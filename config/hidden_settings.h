@@ -68,11 +68,7 @@ inline constexpr HiddenIntSetting kRotatorDeadbandSetting{"Moteur", "Ecart", 2, 
 inline constexpr HiddenIntSetting kRotatorIntervalSetting{"Moteur", "Intervalle", 1000, 0, 3600000};
 
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
-    kGpsMinSpeedSetting,
-    kWsjtPort,
-    kMapModeSetting,
-    kMapRadiusSetting,
-    kRotatorDeadbandSetting,
+    kGpsMinSpeedSetting,     kWsjtPort, kMapModeSetting, kMapRadiusSetting, kRotatorDeadbandSetting,
     kRotatorIntervalSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {

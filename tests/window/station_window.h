@@ -32,10 +32,9 @@ class StationWindow : public ::testing::Test {
             m_store.Set("Compas", "Image", "");
         }
         {
-            CStationDlg window(
-                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake,
-                 m_rotators, m_lptTargets},
-                commandLine);
+            CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets,
+                                &m_dxWake, m_rotators, m_lptTargets},
+                               commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
             window.SaveSettings();
