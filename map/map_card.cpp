@@ -55,7 +55,6 @@ enum : std::uint32_t {
     kLandBrush,
     kInkBrush,
     kPathBrush,
-    kCoastPen,
     kRingPen,
     kRimPen,
     kShortTickPen,
@@ -70,7 +69,6 @@ enum : std::uint32_t {
 
 constexpr Rgb kPaper{246, 244, 236};
 constexpr Rgb kInk{40, 40, 40};
-constexpr Rgb kCoast{160, 150, 118};
 constexpr Rgb kRing{118, 142, 164};
 constexpr Rgb kNorthRed{190, 30, 30};
 constexpr Rgb kWhite{255, 255, 255};
@@ -337,7 +335,6 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
         .CreateBrush(kLandBrush, kBsSolid, kMapLand)
         .CreateBrush(kInkBrush, kBsSolid, kInk)
         .CreateBrush(kPathBrush, kBsSolid, kMapPath)
-        .CreatePen(kCoastPen, kPsSolid, 0, kCoast)
         .CreatePen(kRingPen, kPsSolid, 4, kRing)
         .CreatePen(kRimPen, kPsSolid, 12, kInk)
         .CreatePen(kShortTickPen, kPsSolid, 8, kInk)
@@ -372,7 +369,8 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     }
     if (!rings.empty()) {
         w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
-        w.SelectObject(kCoastPen).SelectObject(kLandBrush).Add(PolyPoly(emf::kPolyPolygon, rings));
+        // Filled only: a coastline stroke would cost more than the fill.
+        w.SelectObject(kNullPen).SelectObject(kLandBrush).Add(PolyPoly(emf::kPolyPolygon, rings));
     }
 
     const double step = RingStep(radius);

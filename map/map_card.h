@@ -68,8 +68,8 @@ struct MapCardOptions {
 std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardOptions& options);
 
 // The colours of the card, for the parts the window draws over it.
-inline constexpr Rgb kMapSea{206, 224, 236};
-inline constexpr Rgb kMapLand{231, 224, 196};
+inline constexpr Rgb kMapSea{202, 222, 238};
+inline constexpr Rgb kMapLand{224, 211, 168};
 inline constexpr Rgb kMapPath{196, 32, 32};
 
 // The correspondent's path and dot drawn over a card stretched onto
