@@ -2,9 +2,11 @@
 
 namespace orvalen {
 
-void FixMailbox::Put(const GpsFix& fix) {
+bool FixMailbox::Put(const GpsFix& fix) {
     std::lock_guard lock(m_mutex);
+    const bool wasEmpty = !m_fix.has_value();
     m_fix = fix;
+    return wasEmpty;
 }
 
 std::optional<GpsFix> FixMailbox::Take() {

@@ -10,8 +10,9 @@ namespace orvalen {
 
 class FixMailbox {
   public:
-    // Replaces a fix not yet taken.
-    void Put(const GpsFix& fix);
+    // Replaces a fix not yet taken; true when the mailbox was empty, so that
+    // one message stands for any number of fixes put before it is handled.
+    bool Put(const GpsFix& fix);
     // The waiting fix, leaving the mailbox empty; nothing when it was empty.
     std::optional<GpsFix> Take();
 

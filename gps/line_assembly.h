@@ -28,17 +28,19 @@ class LineAssembler {
     // line in order to `onLine` and keeps the unfinished rest when it may
     // still become a sentence. `onLine` receives the text from the line's
     // first byte up to the zero byte behind the data, so a line is the text
-    // up to and including its line feed.
+    // up to and including its line feed. Returns how many lines ended.
     template <class OnLine>
-    void Commit(std::size_t readCount, OnLine&& onLine) {
+    std::size_t Commit(std::size_t readCount, OnLine&& onLine) {
         const std::size_t total = m_carried + std::min(readCount, ReadRoom());
         m_buffer[total] = '\0';
         std::size_t start = 0;
+        std::size_t lineCount = 0;
         // strchr ends at the first zero byte: a zero among the data ends the
         // search there, as the terminator does.
         while (const char* lineFeed = std::strchr(m_buffer.data() + start, '\n')) {
             onLine(static_cast<const char*>(m_buffer.data() + start));
             start = static_cast<std::size_t>(lineFeed - m_buffer.data()) + 1;
+            ++lineCount;
         }
         const std::size_t rest = total - start;
         if (m_buffer[start] == '$' && rest < kCarryLimit) {
@@ -47,6 +49,7 @@ class LineAssembler {
         } else {
             m_carried = 0;
         }
+        return lineCount;
     }
 
   private:

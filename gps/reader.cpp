@@ -1,5 +1,6 @@
 #include "gps/reader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -21,14 +22,41 @@ namespace {
 // wake event.
 constexpr std::chrono::milliseconds kReconnectPause{1000};
 
-void HandOver(const char* line, GpsReaderLinks& links) {
+// Bytes without a line end after which a source is taken for junk (a wrong
+// speed, a device that is no receiver) and read only every kJunkPause, so that
+// it costs little CPU; the first line end ends the pauses.
+constexpr std::size_t kJunkBytes = 64 * 1024;
+constexpr std::chrono::milliseconds kJunkPause{50};
+
+using Clock = std::chrono::steady_clock;
+
+// What the port loop tracks between reads.
+struct PortWatch {
+    std::size_t bytesSinceLineEnd = 0;
+    bool fixShown = false;  // a fix went to the window since the port opened or went stale
+    Clock::time_point lastFix;
+};
+
+void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
     const std::optional<GpsFix> fix = DecodeRmcFix(line);
     if (fix && links.gpsEnabled.load()) {
-        links.mailbox.Put(*fix);
-        if (!links.closing.load()) {
+        watch.fixShown = true;
+        watch.lastFix = Clock::now();
+        // One message for as many fixes as arrive before the window takes one.
+        if (links.mailbox.Put(*fix) && !links.closing.load()) {
             links.window.Post(WM_GPS_UPDATE, 0);
         }
     }
+}
+
+// How long the wait for input may last before the fix shown goes stale.
+std::chrono::milliseconds StaleWait(const PortWatch& watch, const GpsReaderLinks& links) {
+    if (!watch.fixShown) {
+        return SerialPort::kNoTimeLimit;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(watch.lastFix +
+                                                                   links.staleLimit - Clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
 }
 
 enum class PortEnd { Woken, Lost };
@@ -37,20 +65,36 @@ enum class PortEnd { Woken, Lost };
 // the port fails.
 PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) {
     lines.Clear();
+    PortWatch watch;
     for (;;) {
-        if (!port.WaitForInput(links.wake)) {
+        if (!links.gpsEnabled.load()) {
+            watch.fixShown = false;  // Manual: the user drives, nothing goes stale
+        }
+        if (!port.WaitForInput(links.wake, StaleWait(watch, links))) {
             return PortEnd::Lost;
         }
         // Examined after every wait and before every read.
         if (links.wake.Poll()) {
             return PortEnd::Woken;
         }
+        if (watch.fixShown && Clock::now() >= watch.lastFix + links.staleLimit) {
+            watch.fixShown = false;
+            if (!links.closing.load()) {
+                links.window.Post(WM_GPS_RESET, 0);
+            }
+        }
         const std::ptrdiff_t count = port.Read(lines.ReadTarget(), lines.ReadRoom());
         if (count < 0) {
             continue;  // buffer and carried rest stay as they were
         }
-        lines.Commit(static_cast<std::size_t>(count),
-                     [&links](const char* line) { HandOver(line, links); });
+        const std::size_t lineEnds =
+            lines.Commit(static_cast<std::size_t>(count),
+                         [&](const char* line) { HandOver(line, links, watch); });
+        watch.bytesSinceLineEnd =
+            lineEnds > 0 ? 0 : watch.bytesSinceLineEnd + static_cast<std::size_t>(count);
+        if (watch.bytesSinceLineEnd >= kJunkBytes && links.wake.WaitFor(kJunkPause)) {
+            return PortEnd::Woken;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "gps/fix_mailbox.h"
 #include "platform/dialog.h"
@@ -21,6 +22,9 @@ struct GpsReaderLinks {
     WakeEvent& wake;
     SerialPortOpener& ports;
     MessageTarget& window;  // receives WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_PORT_ERROR
+    // With fixes handed over, this long without another sends the window back
+    // to awaiting a fix: a receiver that lost the sky is not shown as live.
+    std::chrono::milliseconds staleLimit{10000};
 };
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.

@@ -2,6 +2,7 @@
 // that also returns when a wake event is signalled.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@ class SerialPort {
   public:
     virtual ~SerialPort() = default;  // closes the port
 
-    // Blocks until input is waiting or `wake` is signalled (the signal is
-    // left for the caller to consume). False when the wait failed instead: the
-    // port hung up, reports an error, or has reached its end.
-    virtual bool WaitForInput(WakeEvent& wake) = 0;
+    // Blocks until input is waiting, `wake` is signalled (the signal is left
+    // for the caller to consume) or `limit` has passed (negative: no limit);
+    // true then. False when the wait failed instead: the port hung up, reports
+    // an error, or has reached its end.
+    virtual bool WaitForInput(WakeEvent& wake, std::chrono::milliseconds limit) = 0;
+    bool WaitForInput(WakeEvent& wake) { return WaitForInput(wake, kNoTimeLimit); }
+    static constexpr std::chrono::milliseconds kNoTimeLimit{-1};
     // Up to `capacity` bytes already received, returning at once: the count,
     // 0 when none has arrived, -1 when the read failed.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t capacity) = 0;

@@ -11,12 +11,15 @@ FdByteSource::~FdByteSource() {
     close(m_fd);
 }
 
-bool FdByteSource::WaitForInput(WakeEvent& wake) {
+bool FdByteSource::WaitForInput(WakeEvent& wake, std::chrono::milliseconds limit) {
     pollfd fds[] = {{m_fd, POLLIN, 0}, {wake.PollDescriptor(), POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0) {
-        if (errno != EINTR) {
-            return false;
-        }
+    // A wait cut short by a signal counts as a short wait.
+    const int ready = poll(fds, 2, limit.count() < 0 ? -1 : static_cast<int>(limit.count()));
+    if (ready < 0) {
+        return errno == EINTR;
+    }
+    if (ready == 0) {
+        return true;  // the limit has passed
     }
     if (fds[1].revents != 0) {
         return true;

@@ -14,7 +14,8 @@ class FdByteSource : public SerialPort {
     FdByteSource(const FdByteSource&) = delete;
     FdByteSource& operator=(const FdByteSource&) = delete;
 
-    bool WaitForInput(WakeEvent& wake) override;
+    using SerialPort::WaitForInput;
+    bool WaitForInput(WakeEvent& wake, std::chrono::milliseconds limit) override;
     std::ptrdiff_t Read(char* buffer, std::size_t capacity) override;
 
   protected:

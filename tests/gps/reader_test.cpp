@@ -102,12 +102,12 @@ const GpsFix kSecondFix{
 // The window's side: the shared state and the reader thread.
 class ReaderTest : public testing::Test {
   protected:
-    void Start(int comNumber) {
+    void Start(int comNumber, std::chrono::milliseconds staleLimit = 10s) {
         m_gpsPort = comNumber;
         m_opener.emplace(m_store);
         m_ports.emplace(m_store, *m_opener, m_tcp);
         m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
-                                       *m_ports, m_window});
+                                       *m_ports, m_window, staleLimit});
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -505,4 +505,159 @@ TEST_F(ReaderTest, MalformedDaemonAddressIsReportedOnce) {
     EXPECT_EQ(m_ports->ProblemText(1, kPortTargetMalformed),
               "adresse gpsd incorrecte, le port de « gpsd://localhost:99999 » doit être un "
               "nombre entier de 1 à 65535");
+}
+
+namespace {
+
+// A window that handles its messages slowly, on a thread of its own, as a busy
+// window thread would: it counts the messages waiting.
+class SlowWindow : public MessageTarget {
+  public:
+    explicit SlowWindow(FixMailbox& mailbox) : m_mailbox(mailbox) {
+        m_thread = std::thread([this] { Handle(); });
+    }
+    ~SlowWindow() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    void Post(unsigned message, std::uintptr_t) override {
+        std::lock_guard lock(m_mutex);
+        if (message == WM_GPS_UPDATE) {
+            m_maxWaiting = std::max(m_maxWaiting, ++m_waiting);
+        }
+        m_changed.notify_all();
+    }
+    std::size_t MaxWaiting() {
+        std::lock_guard lock(m_mutex);
+        return m_maxWaiting;
+    }
+    std::size_t Applied() {
+        std::lock_guard lock(m_mutex);
+        return m_applied;
+    }
+
+  private:
+    void Handle() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_changed.wait(lock, [this] { return m_stop || m_waiting > 0; });
+            if (m_waiting == 0) {
+                continue;
+            }
+            --m_waiting;  // taken from the queue; its handler runs
+            lock.unlock();
+            std::this_thread::sleep_for(20ms);  // a redraw
+            const bool took = m_mailbox.Take().has_value();
+            lock.lock();
+            m_applied += took;
+        }
+    }
+
+    FixMailbox& m_mailbox;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_waiting = 0, m_maxWaiting = 0, m_applied = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateWaitingAndMemoryFlat) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(fcntl(pty.Master(), F_SETFL, O_NONBLOCK), 0);
+    m_store.Map(1, pty.SlavePath());
+    SlowWindow slow(m_mailbox);
+    m_opener.emplace(m_store);
+    m_ports.emplace(m_store, *m_opener, m_tcp);
+    GpsReaderLinks links{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake, *m_ports, slow};
+    m_gpsPort = 1;
+    std::thread reader([&] { GpsReaderThread(links); });
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    const long before = ResidentKilobytes();
+    std::atomic<bool> flooding{true};
+    std::atomic<long> sentences{0};
+    std::thread receiver([&] {
+        const std::string burst = kFirst + kSecond + kFirst + kSecond;
+        while (flooding) {
+            if (write(pty.Master(), burst.data(), burst.size()) > 0) {
+                sentences += 4;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    });
+    std::this_thread::sleep_for(1500ms);
+    flooding = false;
+    receiver.join();
+    const long after = ResidentKilobytes();
+    m_closing = true;
+    m_wake.Signal();
+    reader.join();
+    EXPECT_GT(sentences.load(), 2000);
+    EXPECT_EQ(slow.MaxWaiting(), 1u);
+    EXPECT_GT(slow.Applied(), 10u);  // the window keeps following, with the newest fix
+    EXPECT_LT(after - before, 2048) << before << " kB, then " << after << " kB";
+}
+
+TEST_F(ReaderTest, EndlessBytesWithoutLineEndCostLittle) {
+    m_store.Map(1, "/dev/zero");
+    Start(1);
+    std::this_thread::sleep_for(200ms);
+    const auto before = ReaderCpuTime();
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_LT(ReaderCpuTime() - before, 60ms);
+    EXPECT_LT(Stop(), 200ms);
+    EXPECT_TRUE(m_window.Messages().empty());
+}
+
+TEST_F(ReaderTest, FixGoneStaleSendsTheWindowBackToAwaitingOnce) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    Start(1, 300ms);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    // The sky is lost: void sentences, then nothing at all.
+    const std::string voidFix = Sentence("GPRMC,094513.00,V,,,,,,,150600,,,N");
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(pty.Write(voidFix));
+        std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET}));
+    // Followed again at the next fix.
+    ASSERT_TRUE(pty.Write(kSecond));
+    ASSERT_TRUE(m_window.WaitForCount(3));
+    EXPECT_EQ(m_window.Messages()[2].fix, kSecondFix);
+}
+
+TEST_F(ReaderTest, NothingGoesStaleInManualMode) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    Start(1, 200ms);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    m_gpsEnabled = false;
+    ASSERT_TRUE(pty.Write(kSecond));  // wakes the wait that would have gone stale
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_UPDATE});
 }

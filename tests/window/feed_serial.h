@@ -115,7 +115,8 @@ class FeedSerialOpener : public SerialPortOpener {
     class Port : public SerialPort {
       public:
         Port(FeedSerialOpener& owner, Feed& feed) : m_owner(owner), m_feed(feed) {}
-        bool WaitForInput(WakeEvent& wake) override {
+        using SerialPort::WaitForInput;
+        bool WaitForInput(WakeEvent& wake, std::chrono::milliseconds limit) override {
             {
                 std::lock_guard lock(m_owner.m_mutex);
                 int waiting = 0;
@@ -125,7 +126,7 @@ class FeedSerialOpener : public SerialPortOpener {
                 }
             }
             pollfd fds[2] = {{m_feed.readEnd, POLLIN, 0}, {wake.PollDescriptor(), POLLIN, 0}};
-            return poll(fds, 2, -1) > 0;
+            return poll(fds, 2, limit.count() < 0 ? -1 : static_cast<int>(limit.count())) >= 0;
         }
         std::ptrdiff_t Read(char* buffer, std::size_t capacity) override {
             const ssize_t n = read(m_feed.readEnd, buffer, capacity);
