@@ -1,5 +1,8 @@
 #include "config/hidden_settings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace orvalen {
 
 namespace {
@@ -25,6 +28,11 @@ bool IsPlaceholder(std::string_view section) {
 }
 
 }  // namespace
+
+bool IsGpsBaud(int value) {
+    constexpr int kSpeeds[] = {0, 4800, 9600, 19200, 38400, 57600, 115200};
+    return std::find(std::begin(kSpeeds), std::end(kSpeeds), value) != std::end(kSpeeds);
+}
 
 int ReadHiddenSetting(ProfileStore& store, const HiddenIntSetting& setting) {
     if (IsMissing(store, setting.section, setting.entry)) {

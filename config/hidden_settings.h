@@ -49,6 +49,9 @@ bool WriteMissingHiddenSettings(ProfileStore& store, std::span<const HiddenIntSe
 // Whole km/h below which a receiver's course is too noisy to be the heading;
 // 0 takes the course whenever it is there.
 inline constexpr HiddenIntSetting kGpsMinSpeedSetting{"GPS", "VitesseMin", 5, 0, 99999};
+// The receiver's serial speed; 0 finds it. Any other value reads as 4800.
+bool IsGpsBaud(int value);
+inline constexpr HiddenIntSetting kGpsBaudSetting{"GPS", "Baud", 4800, 0, 115200, &IsGpsBaud};
 // Following WSJT-X: the UDP port its messages arrive on (0: not listening;
 // WSJT-X sends to 2237 unless told otherwise) and the local address or
 // multicast group to bind.
@@ -68,8 +71,8 @@ inline constexpr HiddenIntSetting kRotatorDeadbandSetting{"Moteur", "Ecart", 2, 
 inline constexpr HiddenIntSetting kRotatorIntervalSetting{"Moteur", "Intervalle", 1000, 0, 3600000};
 
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
-    kGpsMinSpeedSetting,     kWsjtPort, kMapModeSetting, kMapRadiusSetting, kRotatorDeadbandSetting,
-    kRotatorIntervalSetting,
+    kGpsMinSpeedSetting,     kGpsBaudSetting,         kWsjtPort, kMapModeSetting, kMapRadiusSetting,
+    kRotatorDeadbandSetting, kRotatorIntervalSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
     kWsjtAddress,

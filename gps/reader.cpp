@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "gps/baud_hunt.h"
 #include "gps/gps_messages.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
@@ -63,9 +65,16 @@ enum class PortEnd { Woken, Lost };
 
 // Reads lines until the wake event is signalled (the signal is consumed) or
 // the port fails.
-PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) {
+PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, int& huntStart) {
     lines.Clear();
     PortWatch watch;
+    // A speed to find only where the source has one.
+    std::optional<BaudHunt> hunt;
+    if (links.baud != 0) {
+        port.SetSpeed(links.baud);
+    } else if (port.SetSpeed(huntStart)) {
+        hunt.emplace(huntStart);
+    }
     for (;;) {
         if (!links.gpsEnabled.load()) {
             watch.fixShown = false;  // Manual: the user drives, nothing goes stale
@@ -87,9 +96,21 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines) 
         if (count < 0) {
             continue;  // buffer and carried rest stay as they were
         }
+        std::size_t checked = 0;
         const std::size_t lineEnds =
-            lines.Commit(static_cast<std::size_t>(count),
-                         [&](const char* line) { HandOver(line, links, watch); });
+            lines.Commit(static_cast<std::size_t>(count), [&](const char* line) {
+                checked += HasCheckedSentence(line);
+                HandOver(line, links, watch);
+            });
+        if (hunt && !hunt->Settled()) {
+            if (const int next =
+                    hunt->Observe(static_cast<std::size_t>(count), checked, Clock::now())) {
+                port.SetSpeed(next);
+                lines.Clear();  // what came at the old speed is noise
+            } else if (hunt->Settled()) {
+                huntStart = hunt->Speed();  // where to start after a replug
+            }
+        }
         watch.bytesSinceLineEnd =
             lineEnds > 0 ? 0 : watch.bytesSinceLineEnd + static_cast<std::size_t>(count);
         if (watch.bytesSinceLineEnd >= kJunkBytes && links.wake.WaitFor(kJunkPause)) {
@@ -124,7 +145,8 @@ std::unique_ptr<SerialPort> OpenPort(int comNumber, GpsReaderLinks& links,
 // and opened again once it can be.
 void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks& links,
                 LineAssembler& lines, std::set<int>& reported) {
-    while (ReadPort(*port, links, lines) == PortEnd::Lost) {
+    int huntStart = BaudHunt::kOrder[0];
+    while (ReadPort(*port, links, lines, huntStart) == PortEnd::Lost) {
         port.reset();
         if (!links.closing.load()) {
             links.window.Post(WM_GPS_RESET, 0);

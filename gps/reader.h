@@ -12,6 +12,10 @@
 
 namespace orvalen {
 
+// With fixes handed over, this long without another sends the window back to
+// awaiting a fix: a receiver that lost the sky is not shown as live.
+inline constexpr std::chrono::milliseconds kStaleFixLimit{10000};
+
 // Everything the reader shares with the window; all of it stays valid until
 // the reader thread has ended.
 struct GpsReaderLinks {
@@ -22,9 +26,9 @@ struct GpsReaderLinks {
     WakeEvent& wake;
     SerialPortOpener& ports;
     MessageTarget& window;  // receives WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_PORT_ERROR
-    // With fixes handed over, this long without another sends the window back
-    // to awaiting a fix: a receiver that lost the sky is not shown as live.
-    std::chrono::milliseconds staleLimit{10000};
+    std::chrono::milliseconds staleLimit = kStaleFixLimit;
+    // Serial speed ([GPS] Baud); 0 finds it. Sources without a speed ignore it.
+    int baud = 4800;
 };
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.

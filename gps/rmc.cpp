@@ -56,21 +56,28 @@ int HexValue(char c) {
     return -1;
 }
 
+enum class Checksum { Absent, Agrees, Wrong };
+
 // The exclusive or of the bytes between "$" and "*" against the two hex digits
-// behind "*". A line without "*" carries no checksum and passes; a "*" without
-// two hex digits behind it is a damaged checksum.
-bool ChecksumAgrees(const char* line) {
+// behind "*". A "*" without two hex digits behind it is a damaged checksum.
+Checksum CheckSentence(const char* line) {
     unsigned sum = 0;
     const char* p = line + 1;
     for (; *p != '*'; ++p) {
         if (*p == '\0' || *p == '\n') {
-            return true;
+            return Checksum::Absent;
         }
         sum ^= static_cast<unsigned char>(*p);
     }
     const int high = HexValue(p[1]);
     const int low = high < 0 ? -1 : HexValue(p[2]);
-    return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
+    return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum ? Checksum::Agrees
+                                                                     : Checksum::Wrong;
+}
+
+// A line without a checksum passes.
+bool ChecksumAgrees(const char* line) {
+    return CheckSentence(line) != Checksum::Wrong;
 }
 
 bool IsScanSpace(char c) {
@@ -217,6 +224,10 @@ std::optional<double> TimeOfDay(double hhmmss) {
 }
 
 }  // namespace
+
+bool HasCheckedSentence(const char* line) {
+    return line[0] == '$' && CheckSentence(line) == Checksum::Agrees;
+}
 
 bool IsNavigationTalker(char first, char second) {
     for (const char* talker : kTalkers) {

@@ -35,6 +35,10 @@ struct GpsFix {
 // leaves its flag clear. Pure, allocates nothing, independent of the locale.
 std::optional<GpsFix> DecodeRmcFix(const char* text);
 
+// Whether a line is an NMEA sentence of any kind whose checksum is there and
+// agrees (what a receiver heard at the right speed sends); pure.
+bool HasCheckedSentence(const char* line);
+
 // Talkers of satellite and integrated navigation; pure.
 bool IsNavigationTalker(char first, char second);
 

@@ -26,6 +26,12 @@ class SerialPort {
     // Up to `capacity` bytes already received, returning at once: the count,
     // 0 when none has arrived, -1 when the read failed.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t capacity) = 0;
+    // Sets the line's speed in bits per second; false for a source that has
+    // none (a network stream) or refuses it.
+    virtual bool SetSpeed(int baud) {
+        static_cast<void>(baud);
+        return false;
+    }
 };
 
 // Refusals of our own, beside the errno values: a port target that is not

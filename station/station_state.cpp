@@ -43,6 +43,7 @@ void Locator(DataExchange& dx, int id, std::string& value) {
 StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAvailable)
     : m_config(store, std::move(rotatorAvailable)),
       m_minSpeedKmh(ReadHiddenSetting(store, kGpsMinSpeedSetting)),
+      m_gpsBaud(ReadHiddenSetting(store, kGpsBaudSetting)),
       m_store(store) {
     m_localLocator = store.GetProfileString(kContextSection, kLocalEntry, kDefaultLocalLocator);
     m_corrLocator = store.GetProfileString(kContextSection, kCorrEntry, kDefaultCorrLocator);

@@ -119,6 +119,8 @@ struct StationState {
     CConfigDlg m_config;
     // [GPS] VitesseMin: the course becomes the heading from this speed on.
     int m_minSpeedKmh;
+    // [GPS] Baud: the receiver's serial speed, 0 to find it.
+    int m_gpsBaud;
 
   private:
     ProfileStore& m_store;

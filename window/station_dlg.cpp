@@ -660,7 +660,8 @@ void CStationDlg::ShowPictureWarning() {
 void CStationDlg::StartGpsReader() {
     m_closing = false;
     m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
-                                         m_services.wake, m_services.serialPorts, Host().Poster()});
+                                         m_services.wake, m_services.serialPorts, Host().Poster(),
+                                         kStaleFixLimit, m_gpsBaud});
     StartWorker(m_readerThread, [links = &*m_readerLinks] { GpsReaderThread(*links); });
 }
 

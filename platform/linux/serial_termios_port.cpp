@@ -34,6 +34,36 @@ void SetUpReceiverLine(int fd) {
     ioctl(fd, TIOCMBIC, &lines);
 }
 
+speed_t SpeedCode(int baud) {
+    switch (baud) {
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B0;
+    }
+}
+
+class TermiosPort : public FdByteSource {
+  public:
+    using FdByteSource::FdByteSource;
+    bool SetSpeed(int baud) override {
+        const speed_t code = SpeedCode(baud);
+        termios line{};
+        return code != B0 && tcgetattr(Fd(), &line) == 0 && cfsetispeed(&line, code) == 0 &&
+               cfsetospeed(&line, code) == 0 && tcsetattr(Fd(), TCSANOW, &line) == 0;
+    }
+};
+
 }  // namespace
 
 TermiosPortOpener::TermiosPortOpener(ProfileStore& store) {
@@ -70,7 +100,7 @@ std::unique_ptr<SerialPort> TermiosPortOpener::Open(int comNumber, WakeEvent&, i
     }
     ioctl(fd, TIOCEXCL);
     SetUpReceiverLine(fd);
-    return std::make_unique<FdByteSource>(fd);
+    return std::make_unique<TermiosPort>(fd);
 }
 
 }  // namespace orvalen

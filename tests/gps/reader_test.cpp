@@ -107,7 +107,7 @@ class ReaderTest : public testing::Test {
         m_opener.emplace(m_store);
         m_ports.emplace(m_store, *m_opener, m_tcp);
         m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
-                                       *m_ports, m_window, staleLimit});
+                                       *m_ports, m_window, staleLimit, m_baud});
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -155,6 +155,7 @@ class ReaderTest : public testing::Test {
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_gpsEnabled{true};
     std::atomic<int> m_gpsPort{0};
+    int m_baud = 4800;
     FixMailbox m_mailbox;
     EventfdWakeEvent m_wake;
     RecordingWindow m_window{m_mailbox, m_closing};
@@ -660,4 +661,66 @@ TEST_F(ReaderTest, NothingGoesStaleInManualMode) {
     ASSERT_TRUE(pty.Write(kSecond));  // wakes the wait that would have gone stale
     std::this_thread::sleep_for(600ms);
     EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_UPDATE});
+}
+
+namespace {
+
+speed_t LineSpeed(const Pty& pty) {
+    termios line{};
+    return tcgetattr(pty.Master(), &line) == 0 ? cfgetispeed(&line) : B0;
+}
+
+bool WaitForLineSpeed(const Pty& pty, speed_t speed, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (LineSpeed(pty) != speed) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+// A pseudo-terminal passes bytes whatever its speed, so the receiver here
+// sends what a receiver at 9600 sounds like at 4800 (bytes that never form a
+// sentence that checks) until the reader has moved to 9600, then sentences.
+TEST_F(ReaderTest, AutomaticSpeedMovesOnFromNoiseAndStaysWhereSentencesCheck) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    m_baud = 0;
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    std::atomic<bool> sentencesNow{false};
+    std::atomic<bool> sending{true};
+    std::thread receiver([&] {
+        while (sending) {
+            if (sentencesNow) {
+                pty.Write(kFirst);
+            } else {
+                pty.Write("\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18\r\n");
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    const bool moved = WaitForLineSpeed(pty, B9600, 4s);
+    sentencesNow = true;
+    const bool fixes = m_window.WaitForCount(3);
+    std::this_thread::sleep_for(2100ms);  // settled: no further move
+    sending = false;
+    receiver.join();
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(fixes);
+    EXPECT_EQ(LineSpeed(pty), B9600);
+}
+
+TEST_F(ReaderTest, FixedSpeedIsSetOnOpen) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    m_baud = 38400;
+    Start(1);
+    EXPECT_TRUE(WaitForLineSpeed(pty, B38400, 5s));
 }

@@ -239,6 +239,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Config", "Coord", "0"},
         {"Compas", "Image", "mobile.emf"},
         {"GPS", "VitesseMin", "5"},
+        {"GPS", "Baud", "4800"},
         {"WSJT", "Port", "0"},
         {"Compas", "Carte", "0"},
         {"Compas", "Rayon", "20005"},

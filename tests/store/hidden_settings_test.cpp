@@ -76,4 +76,15 @@ TEST_F(HiddenSettingsTest, OnlyMissingEntriesAreWrittenAndHandEditsSurvive) {
     EXPECT_EQ(Read(), "[GPS]\nVitesse=999\nPair=8\n[Net]\nAdresse=239.255.0.1\n");
 }
 
+TEST(GpsBaudSetting, OnlyTheListedSpeedsOrZero) {
+    const struct {
+        int stored;
+        bool accepted;
+    } cases[] = {{0, true},     {4800, true},   {9600, true},  {19200, true},  {38400, true},
+                 {57600, true}, {115200, true}, {1200, false}, {14400, false}, {-9600, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsGpsBaud(c.stored), c.accepted) << c.stored;
+    }
+}
+
 }  // namespace

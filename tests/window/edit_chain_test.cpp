@@ -150,6 +150,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Config", "Coord", "0"},
         {"Compas", "Image", ""},  // as the fixture set it
         {"GPS", "VitesseMin", "5"},
+        {"GPS", "Baud", "4800"},
         {"WSJT", "Port", "0"},
         {"Compas", "Carte", "0"},
         {"Compas", "Rayon", "20005"},
