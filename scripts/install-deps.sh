@@ -14,6 +14,7 @@ gpsd gpsd-clients
 libgeographiclib-dev
 qt6-wayland
 weston
+adwaita-qt6
 desktop-file-utils
 appstream
 "

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -22,7 +23,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QValidator>
 #include <algorithm>
@@ -38,12 +42,16 @@ namespace orvalen {
 
 namespace {
 
-// "MS Sans Serif" of the templates does not exist here; DejaVu Sans
-// (fonts-dejavu-core) is on every Debian desktop. Its texts run up to a fifth
-// wider than the templates were drawn for, so the layout may widen (Build).
-constexpr const char* kDialogFace = "DejaVu Sans";
-constexpr double kWideningStep = 0.01;  // of the horizontal dialog unit
-constexpr double kMostWidening = 1.5;
+// "MS Sans Serif" of the templates does not exist here: the desktop's own
+// general font family takes its place, at the template's size. Its texts may
+// run wider, and the style's controls taller, than the templates were drawn
+// for, so the layout may grow (LayOut).
+constexpr double kGrowthStep = 0.01;  // of a dialog unit
+constexpr double kMostGrowth = 2.0;
+// A window larger than the screen first takes a smaller font, down to this.
+constexpr int kSmallestPointSize = 7;
+// Room left on the screen for the window manager's frame and title bar.
+constexpr int kFrameAllowance = 48;
 
 // Set once the session ends; never cleared.
 bool g_sessionEnding = false;
@@ -218,6 +226,25 @@ class GroupRadio : public QRadioButton {
 
   private:
     std::function<void(bool)> m_move;
+};
+
+// The keypad's decimal key types the decimal comma, as the window's numbers
+// are written; the full stop of the main keyboard stays a full stop.
+class DecimalCommaEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QStringLiteral(".")) {
+            QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","),
+                            e->isAutoRepeat(), static_cast<ushort>(e->count()));
+            QLineEdit::keyPressEvent(&comma);
+            e->setAccepted(comma.isAccepted());
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
 };
 
 // The picture box: an off-screen image of its own size that the dialog draws
@@ -425,13 +452,7 @@ void QtDialogHost::Build(QWidget* owner) {
     m_window->setWindowTitle(ToQt(t.caption));
     m_window->setWindowModality(Qt::ApplicationModal);
 
-    QFont font(QString::fromLatin1(kDialogFace));
-    font.setPointSize(t.pointSize);
-    m_window->setFont(font);
-    const QFontMetrics metrics(font);
-    const int alphabet = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_units = {(alphabet + 26) / 52, metrics.height()};
+    SetDialogFont(t.pointSize);
 
     // Widgets are made in template order, which makes that order the tab order.
     m_controls.reserve(t.controls.size());
@@ -453,15 +474,79 @@ void QtDialogHost::Build(QWidget* owner) {
     MakeRadioGroups();
     NameForAssistiveTechnologies();
 
-    // Our font's texts run wider than the templates were drawn for: the
-    // horizontal unit grows, for the whole layout alike, until every text is
-    // whole.
+    LayOut();
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QSize available = screen->availableGeometry().size();
+        FitInto(QSize(available.width(), available.height() - kFrameAllowance));
+    }
+}
+
+void QtDialogHost::SetDialogFont(int pointSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    m_window->setFont(font);
+    const QFontMetrics metrics(font);
+    const int alphabet = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_units = {(alphabet + 26) / 52, metrics.height()};
+}
+
+// The horizontal unit grows, for the whole layout alike, until every text is
+// whole; then the vertical one until every edit, list and button is as tall
+// as the style needs.
+void QtDialogHost::LayOut() {
+    const DialogTemplate& t = m_dialog.Layout();
     PlaceControls();
-    while (!TextsFit() && m_units.widen < kMostWidening) {
-        m_units.widen += kWideningStep;
+    while (!TextsFit() && m_units.widen < kMostGrowth) {
+        m_units.widen += kGrowthStep;
+        PlaceControls();
+    }
+    while (!HeightsFit() && m_units.heighten < kMostGrowth) {
+        m_units.heighten += kGrowthStep;
         PlaceControls();
     }
     m_window->setFixedSize(m_units.X(t.cx), m_units.Y(t.cy));
+}
+
+void QtDialogHost::FitInto(QSize available) {
+    const DialogTemplate& t = m_dialog.Layout();
+    const auto fits = [&] {
+        return m_window->width() <= available.width() && m_window->height() <= available.height();
+    };
+    const int from = m_window->font().pointSize();
+    for (int points = from - 1; !fits() && points >= kSmallestPointSize; --points) {
+        SetDialogFont(points);
+        LayOut();
+    }
+    if (fits() || m_scroll != nullptr) {
+        return;
+    }
+    // Still too large: the controls move into a scrolled surface of their
+    // size, at the smallest font whose texts are all whole (the style's fixed
+    // parts, such as a list's arrow, do not shrink with the font).
+    for (int points = kSmallestPointSize; points < from && !(TextsFit() && HeightsFit());
+         ++points) {
+        SetDialogFont(points + 1);
+        LayOut();
+    }
+    auto* surface = new QWidget;
+    for (Control& c : m_controls) {
+        const bool hidden = c.widget->isHidden();
+        const QRect place = c.widget->geometry();
+        c.widget->setParent(surface);
+        c.widget->setGeometry(place);
+        c.widget->setVisible(!hidden);
+    }
+    surface->setFixedSize(m_units.X(t.cx), m_units.Y(t.cy));
+    m_scroll = new QScrollArea(m_window.get());
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(surface);
+    const QSize shown(std::min(available.width(), surface->width()),
+                      std::min(available.height(), surface->height()));
+    m_scroll->setGeometry(QRect(QPoint(0, 0), shown));
+    m_window->setFixedSize(shown);
 }
 
 void QtDialogHost::PlaceControls() {
@@ -473,12 +558,39 @@ void QtDialogHost::PlaceControls() {
             // The template's height includes the dropped-down list.
             height = std::min(height, w->sizeHint().height());
         }
-        w->setGeometry(m_units.X(c.x), m_units.Y(c.y), m_units.X(c.x + c.cx) - m_units.X(c.x),
-                       height);
+        const int width = m_units.X(c.x + c.cx) - m_units.X(c.x);
+        if (c.kind == ControlKind::PictureBox) {
+            // Square, so that a round compass card is drawn round.
+            const int side = std::min(width, height);
+            w->setGeometry(m_units.X(c.x) + (width - side) / 2,
+                           m_units.Y(c.y) + (height - side) / 2, side, side);
+            continue;
+        }
+        w->setGeometry(m_units.X(c.x), m_units.Y(c.y), width, height);
         if (c.kind == ControlKind::Icon && !w->sizeHint().isEmpty()) {
             w->resize(w->sizeHint());  // an icon control takes the icon's own size
         }
     }
+}
+
+bool QtDialogHost::HeightsFit() const {
+    return std::all_of(m_controls.begin(), m_controls.end(), [](const Control& c) {
+        switch (c.layout->kind) {
+            case ControlKind::ComboBox:
+                // Its height is its size hint's, unless the template's is less.
+                return c.widget->sizeHint().height() <= c.widget->height();
+            case ControlKind::Edit:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+                return c.widget->minimumSizeHint().height() <= c.widget->height();
+            case ControlKind::PushButton:
+            case ControlKind::DefPushButton:
+                return c.layout->resource != 0 ||
+                       c.widget->minimumSizeHint().height() <= c.widget->height();
+            default:
+                return true;
+        }
+    });
 }
 
 bool QtDialogHost::TextsFit() const {
@@ -494,6 +606,8 @@ bool QtDialogHost::TextsFit() const {
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:
                 return w->minimumSizeHint().width() <= w->width();
+            case ControlKind::ComboBox:
+                return ListShowsWholeItems(*static_cast<const QComboBox*>(w));
             case ControlKind::PushButton:
             case ControlKind::DefPushButton:
                 return c.layout->resource != 0 ||
@@ -539,7 +653,7 @@ void QtDialogHost::MakeWidget(Control& control) {
             break;
         }
         case ControlKind::Edit: {
-            auto* edit = new QLineEdit(parent);
+            auto* edit = new DecimalCommaEdit(parent);
             edit->setAlignment(horizontal | Qt::AlignVCenter);
             edit->setFrame((c.style & ctl::kBorder) != 0);
             MakeReadOnly(*edit, (c.style & ctl::kReadOnly) != 0);
@@ -1265,6 +1379,19 @@ bool QtDialogHost::ChooseOpenFile(const FileFilter& filter, std::string_view def
         return false;
     }
     path = ToUtf8(chooser.selectedFiles().constFirst());
+    return true;
+}
+
+bool ListShowsWholeItems(const QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, &list);
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.fontMetrics().horizontalAdvance(list.itemText(i)) > field.width()) {
+            return false;
+        }
+    }
     return true;
 }
 

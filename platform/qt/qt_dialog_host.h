@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QSize>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "platform/dialog.h"
 #include "platform/picture.h"
 
+class QComboBox;
 class QDialog;
+class QScrollArea;
 class QObject;
 class QWidget;
 
@@ -25,14 +28,20 @@ class EditLimiter;
 
 // Dialog units to pixels, from the average character width and the height of
 // the dialog's font, as dialog templates are meant to be read; `widen`
-// stretches the horizontal unit where the font's texts need more room.
+// stretches the horizontal unit where the font's texts need more room,
+// `heighten` the vertical one where the style's controls need it.
 struct DialogUnits {
     int baseX = 0;
     int baseY = 0;
     double widen = 1.0;
+    double heighten = 1.0;
     int X(int du) const { return static_cast<int>(std::lround(du * baseX * widen / 4.0)); }
-    int Y(int du) const { return (du * baseY + 4) / 8; }
+    int Y(int du) const { return static_cast<int>(std::lround(du * baseY * heighten / 8.0)); }
 };
+
+// Whether each item of a drop-down list is whole in its text field, beside
+// the arrow, as the list's style lays it out.
+bool ListShowsWholeItems(const QComboBox& list);
 
 // The end of the session (logout, a termination signal): every open box and
 // file chooser closes and every dialog gets its cancel command, so the main
@@ -61,6 +70,10 @@ class QtDialogHost : public DialogHost {
     QDialog* Window() const;
     QWidget* Widget(int key) const;
     const DialogUnits& Units() const { return m_units; }
+
+    // Brings a window larger than `available` inside it: a smaller font, down
+    // to 7 points, then a scroll area. Building does it for the screen.
+    void FitInto(QSize available);
 
     // DialogHost. GetFocus is the dialog's focus: a control disabled or hidden
     // while focused keeps it. BeginDraw gives nullptr for a control that is no
@@ -136,8 +149,11 @@ class QtDialogHost : public DialogHost {
     // returned true; no notification.
     void FocusFirstTabStop();
     void MakeWidget(Control& c);
+    void SetDialogFont(int pointSize);
+    void LayOut();
     void PlaceControls();
     bool TextsFit() const;
+    bool HeightsFit() const;
     QWidget* MnemonicTarget(std::size_t index) const;
     void ShowText(Control& c);
     void ConnectSignals(Control& c);
@@ -171,6 +187,7 @@ class QtDialogHost : public DialogHost {
     PictureLookup m_pictures;
     DialogUnits m_units;
     std::unique_ptr<QtDialogWindow> m_window;
+    QScrollArea* m_scroll = nullptr;  // only for a window larger than the screen
     std::vector<Control> m_controls;
     QMetaObject::Connection m_focusConnection;
     PostBox m_poster;

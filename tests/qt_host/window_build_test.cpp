@@ -30,6 +30,16 @@ std::string Shown(const QLabel& label) {
 void ExpectWidgetMatches(const ControlTemplate& c, QWidget* w, const DialogUnits& units) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->isEnabled(), !(c.style & ctl::kDisabled));
+    if (c.kind == ControlKind::PictureBox) {
+        // Square, centred in its template rectangle.
+        const QRect box(units.X(c.x), units.Y(c.y), units.X(c.x + c.cx) - units.X(c.x),
+                        units.Y(c.y + c.cy) - units.Y(c.y));
+        EXPECT_EQ(w->width(), std::min(box.width(), box.height()));
+        EXPECT_EQ(w->height(), w->width());
+        EXPECT_LE(std::abs(w->geometry().center().x() - box.center().x()), 1);
+        EXPECT_LE(std::abs(w->geometry().center().y() - box.center().y()), 1);
+        return;
+    }
     EXPECT_EQ(w->x(), units.X(c.x));
     EXPECT_EQ(w->y(), units.Y(c.y));
     const bool tabStop = (c.style & ctl::kTabStop) != 0;
