@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FindDataFile, CurrentFolderFirstThenTheDataFolders) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(::testing::TempDir()) / "orvalen_find_data";
+    const fs::path root =
+        fs::path(::testing::TempDir()) / ("orvalen_find_data_" + std::to_string(getpid()));
     fs::create_directories(root / "first" / "orvalen");
     fs::create_directories(root / "second" / "orvalen");
     fs::create_directories(root / "here");

@@ -47,7 +47,8 @@ TEST(IniText, TextsWithBlanksAroundThemRoundTrip) {
     for (const std::string& value : values) {
         IniText text;
         text.Set("S", "e", EncodeIniValue(value));
-        const auto raw = IniText(text.FileText()).Find("S", "e");
+        const IniText reread(text.FileText());  // Find's view lives as long as its text
+        const auto raw = reread.Find("S", "e");
         ASSERT_TRUE(raw) << '[' << value << ']';
         EXPECT_EQ(DecodeIniValue(*raw), value) << text.FileText();
     }

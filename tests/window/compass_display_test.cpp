@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -65,7 +66,8 @@ class CompassDisplay : public StationWindow {
         EmfWriter writer({.bounds = {0, 0, 99, 99}, .frame = {0, 0, 2000, 2000}});
         writer.Ellipse({5, 5, 95, 95}).MoveTo(50, 5).LineTo(50, 20);
         const std::vector<std::uint8_t> bytes = writer.Finish();
-        std::string path = ::testing::TempDir() + "orvalen_window_compass.emf";
+        std::string path =
+            ::testing::TempDir() + "orvalen_window_compass_" + std::to_string(getpid()) + ".emf";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -178,7 +180,8 @@ class ScopedEnv {
 // A relative name that is not in the current folder comes from the data
 // folders; the setting keeps the name as given.
 TEST_F(CompassDisplay, RelativeNameIsFoundInTheDataFolders) {
-    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "orvalen_data";
+    const std::filesystem::path data =
+        std::filesystem::path(::testing::TempDir()) / ("orvalen_data_" + std::to_string(getpid()));
     std::filesystem::create_directories(data / "share" / "orvalen");
     std::filesystem::rename(WritePicture(), data / "share" / "orvalen" / "card_in_data.emf");
     const ScopedEnv home("XDG_DATA_HOME", (data / "none").string());
@@ -233,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                        SystemErrorText(ENOENT)},
         UnreadableCase{"NotAnEmf",
                        [] {
-                           std::string path = ::testing::TempDir() + "orvalen_text.emf";
+                           std::string path = ::testing::TempDir() + "orvalen_text_" +
+                                              std::to_string(getpid()) + ".emf";
                            std::ofstream(path) << "not a picture\n";
                            return path;
                        },
