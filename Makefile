@@ -104,7 +104,7 @@ coverage: deps
 	find build-coverage -name '*.gcda' -delete
 	QT_QPA_PLATFORM=offscreen ctest --test-dir build-coverage --output-on-failure -j$(JOBS)
 	gcovr -r . --object-directory build-coverage -j $(JOBS) \
-	  -e '(build|tests|bench|fuzz|tools)/' \
+	  -e '(build|tests|bench|fuzz|tools)/' --exclude-directories '.*CompilerId.*' \
 	  --html-details build-coverage/coverage.html --print-summary
 
 clean:
