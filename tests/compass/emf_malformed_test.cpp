@@ -99,10 +99,17 @@ struct BadCase {
     std::function<void(const PaintLog&)> check = nullptr;  // besides ExpectTame
 };
 
-EmfRecord ClipRegionClaiming(std::uint32_t rects) {
+// One rectangle present; its region header claims `headerBytes` and `rects`.
+EmfRecord ClipRegionClaiming(std::uint32_t rects, std::uint32_t headerBytes = 32) {
     EmfRecord r(emf::kExtSelectClipRgn);
-    r.U32(48).U32(5).U32(32).U32(1).U32(rects).U32(16).Rect({}).Rect({0, 0, 1, 1});
+    r.U32(48).U32(5).U32(headerBytes).U32(1).U32(rects).U32(16).Rect({}).Rect({0, 0, 1, 1});
     return r;
+}
+
+// A poly-polyline with `polys` counts claimed, two present, and two points.
+EmfRecord PolyPolylineClaiming(std::uint32_t polys) {
+    EmfRecord r(emf::kPolyPolyline);
+    return r.Rect({}).U32(polys).U32(2).U32(1).U32(1).Point({}).Point({1, 1});
 }
 
 EmfRecord TextAt(std::uint32_t offset, std::uint32_t chars) {
@@ -111,14 +118,31 @@ EmfRecord TextAt(std::uint32_t offset, std::uint32_t chars) {
     return r.U32(0x00410041);
 }
 
-// A 4 x 4 bitmap of 32 bits whose info or bits sit where told.
-EmfRecord Dib(std::uint32_t offBits, std::uint32_t cbBits) {
+// A 4 x 4 bitmap of 32 bits whose info or bits sit where told, followed by
+// `pixelWords` pixels.
+EmfRecord Dib(std::uint32_t offBits, std::uint32_t cbBits, int pixelWords = 8,
+              std::uint32_t cbBmi = 40) {
     EmfRecord r(emf::kStretchDiBits);
     r.Rect({}).I32(0).I32(0).I32(0).I32(0).I32(4).I32(4);
-    r.U32(80).U32(40).U32(offBits).U32(cbBits).U32(0).U32(0x00CC0020).I32(4).I32(4);
+    r.U32(80).U32(cbBmi).U32(offBits).U32(cbBits).U32(0).U32(0x00CC0020).I32(4).I32(4);
     r.U32(40).I32(4).I32(4).U16(1).U16(32).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < pixelWords; ++i) {
         r.U32(0xFF00FF);
+    }
+    return r;
+}
+
+// A whole one-bit bitmap of `width` x `height`, all of its bits present.
+EmfRecord MonoDib(std::int32_t width, std::int32_t height) {
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) + 31) / 32 * 4;
+    const std::uint32_t bits = rowBytes * static_cast<std::uint32_t>(height);
+    EmfRecord r(emf::kStretchDiBits);
+    r.Rect({}).I32(0).I32(0).I32(0).I32(0).I32(width).I32(height);
+    r.U32(80).U32(48).U32(128).U32(bits).U32(0).U32(0x00CC0020).I32(4).I32(4);
+    r.U32(40).I32(width).I32(height).U16(1).U16(1).U32(0).U32(0).U32(0).U32(0).U32(2).U32(0);
+    r.U32(0).U32(0xFFFFFF);
+    for (std::uint32_t i = 0; i < bits / 4; ++i) {
+        r.U32(0);
     }
     return r;
 }
@@ -147,6 +171,12 @@ std::vector<BadCase> Cases() {
          File([](EmfWriter& w) { w.Add(EmfRecord(emf::kSelectObject)); }), false},
         {"point count past the record",
          File([](EmfWriter& w) { w.Add(PolylineClaiming(1000, 2)); }), false},
+        {"one point claimed more than present",
+         File([](EmfWriter& w) { w.Add(PolylineClaiming(3, 2)); }), false},
+        {"as many points claimed as present",
+         File([](EmfWriter& w) { w.Add(PolylineClaiming(2, 2)); }), true},
+        {"poly counts past the record, their total matching",
+         File([](EmfWriter& w) { w.Add(PolyPolylineClaiming(20)); }), false},
         {"point count wrapping 32 bits",
          File([](EmfWriter& w) { w.Add(PolylineClaiming(0x20000001, 1)); }), false},
         {"poly counts wrapping 32 bits", File([](EmfWriter& w) {
@@ -164,10 +194,29 @@ std::vector<BadCase> Cases() {
         {"text offset wrapping", File([](EmfWriter& w) { w.Add(TextAt(0xFFFFFFFE, 2)); }), false},
         {"region rectangles past the record",
          File([](EmfWriter& w) { w.Add(ClipRegionClaiming(2)); }), false},
+        {"region header one word short",
+         File([](EmfWriter& w) { w.Add(ClipRegionClaiming(1, 28)); }), false},
+        {"region of one rectangle", File([](EmfWriter& w) { w.Add(ClipRegionClaiming(1)); }), true,
+         ProbeDrawn},
+        {"bitmap information past the record",
+         File([](EmfWriter& w) { w.Add(Dib(120, 32, 8, 76)); }), false},
         {"bitmap bits past the record", File([](EmfWriter& w) { w.Add(Dib(120, 64)); }), false},
         {"bitmap bits shorter than its rows", File([](EmfWriter& w) { w.Add(Dib(120, 16)); }), true,
          [](const PaintLog& log) {
              EXPECT_TRUE(log.All<PaintLog::Image>().empty());
+             EXPECT_TRUE(ProbeDrawn(log));
+         }},
+        {"bitmap bits one row short", File([](EmfWriter& w) { w.Add(Dib(120, 48, 12)); }), true,
+         [](const PaintLog& log) {
+             EXPECT_TRUE(log.All<PaintLog::Image>().empty());
+             EXPECT_TRUE(ProbeDrawn(log));
+         }},
+        {"bitmap bits all there", File([](EmfWriter& w) { w.Add(Dib(120, 64, 16)); }), true,
+         [](const PaintLog& log) { EXPECT_EQ(log.All<PaintLog::Image>().size(), 1u); }},
+        {"more pixels than the cap over two bitmaps",
+         File([](EmfWriter& w) { w.Add(MonoDib(2000, 1001)).Add(MonoDib(2000, 1001)); }), true,
+         [](const PaintLog& log) {
+             EXPECT_EQ(log.All<PaintLog::Image>().size(), 1u);
              EXPECT_TRUE(ProbeDrawn(log));
          }},
         {"zero-sized frame",
@@ -179,6 +228,11 @@ std::vector<BadCase> Cases() {
         {"more points than the cap", File([](EmfWriter& w) {
              const std::vector<PointL> many(1'000'001, PointL{1, 1});
              w.Poly(emf::kPolyline16, many, true);
+         }),
+         false},
+        {"more points than the cap over two records", File([](EmfWriter& w) {
+             const std::vector<PointL> half(500'001, PointL{1, 1});
+             w.Poly(emf::kPolyline16, half, true).Poly(emf::kPolyline16, half, true);
          }),
          false},
         {"comments and unknown records are skipped", File([](EmfWriter& w) {

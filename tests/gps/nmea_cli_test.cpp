@@ -68,6 +68,10 @@ TEST(NmeaCommand, DestinationAddsWhatBearingComputes) {
         kCli + " bearing 45:23:27N,6:12:59E JN03TJ --heading 188 --stop 0 --rotation 0");
     ASSERT_EQ(nmea.size(), 1u);
     ASSERT_EQ(bearing.size(), 1u);
+    // "-" names standard input as well.
+    EXPECT_EQ(OutputLines("printf '" + sentence + "' | " + kCli +
+                          " nmea - --dest jn03tj --stop 0 --rotation 0"),
+              nmea);
     const std::string head = "\"locator\":\"JN35CJ\",";
     const std::size_t at = nmea[0].find(head);
     ASSERT_NE(at, std::string::npos) << nmea[0];

@@ -111,6 +111,13 @@ TEST(RotatorOutput, ARefusalIsReturnedAndThePortOpenedAfreshNextTime) {
     EXPECT_EQ(output.Write(2, 5), 0);
     EXPECT_EQ(opener.Port(2).written, (Bytes{3, 5}));
     EXPECT_EQ(opener.Port(2).opens, 2);
+
+    // An opener that fails without an error number still reads as a failure.
+    struct SilentOpener : ParallelPortOpener {
+        std::unique_ptr<ParallelPort> Open(int, int&) override { return nullptr; }
+        bool CanOpenForWriting(int) const override { return true; }
+    } silent;
+    EXPECT_NE(RotatorOutput(silent).Write(1, 1), 0);
 }
 
 TEST(RotatorOutput, IsAvailableWhenAnyPortCanBeOpened) {

@@ -260,19 +260,26 @@ TEST_F(EditChain, DecimalLatitudeOf90IsRefusedByItsDegreesAtTheNextReading) {
 }
 
 TEST_F(EditChain, DecimalFormShowsOnlyDecimalEditUnitAndHemisphere) {
-    m_store.Set("Config", "Coord", "1");
-    Run([&](FakeHost& h) {
-        for (int first :
-             {IDC_LOCAL_LAT_DEG, IDC_LOCAL_LON_DEG, IDC_CORR_LAT_DEG, IDC_CORR_LON_DEG}) {
-            for (int i = 0; i < 5; ++i) {
-                EXPECT_FALSE(h.IsVisible(NextControl(first, i))) << first << "+" << i;
+    // Any stored form but 0 is the decimal one, as the window has no third.
+    for (const char* stored : {"1", "2"}) {
+        SCOPED_TRACE(stored);
+        m_store = MemoryProfileStore();
+        m_store.Set("Config", "Coord", stored);
+        Run([&](FakeHost& h) {
+            for (int first :
+                 {IDC_LOCAL_LAT_DEG, IDC_LOCAL_LON_DEG, IDC_CORR_LAT_DEG, IDC_CORR_LON_DEG}) {
+                for (int i = 0; i < 5; ++i) {
+                    EXPECT_FALSE(h.IsVisible(NextControl(first, i))) << first << "+" << i;
+                }
+                EXPECT_TRUE(h.IsVisible(NextControl(first, 5)));
+                EXPECT_TRUE(h.IsVisible(NextControl(first, 6)));
+                EXPECT_EQ(h.GetText(NextControl(first, 6)), "°");
+                EXPECT_TRUE(h.IsVisible(NextControl(first, 7)));  // the hemisphere box
             }
-            EXPECT_TRUE(h.IsVisible(NextControl(first, 5)));
-            EXPECT_TRUE(h.IsVisible(NextControl(first, 6)));
-            EXPECT_EQ(h.GetText(NextControl(first, 6)), "°");
-            EXPECT_TRUE(h.IsVisible(NextControl(first, 7)));  // the hemisphere box
-        }
-    });
+        });
+        EXPECT_EQ(m_store.GetProfileInt("Config", "Coord", -1),
+                  std::stoul(stored));  // kept as read
+    }
 }
 
 struct BadLocatorCase {
