@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -134,7 +135,11 @@ TEST_F(RotatorWorkerTest, ASilentServerNeverHoldsTheCaller) {
     std::this_thread::sleep_for(20ms);
     const auto before = Clock::now();
     m_worker.Stop();
-    EXPECT_LT(Clock::now() - before, 2500ms);
+    const auto stopping = Clock::now() - before;
+    std::printf("[ measure  ] longest hand-over %.3f ms; end with a call in flight %.0f ms\n",
+                std::chrono::duration<double, std::milli>(longest).count(),
+                std::chrono::duration<double, std::milli>(stopping).count());
+    EXPECT_LT(stopping, 2500ms);
     EXPECT_EQ(m_window.Count(WM_ROTATOR_FAULT), 1);
 }
 

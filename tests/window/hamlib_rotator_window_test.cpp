@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "compass/needle.h"
 #include "config/config_dlg.h"
 #include "platform/hamlib/hamlib_rotator.h"
+#include "platform/linux/serial_termios_port.h"
+#include "tests/gps/pty_helpers.h"
 #include "tests/rotator/fake_rotctld.h"
+#include "tests/rotator/real_rotctld.h"
+#include "tests/window/rotator_rig.h"
 #include "tests/window/station_window.h"
 
 namespace orvalen {
@@ -16,6 +24,32 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using orvalen::rotator_test::FakeRotctld;
+using orvalen::rotator_test::RealRotctld;
+
+// The RMC sentences of a recorded log that carry a fix.
+std::vector<std::string> FixSentences(const char* name) {
+    std::ifstream in(std::string(ORVALEN_GPS_DATA "/") + name, std::ios::binary);
+    std::vector<std::string> fixes;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("RMC,") != std::string::npos && line.find(",A,") != std::string::npos) {
+            fixes.push_back(line + "\n");
+        }
+    }
+    return fixes;
+}
+
+// What `rotctl -m 2 -r ADDRESS p` prints first: the azimuth.
+std::optional<double> RotctlAzimuth(const std::string& address) {
+    const std::string command = "rotctl -m 2 -r " + address + " p 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) {
+        return std::nullopt;
+    }
+    double azimuth = 0;
+    const bool read = std::fscanf(out, "%lf", &azimuth) == 1;
+    const bool ok = ::pclose(out) == 0 && read;
+    return ok ? std::optional(azimuth) : std::nullopt;
+}
 
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
@@ -196,6 +230,98 @@ TEST_F(HamlibRotatorWindow, TheDialogOffersThePortAndLeavesStopAndSenseToTheRota
     });
     EXPECT_EQ(m_parallel.Port(2).written.size(), 1u);
     EXPECT_EQ(m_server.Commands().back().text, "P -24.000000 0.000000");
+}
+
+// A receiver at 10 Hz: ten fixes a second for two seconds.
+TEST_F(HamlibRotatorWindow, TenFixesASecondAreNotTenCommandsASecond) {
+    m_store.Set("Moteur", "Intervalle", "1000");
+    m_store.Set("GPS", "Port", "1");
+    struct Case {
+        const char* log;
+        std::size_t first;     // the fix to start from
+        std::size_t commands;  // at most, beside the two of the opening
+    };
+    // Parked: the position wanders by metres, the azimuth not at all. Driving:
+    // the azimuth changes with every fix, one command a second gets through.
+    const Case cases[] = {{"parked.nmea", 100, 1}, {"drive.nmea", 10, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        const std::vector<std::string> fixes = FixSentences(c.log);
+        ASSERT_GE(fixes.size(), c.first + 20);
+        std::size_t opening = 0;
+        Run([&](FakeHost& h) {
+            ASSERT_TRUE(PumpUntil(h, [&] { return !m_server.Commands().empty(); }));
+            std::this_thread::sleep_for(1100ms);  // the opening's second command, if it waits
+            h.PumpMessages();
+            opening = m_server.Commands().size();
+            for (std::size_t i = c.first; i < c.first + 20; ++i) {
+                m_serial.Send(1, fixes[i]);
+                ASSERT_TRUE(m_serial.WaitUntilRead(1));
+                PumpUntil(
+                    h, [] { return false; }, 100ms);
+            }
+            PumpUntil(
+                h, [] { return false; }, 1100ms);  // the last one, once its interval is over
+        });
+        const std::size_t sent = m_server.Commands().size() - opening;
+        std::printf("[ measure  ] %s at 10 Hz for 2 s: %zu commands\n", c.log, sent);
+        EXPECT_GE(sent, 1u);
+        EXPECT_LE(sent, c.commands);
+        m_server.SetSilent(false);
+        m_store = MemoryProfileStore();
+        m_store.Set("Moteur", "Port", "1");
+        m_store.Set("Moteur", "Intervalle", "1000");
+        m_store.Set("GPS", "Port", "1");
+    }
+}
+
+// Hamlib's own rotctld, a recorded drive over a pseudo-terminal through the
+// real serial port code, and the position read back with Hamlib's rotctl.
+TEST(HamlibRotatorEndToEnd, ADriveTurnsTheRealRotctldsDummy) {
+    RealRotctld server;
+    ASSERT_TRUE(server.Running());
+    Pty receiver;
+    ASSERT_TRUE(receiver.Ok());
+    PortMapStore ports;
+    ports.Map(1, receiver.SlavePath());
+    TermiosPortOpener serial(ports);
+    RotatorRig rig(server.Url());
+    rig.store.Set("GPS", "Port", "1");
+    rig.store.Set("Moteur", "Intervalle", "200");
+    const std::vector<std::string> fixes = FixSentences("drive.nmea");
+    ASSERT_GE(fixes.size(), 40u);
+    int relative = -1;
+    std::optional<double> before, after;
+    rig.Run(serial, [&](FakeHost& h) {
+        ASSERT_TRUE(receiver.WaitUntilOpenedRaw());
+        for (std::size_t i = 0; i < 40; ++i) {
+            ASSERT_TRUE(receiver.Write(fixes[i]));
+            h.WaitForMessage(50ms);
+            h.PumpMessages();
+        }
+        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR).substr(0, 4), "JN35");
+        relative = std::stoi(h.GetText(IDC_RELATIVE_AZIMUTH));
+        std::this_thread::sleep_for(400ms);  // the last command is out
+        before = RotctlAzimuth(server.Address());
+        std::this_thread::sleep_for(1500ms);
+        after = RotctlAzimuth(server.Address());
+        h.PumpMessages();
+        // The window has read the position back too: the second needle.
+        EXPECT_EQ(rig.system.PaintLogOf(IDD_STATION_DIALOG, IDC_COMPASS_BOX)
+                      .All<PaintLog::Line>()
+                      .back()
+                      .pen,
+                  AntennaNeedlePen());
+        h.Escape();
+    });
+    ASSERT_TRUE(before && after) << "rotctl read no position";
+    // The dummy turns a few degrees a second towards the commanded azimuth
+    // (-180..450: the relative azimuth itself or 360 less).
+    const double target = relative > 180 ? relative - 360 : relative;
+    EXPECT_LT(std::fabs(*after - target), std::fabs(*before - target)) << *before << " " << *after;
+    for (const BoxRecord& box : rig.system.Boxes()) {
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    }
 }
 
 }  // namespace
