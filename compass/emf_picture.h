@@ -174,8 +174,8 @@ struct RestoreDc {
 
 inline constexpr std::uint32_t kSetTransform = 4;  // the mode that replaces the transform
 struct WorldTransform {
-    Xform xform;
-    std::uint32_t mode;  // 1 identity, 2 left multiply, 3 right multiply, 4 set
+    float m11, m12, m21, m22, dx, dy;  // as the file has them, in Xform's order
+    std::uint32_t mode;                // 1 identity, 2 left multiply, 3 right multiply, 4 set
 };
 
 struct PenDef {
@@ -204,9 +204,14 @@ struct FontDef {
     std::uint8_t charset = 0;  // 2: a symbol font's own encoding
 };
 
+// Fonts are kept apart, as their names would make every record larger.
+struct FontRef {
+    std::uint32_t font;  // index in EmfPicture::fonts
+};
+
 struct CreateObject {
     std::uint32_t index;
-    std::variant<PenDef, BrushDef, FontDef> object;
+    std::variant<PenDef, BrushDef, FontRef> object;
 };
 
 struct SelectObject {
@@ -295,6 +300,7 @@ class EmfPicture {
     std::vector<emf::RectL> rects;
     std::vector<Picture> images;
     std::vector<emf::TextContent> texts;
+    std::vector<emf::FontDef> fonts;
     // Some record combines its colours with what the surface already shows.
     bool readsSurface = false;
 };

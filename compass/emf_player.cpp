@@ -611,7 +611,7 @@ void Player::operator()(const RestoreDc& r) {
 }
 
 void Player::operator()(const WorldTransform& r) {
-    const Affine x{r.xform.m11, r.xform.m12, r.xform.m21, r.xform.m22, r.xform.dx, r.xform.dy};
+    const Affine x{r.m11, r.m12, r.m21, r.m22, r.dx, r.dy};
     Affine next;
     switch (r.mode) {
         case kMwtIdentity:
@@ -640,7 +640,13 @@ void Player::operator()(const CreateObject& r) {
     if (r.index == 0 || r.index >= m_pic.handleCount) {
         return;
     }
-    m_objects.insert_or_assign(r.index, r.object);
+    if (const auto* font = std::get_if<FontRef>(&r.object)) {
+        m_objects.insert_or_assign(r.index, m_pic.fonts[font->font]);
+    } else if (const auto* pen = std::get_if<PenDef>(&r.object)) {
+        m_objects.insert_or_assign(r.index, *pen);
+    } else {
+        m_objects.insert_or_assign(r.index, std::get<BrushDef>(r.object));
+    }
 }
 
 void Player::operator()(const SelectObject& r) {
@@ -882,7 +888,8 @@ void Player::operator()(const Pixel& r) {
     }
     // The pixel nearest to the point.
     const PointD p = Map(r.p);
-    const double x = std::floor(p.x + 0.5), y = std::floor(p.y + 0.5);
+    const double x = std::min(std::floor(p.x + 0.5), kCoordLimit - 1);
+    const double y = std::min(std::floor(p.y + 0.5), kCoordLimit - 1);
     PathData square;
     square.MoveTo({x, y});
     square.LineTo({x + 1, y});

@@ -131,6 +131,7 @@ class Reader {
     bool ReadStretchDiBits(const View& r);
     bool ReadPatternBrush(const View& r, bool monochrome);
     bool ReadRop2(const View& r);
+    bool ReadFont(const View& r);
     bool Add(Record record) {
         m_pic.records.push_back(std::move(record));
         return true;
@@ -261,16 +262,14 @@ constexpr RecordEntry kRecords[] = {
     {kSetWorldTransform, 32,
      [](Reader& d, const View& r) {
          constexpr std::uint64_t x = xform::kXform;
-         return d.Add(WorldTransform{
-             {r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12), r.F32(x + 16), r.F32(x + 20)},
-             kSetTransform});
+         return d.Add(WorldTransform{r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12),
+                                     r.F32(x + 16), r.F32(x + 20), kSetTransform});
      }},
     {kModifyWorldTransform, 36,
      [](Reader& d, const View& r) {
          constexpr std::uint64_t x = xform::kXform;
-         return d.Add(WorldTransform{
-             {r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12), r.F32(x + 16), r.F32(x + 20)},
-             r.U32(xform::kMode)});
+         return d.Add(WorldTransform{r.F32(x), r.F32(x + 4), r.F32(x + 8), r.F32(x + 12),
+                                     r.F32(x + 16), r.F32(x + 20), r.U32(xform::kMode)});
      }},
     {kSelectObject, 12,
      [](Reader& d, const View& r) { return d.Add(SelectObject{r.U32(one_value::kValue)}); }},
@@ -299,17 +298,7 @@ constexpr RecordEntry kRecords[] = {
     {kCreateMonoBrush, 32, [](Reader& d, const View& r) { return d.ReadPatternBrush(r, true); }},
     {kCreateDibPatternBrushPt, 32,
      [](Reader& d, const View& r) { return d.ReadPatternBrush(r, false); }},
-    {kExtCreateFontIndirectW, 104,
-     [](Reader& d, const View& r) {
-         return d.Add(
-             CreateObject{r.U32(font::kIndex),
-                          FontDef{r.I32(font::kHeight), r.I32(font::kEscapement),
-                                  r.I32(font::kWeight), r.U8(font::kItalic) != 0,
-                                  r.U8(font::kUnderline) != 0, r.U8(font::kStrikeOut) != 0,
-                                  (r.U8(font::kPitch) & font::kPitchMask) == font::kFixedPitch,
-                                  ToUtf8(DecodeUtf16(r, font::kFace, font::kFaceUnits).chars),
-                                  r.I32(font::kWidth), r.U8(font::kCharset)}});
-     }},
+    {kExtCreateFontIndirectW, 104, [](Reader& d, const View& r) { return d.ReadFont(r); }},
     {kEllipse, 24, [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Ellipse, r)); }},
     {kRectangle, 24,
      [](Reader& d, const View& r) { return d.Add(BoxRecord(BoxKind::Rectangle, r)); }},
@@ -440,6 +429,17 @@ bool Reader::ReadText(const View& r, bool wide) {
     const auto content = static_cast<std::uint32_t>(m_pic.texts.size());
     m_pic.texts.push_back({std::move(decoded.chars), std::move(advances)});
     return Add(Text{r.Point(text::kReference), options, r.Rect(text::kRect), content});
+}
+
+bool Reader::ReadFont(const View& r) {
+    const auto font = static_cast<std::uint32_t>(m_pic.fonts.size());
+    m_pic.fonts.push_back(FontDef{r.I32(font::kHeight), r.I32(font::kEscapement),
+                                  r.I32(font::kWeight), r.U8(font::kItalic) != 0,
+                                  r.U8(font::kUnderline) != 0, r.U8(font::kStrikeOut) != 0,
+                                  (r.U8(font::kPitch) & font::kPitchMask) == font::kFixedPitch,
+                                  ToUtf8(DecodeUtf16(r, font::kFace, font::kFaceUnits).chars),
+                                  r.I32(font::kWidth), r.U8(font::kCharset)});
+    return Add(CreateObject{r.U32(font::kIndex), FontRef{font}});
 }
 
 bool Reader::ReadRop2(const View& r) {
@@ -586,6 +586,19 @@ std::shared_ptr<const EmfPicture> ParseEnhMetaFile(std::span<const std::uint8_t>
         pic->millimetres.x <= 0 || pic->millimetres.y <= 0) {
         return nullptr;
     }
+
+    // One slot per record, counted first: growing the list as it fills would
+    // at times hold it twice.
+    std::size_t count = 0;
+    for (std::uint64_t at = headerSize; total - at >= kRecordHead;) {
+        const std::uint64_t size = file.U32(at + record::kSize);
+        if (size < kRecordHead || size > total - at) {
+            break;
+        }
+        ++count;
+        at += size;
+    }
+    pic->records.reserve(count);
 
     Reader reader(*pic);
     std::uint64_t at = headerSize;

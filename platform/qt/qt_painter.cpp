@@ -224,17 +224,19 @@ class QtLayer : public Layer {
     mutable std::unique_ptr<QtPainter> m_painter;
 };
 
-// A one-pixel line runs through the centre of the pixel nearest to each point.
-QPointF PixelCentre(PointD p) {
-    constexpr double kCentre = 0.5;
-    return {std::floor(p.x + kCentre) + kCentre, std::floor(p.y + kCentre) + kCentre};
+// Qt's aliased one-pixel lines light pixel n for the coordinate n, from the
+// first point up to the last one, which stays unlit: each point goes to the
+// pixel nearest to it.
+QPointF NearestPixel(PointD p) {
+    constexpr double kHalf = 0.5;
+    return {std::floor(p.x + kHalf), std::floor(p.y + kHalf)};
 }
 
-PathData SnappedToPixelCentres(const PathData& path) {
+PathData SnappedToPixels(const PathData& path) {
     PathData out;
     const std::vector<PointD>& p = path.Points();
     auto at = [&](std::size_t i) {
-        const QPointF q = PixelCentre(p[i]);
+        const QPointF q = NearestPixel(p[i]);
         return PointD{q.x(), q.y()};
     };
     std::size_t i = 0;
@@ -532,7 +534,7 @@ void QtPainter::DrawPath(const PathData& path, FillRule rule, PathPaint paint) {
     if (m_thinPen) {
         const QRectF area = QRectF(m_image.rect()).adjusted(-2, -2, 2, 2);
         const std::vector<StrokeClipper::Run> runs =
-            StrokeClipper(area).Clip(SnappedToPixelCentres(path));
+            StrokeClipper(area).Clip(SnappedToPixels(path));
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         QPen pen = m_pen;

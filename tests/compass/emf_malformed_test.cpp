@@ -296,6 +296,18 @@ std::vector<BadCase> Cases() {
              Probe(w, {1, 1});
          }),
          true},
+        {"a pixel far past the surface", File([](EmfWriter& w) {
+             w.Add(EmfRecord(emf::kSetPixelV).Point({kMax, kMin}).Colour({}));
+         }),
+         true,
+         [](const PaintLog& log) {
+             const auto paths = log.All<PaintLog::Path>();
+             ASSERT_EQ(paths.size(), 2u);
+             for (const PointD& p : paths[0].path.Points()) {
+                 EXPECT_LE(std::abs(p.x), 1e5);
+                 EXPECT_LE(std::abs(p.y), 1e5);
+             }
+         }},
         {"huge pen width",
          File([](EmfWriter& w) { w.CreatePen(1, 0, 0xFFFFFFFF, {}).SelectObject(1); }), true},
         {"more drawings than a play allows", File([](EmfWriter& w) {

@@ -134,9 +134,12 @@ TEST(QtFeatures, ThinPensDrawOneAliasedPixelWithFlatEnds) {
         ASSERT_EQ(At(image, 30, y), kWhite) << y;
         ASSERT_EQ(At(image, 32, y), kWhite) << y;
     }
-    EXPECT_EQ(At(image, 31, 8), kWhite);  // no round cap past the ends
-    EXPECT_EQ(At(image, 31, 92), kWhite);
-    EXPECT_EQ(At(image, 31, 93), kWhite);
+    // From the first point's pixel up to the last one's, which stays unlit; no
+    // round cap past the ends.
+    EXPECT_EQ(At(image, 31, 10), kBlack);
+    EXPECT_EQ(At(image, 31, 89), kBlack);
+    EXPECT_EQ(At(image, 31, 90), kWhite);
+    EXPECT_EQ(At(image, 31, 9), kWhite);
     // Dashes of 18 pixels with gaps of 6, whole pixels only.
     std::vector<int> dashes;
     int run = 0;
