@@ -461,3 +461,54 @@ TEST_F(LiveStationWindow, CorrespondentFollowsWsjtXButNotWhileTheUserTypesInIt) 
     });
     EXPECT_EQ(m_boxes, kNoBoxes);
 }
+
+// Red as the map's dot and the card's N are red.
+bool IsRed(QRgb c) {
+    return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+bool AnyRedAround(const QImage& image, QPoint p, int reach) {
+    for (int y = p.y() - reach; y <= p.y() + reach; ++y) {
+        for (int x = p.x() - reach; x <= p.x() + reach; ++x) {
+            if (image.valid(x, y) && IsRed(image.pixel(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A point at `share` of the half-width and half-height from the centre, at
+// `degrees` clockwise from the top.
+QPoint Polar(const QImage& box, double degrees, double share) {
+    const double a = degrees * M_PI / 180.0;
+    return {static_cast<int>(box.width() / 2.0 * (1 + share * std::sin(a))),
+            static_cast<int>(box.height() / 2.0 * (1 - share * std::cos(a)))};
+}
+
+TEST_F(LiveStationWindow, MapCardTurnsWithTheHeadingOnTheRealWidgets) {
+    WriteSettings(std::string("Carte=2\n") + kNoGpsPort);
+    QImage box;
+    Run([&](CStationDlg&, QtDialogHost& host) {
+        TypeInto(host, IDC_CORR_LOCATOR, "PM95UQ");
+        Press(host, Qt::Key_Tab);
+        TypeInto(host, IDC_MOBILE_AZIMUTH, "90");
+        Press(host, Qt::Key_Tab);
+        ASSERT_EQ(host.GetText(IDC_TRUE_AZIMUTH), "33");
+        ASSERT_EQ(host.GetText(IDC_RELATIVE_AZIMUTH), "303");
+        box = host.Widget(IDC_COMPASS_BOX)->grab().toImage();
+        Save(host, "map_card_heading_up");
+    });
+    ASSERT_FALSE(box.isNull());
+    // The dot at 9,739.9 km of the whole world's 20,004.5, on the map's disc
+    // (0.82 of the half-side), where the needle points.
+    const double dotShare = 9739.9 / 20004.5 * 0.82;
+    EXPECT_TRUE(AnyRedAround(box, Polar(box, 303, dotShare), 1));
+    // The needle, with the path drawn along its middle.
+    const QPoint middle = NeedleMiddle(box, 303);
+    EXPECT_TRUE(IsBlack(box, middle) || IsRed(box.pixel(middle)));
+    // Heading east, the card's N has turned to the left.
+    EXPECT_TRUE(AnyRedAround(box, Polar(box, 270, 0.91), 4));
+    EXPECT_FALSE(AnyRedAround(box, Polar(box, 0, 0.91), 4));
+    EXPECT_EQ(m_boxes, kNoBoxes);
+}
