@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -66,6 +67,10 @@ constexpr int kGpsLockedEdits[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC
                                    IDC_LOCAL_LON_DEG, IDC_LOCAL_LON_MIN,     IDC_LOCAL_LON_SEC,
                                    IDC_MOBILE_AZIMUTH};
 constexpr int kGpsLockedCombos[] = {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI};
+// The correspondent's edits other than its locator, where the first fix puts the focus.
+constexpr int kCorrespondentEdits[] = {IDC_CORR_LAT_DEG,     IDC_CORR_LAT_MIN,    IDC_CORR_LAT_SEC,
+                                       IDC_CORR_LON_DEG,     IDC_CORR_LON_MIN,    IDC_CORR_LON_SEC,
+                                       IDC_CORR_LAT_DECIMAL, IDC_CORR_LON_DECIMAL};
 
 // Runs `body` on a thread of its own; without a thread to be had the window
 // works on without it.
@@ -305,6 +310,12 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
     if (message == WM_DX_GRID) {
         OnDxGrid();  // runs the edit chain, with its own guards
         return;
+    }
+    if (message == WM_GPS_UPDATE && !m_gpsSeen) {
+        // The first fix takes the focus to the correspondent's locator. An
+        // edit in a correspondent field is the user's, not the receiver's to
+        // overwrite: that field's own handler runs first, as at any focus move.
+        LeaveCorrespondentField();
     }
     HandlerScope scope(*this);
     switch (message) {
@@ -738,6 +749,14 @@ void CStationDlg::OnGpsUpdate() {
     host.SetCurSel(IDC_LOCAL_LAT_HEMI, m_localLatHemi);
     host.SetCurSel(IDC_LOCAL_LON_HEMI, m_localLonHemi);
     DrawCompass(false);
+}
+
+void CStationDlg::LeaveCorrespondentField() {
+    const int focus = Host().GetFocus();
+    if (std::find(std::begin(kCorrespondentEdits), std::end(kCorrespondentEdits), focus) !=
+        std::end(kCorrespondentEdits)) {
+        Host().SetFocus(IDC_CORR_LOCATOR);
+    }
 }
 
 void CStationDlg::ResetGpsState() {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/linux/fd_byte_source.h"
 
@@ -66,9 +67,14 @@ class TermiosPort : public FdByteSource {
 
 }  // namespace
 
-TermiosPortOpener::TermiosPortOpener(ProfileStore& store) {
+TermiosPortOpener::TermiosPortOpener(ProfileStore& store, SerialDeviceRoots roots)
+    : m_roots(std::move(roots)) {
     for (int n = 1; n <= kMappedPorts; ++n) {
-        m_paths[n - 1] = store.GetProfileString("Ports", "COM" + std::to_string(n), "");
+        std::string& path = m_paths[static_cast<std::size_t>(n - 1)];
+        path = store.GetProfileString("Ports", "COM" + std::to_string(n), "");
+        if (path.starts_with('/')) {
+            m_mappedDevices.push_back(path);
+        }
     }
 }
 
@@ -76,8 +82,12 @@ std::string TermiosPortOpener::PathOf(int comNumber) const {
     if (comNumber < 1) {
         return {};
     }
-    if (comNumber <= kMappedPorts && !m_paths[comNumber - 1].empty()) {
-        return m_paths[comNumber - 1];
+    if (comNumber <= kMappedPorts && !m_paths[static_cast<std::size_t>(comNumber - 1)].empty()) {
+        return m_paths[static_cast<std::size_t>(comNumber - 1)];
+    }
+    const std::vector<std::string> receivers = FindReceivers(m_roots, m_mappedDevices);
+    if (static_cast<std::size_t>(comNumber) <= receivers.size()) {
+        return receivers[static_cast<std::size_t>(comNumber - 1)];
     }
     return "/dev/ttyS" + std::to_string(comNumber - 1);
 }

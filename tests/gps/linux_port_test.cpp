@@ -1,13 +1,19 @@
 // The Linux side of the reader: the termios port and its opener, the eventfd
 // wake event, the system's error texts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "platform/linux/receiver_discovery.h"
 #include "platform/linux/serial_termios_port.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/system_error_text.h"
@@ -25,12 +31,17 @@ WakeEvent& Woken() {
     return wake;
 }
 
+// Where no receiver is to be found.
+SerialDeviceRoots NoDevices() {
+    return {"/nonexistent/by-id", "/nonexistent/tty"};
+}
+
 TEST(TermiosPortOpener, MapsComPortsThroughThePortsSection) {
     PortMapStore store;
     store.Map(2, "/dev/serial/by-id/usb-gps");
     store.Map(9, "/dev/ttyACM0");
     store.Map(3, "");  // an empty entry is no mapping
-    const TermiosPortOpener opener(store);
+    const TermiosPortOpener opener(store, NoDevices());
     EXPECT_EQ(opener.PathOf(1), "/dev/ttyS0");
     EXPECT_EQ(opener.PathOf(2), "/dev/serial/by-id/usb-gps");
     EXPECT_EQ(opener.PathOf(3), "/dev/ttyS2");
@@ -38,6 +49,90 @@ TEST(TermiosPortOpener, MapsComPortsThroughThePortsSection) {
     EXPECT_EQ(opener.PathOf(12), "/dev/ttyS11");
     EXPECT_EQ(opener.PathOf(0), "");
     EXPECT_EQ(opener.PathOf(-2147483647 - 1), "");
+}
+
+// A /dev/serial/by-id and a /sys/class/tty of our own: device nodes are plain
+// files, USB devices folders with the attributes the kernel gives them.
+class ReceiverDiscovery : public testing::Test {
+  protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() /
+                 ("orvalen-byid-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_root);
+        for (const char* dir : {"by-id", "dev", "tty", "usb"}) {
+            std::filesystem::create_directories(m_root / dir);
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
+
+    // A device node with its by-id link and its USB device (interface folder
+    // between them, as for ttyACM).
+    void Device(const std::string& byId, const std::string& node, const std::string& vendor,
+                const std::string& manufacturer, const std::string& product) {
+        std::ofstream(m_root / "dev" / node).put('\n');
+        std::filesystem::create_symlink(m_root / "dev" / node, m_root / "by-id" / byId);
+        const std::filesystem::path usb = m_root / "usb" / node;
+        std::filesystem::create_directories(usb / "1-1:1.0");
+        std::ofstream(usb / "idVendor") << vendor << '\n';
+        std::ofstream(usb / "manufacturer") << manufacturer << '\n';
+        std::ofstream(usb / "product") << product << '\n';
+        std::filesystem::create_directories(m_root / "tty" / node);
+        std::filesystem::create_symlink(usb / "1-1:1.0", m_root / "tty" / node / "device");
+    }
+    std::string Link(const std::string& byId) const { return (m_root / "by-id" / byId).string(); }
+    SerialDeviceRoots Roots() const {
+        return {(m_root / "by-id").string(), (m_root / "tty").string()};
+    }
+
+    std::filesystem::path m_root;
+};
+
+TEST_F(ReceiverDiscovery, OnlyReceiversInTheOrderOfTheirStableNames) {
+    Device("usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00", "ttyACM0", "1546",
+           "u-blox AG - www.u-blox.com", "u-blox 7 - GPS/GNSS Receiver");
+    Device("usb-FTDI_FT232R_USB_UART_A10KZ1-if00-port0", "ttyUSB0", "0403", "FTDI",
+           "FT232R USB UART");                                // a radio's CAT interface
+    Device("usb-1546_01a8-if00", "ttyACM1", "1546", "", "");  // a u-blox by its vendor id alone
+    Device("usb-Silicon_Labs_CP2102_A-if00-port0", "ttyUSB1", "10c4", "Silicon Labs",
+           "GNSS receiver");
+    Device("usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", "ttyUSB2", "067b",
+           "Prolific Technology Inc.", "USB-Serial Controller");
+    PortMapStore store;
+    const TermiosPortOpener opener(store, Roots());
+    EXPECT_EQ(opener.PathOf(1), Link("usb-1546_01a8-if00"));
+    EXPECT_EQ(opener.PathOf(2), Link("usb-Silicon_Labs_CP2102_A-if00-port0"));
+    EXPECT_EQ(opener.PathOf(3),
+              Link("usb-u-blox_AG_-_www.u-blox.com_u-blox_7_-_GPS_GNSS_Receiver-if00"));
+    EXPECT_EQ(opener.PathOf(4), "/dev/ttyS3");  // never the radio, nor the unnamed adapter
+}
+
+TEST_F(ReceiverDiscovery, SkipsReceiversHeldOrNamedInThePortsSection) {
+    Device("usb-u-blox_7-if00", "ttyACM0", "1546", "u-blox AG", "u-blox 7");
+    Device("usb-u-blox_8-if00", "ttyACM1", "1546", "u-blox AG", "u-blox 8");
+    Device("usb-u-blox_9-if00", "ttyACM2", "1546", "u-blox AG", "u-blox 9");
+    PortMapStore store;
+    store.Map(3, (m_root / "dev" / "ttyACM0").string());  // the same node by another name
+    const int held = open((m_root / "dev" / "ttyACM1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // as gpsd or another Orvalen holds it
+    const TermiosPortOpener opener(store, Roots());
+    EXPECT_EQ(opener.PathOf(1), Link("usb-u-blox_9-if00"));
+    EXPECT_EQ(opener.PathOf(2), "/dev/ttyS1");
+    close(held);
+    // Found anew at each open: released, it is offered again.
+    EXPECT_EQ(opener.PathOf(1), Link("usb-u-blox_8-if00"));
+}
+
+TEST(ReceiverNames, GpsGnssAndTheMakersOfReceivers) {
+    for (const char* name : {"GPS/GNSS Receiver", "u-blox 7", "SiRF Star IV", "Garmin USB GPS",
+                             "usb-Septentrio_mosaic", "GNSS", "gps"}) {
+        EXPECT_TRUE(NamesSatelliteReceiver(name)) << name;
+    }
+    for (const char* name : {"FT232R USB UART", "CP2102 USB to UART Bridge Controller", "IC-7300",
+                             "USB-Serial Controller", ""}) {
+        EXPECT_FALSE(NamesSatelliteReceiver(name)) << name;
+    }
 }
 
 TEST(TermiosPortOpener, RefusalsCarryTheirErrno) {

@@ -109,6 +109,29 @@ TEST_F(GpsMode, FirstFixWinsOverTheTextOfTheFieldItTakesTheFocusFrom) {
     });
 }
 
+TEST_F(GpsMode, FirstFixLetsAnEditOfTheCorrespondentTakeEffectFirst) {
+    Run([&](FakeHost& h) {
+        // JN08WV is 48° 54' N; typed, not yet left.
+        ASSERT_TRUE(h.Type(IDC_CORR_LAT_MIN, "10"));
+        Receive(m_serial, h, 1, kAlps);
+        EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);
+        EXPECT_EQ(h.GetText(IDC_CORR_LAT_MIN), "10");
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "JN08WE");
+        ExpectShown(h, {{IDC_LOCAL_LOCATOR, "JN35CJ"}, {IDC_MOBILE_AZIMUTH, "188"}});
+        EXPECT_TRUE(m_system.Boxes().empty());
+    });
+}
+
+TEST_F(GpsMode, FirstFixAfterARefusedCorrespondentEditShowsTheRefusalThenTheFix) {
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(h.Type(IDC_CORR_LAT_MIN, "75"));  // minutes up to 59
+        Receive(m_serial, h, 1, kAlps);
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        ExpectShown(h, {{IDC_LOCAL_LOCATOR, "JN35CJ"}});
+        EXPECT_TRUE(h.IsEnabled(IDC_GPS_CHECK));
+    });
+}
+
 TEST_F(GpsMode, ClearingTheGpsBoxLetsTheUserDriveUntilItIsCheckedAgain) {
     Run([&](FakeHost& h) {
         Receive(m_serial, h, 1, kAlps);
