@@ -8,8 +8,16 @@
 //
 // Bytes reach the pseudo-terminal at the line's pace (ten bits a byte); the
 // latency runs from the moment the line feed is written.
+//
+// gpsd runs beside the window on a pseudo-terminal of its own that receives
+// the same bytes at the same moments, so that the CPU time per sentence of the
+// two can be set side by side in the same run. The busy variant keeps all
+// cores but one spinning at normal priority while it measures.
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -36,10 +44,13 @@
 #include "platform/linux/wake_eventfd.h"
 #include "platform/qt/qt_dialog_system.h"
 #include "resources/pictures.h"
+#include "tests/gps/gpsfake.h"
 #include "tests/gps/pty_helpers.h"
 #include "window/station_dlg.h"
 
 using namespace orvalen;
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -51,10 +62,18 @@ struct Scenario {
     long baud;
     int perSecond;
     int sentences;  // measured, after one that switches the window to GPS driving
+    bool moving;    // every fix a new position and heading; else a parked receiver
+    bool burst;     // each sentence in one write, as USB receivers hand them over
+    bool busy;      // all cores but one spinning meanwhile
 };
 constexpr Scenario kScenarios[] = {
-    {"4800 baud, 1 sentence/s", 4800, 1, 30},
-    {"115200 baud, 10 sentences/s", 115200, 10, 100},
+    {"4800 baud, 1 sentence/s, moving", 4800, 1, 20, true, false, false},
+    {"115200 baud, 10 sentences/s, moving", 115200, 10, 100, true, false, false},
+    {"whole sentences, 1 a second, moving", 115200, 1, 20, true, true, false},
+    {"whole sentences, 10 a second, moving", 115200, 10, 100, true, true, false},
+    {"whole sentences, 10 a second, parked", 115200, 10, 100, false, true, false},
+    {"115200 baud, 10 sentences/s, moving, all cores but one busy", 115200, 10, 100, true, false,
+     true},
 };
 constexpr auto kSilence = std::chrono::seconds(5);
 constexpr long kBitsPerByte = 10;         // start bit, eight data bits, stop bit
@@ -169,6 +188,24 @@ ThreadCpu CpuOf(pid_t tid) {
     return cpu;
 }
 
+// Time on a CPU of every thread of a process but `except`, in nanoseconds.
+long long ProcessRunNs(pid_t pid, pid_t except = 0) {
+    long long total = 0;
+    std::error_code ec;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& entry : fs::directory_iterator(tasks, ec)) {
+        if (entry.path().filename() == std::to_string(except)) {
+            continue;
+        }
+        std::ifstream schedstat(entry.path() / "schedstat");
+        long long run = 0;
+        if (schedstat >> run) {
+            total += run;
+        }
+    }
+    return total;
+}
+
 std::set<pid_t> Tasks() {
     std::set<pid_t> tids;
     for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
@@ -194,16 +231,22 @@ std::optional<pid_t> FindReader(const std::set<pid_t>& before) {
 
 // ---- the receiver ----
 
-std::string RmcSentence(int index) {
+std::string RmcSentence(int index, bool moving) {
     // A car driving north-east, turning a little at each fix, so that the
-    // needle moves every time.
+    // needle moves every time; or one parked, whose receiver sends no course.
     const int second = index % 60;
     const int minute = index / 60 % 60;
     const int heading = index * 37 % 360;
     char body[96];
-    std::snprintf(body, sizeof body,
-                  "GPRMC,10%02d%02d.00,A,4838.%04d,N,00202.%04d,E,48.5,%03d.0,221224,,,A", minute,
-                  second, 2000 + index, 3000 + index, heading);
+    if (moving) {
+        std::snprintf(body, sizeof body,
+                      "GPRMC,10%02d%02d.00,A,4838.%04d,N,00202.%04d,E,48.5,%03d.0,221224,,,A",
+                      minute, second, 2000 + index, 3000 + index, heading);
+    } else {
+        std::snprintf(body, sizeof body,
+                      "GPRMC,10%02d%02d.00,A,4838.2000,N,00202.3000,E,0.0,,221224,,,A", minute,
+                      second);
+    }
     unsigned sum = 0;
     for (const char* p = body; *p != '\0'; ++p) {
         sum ^= static_cast<unsigned char>(*p);
@@ -222,10 +265,106 @@ void SleepUntil(Clock::time_point t) {
     }
 }
 
+// ---- the programs beside the window ----
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void EndProcess(pid_t pid) {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool HasOpen(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        if (fs::read_symlink(fd.path(), ec) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// gpsd reading its own pseudo-terminal: in the foreground, polling the device
+// without waiting for a client, read-only, on a free loopback port.
+class Gpsd {
+  public:
+    explicit Gpsd(const std::string& device) {
+        m_pid = Spawn({"gpsd", "-N", "-n", "-b", "-S", std::to_string(FreeLoopbackPort()), device});
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (m_pid > 0 && !HasOpen(m_pid, device) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (m_pid > 0 && !HasOpen(m_pid, device)) {
+            EndProcess(m_pid);
+            m_pid = -1;
+        }
+    }
+    ~Gpsd() { EndProcess(m_pid); }
+    Gpsd(const Gpsd&) = delete;
+    Gpsd& operator=(const Gpsd&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+  private:
+    pid_t m_pid = -1;
+};
+
+// Processes at normal priority that keep all cores but one busy.
+class Spinners {
+  public:
+    explicit Spinners(bool on) {
+        const long cores = on ? sysconf(_SC_NPROCESSORS_ONLN) : 1;
+        for (long i = 1; i < cores; ++i) {
+            m_pids.push_back(Spawn({"sh", "-c", "while :; do :; done"}));
+        }
+    }
+    ~Spinners() {
+        for (const pid_t pid : m_pids) {
+            EndProcess(pid);
+        }
+    }
+    Spinners(const Spinners&) = delete;
+    Spinners& operator=(const Spinners&) = delete;
+    std::size_t Count() const { return m_pids.size(); }
+
+  private:
+    std::vector<pid_t> m_pids;
+};
+
+// CPU time of the parties while the sentences stream, nanoseconds.
+struct StreamCpu {
+    long long window = 0;   // the window thread
+    long long process = 0;  // every thread of the window's process but the feeder
+    long long gpsd = 0;
+};
+
+StreamCpu StreamCpuNow(pid_t gpsd) {
+    return {CpuOf(getpid()).runNs, ProcessRunNs(getpid(), gettid()),
+            gpsd > 0 ? ProcessRunNs(gpsd) : 0};
+}
+
 struct FeedResult {
     std::string error;
     std::vector<Clock::time_point> lineFeeds;  // warm-up sentence first
     ThreadCpu streamStart, streamEnd, silenceStart, silenceEnd;
+    StreamCpu cpuStart, cpuEnd;
 };
 
 void CloseWindows() {
@@ -242,7 +381,8 @@ void CloseWindows() {
 }
 
 // Runs on its own thread while the window runs; closes the window at the end.
-void Feed(const Scenario& s, Pty& pty, const std::set<pid_t>& tasksBefore, FeedResult& out) {
+void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd,
+          const std::set<pid_t>& tasksBefore, FeedResult& out) {
     prctl(PR_SET_TIMERSLACK, 1UL);  // the pace of a byte at 115200 baud is 87 µs
     std::optional<pid_t> reader;
     if (!pty.WaitUntilOpenedRaw()) {
@@ -261,22 +401,32 @@ void Feed(const Scenario& s, Pty& pty, const std::set<pid_t>& tasksBefore, FeedR
     for (int i = 0; i <= s.sentences && out.error.empty(); ++i) {
         if (i == 1) {
             out.streamStart = CpuOf(*reader);
+            out.cpuStart = StreamCpuNow(gpsd);
         }
         const Clock::time_point start = next;
-        for (const char c : RmcSentence(i)) {
+        const std::string sentence = RmcSentence(i, s.moving);
+        // Paced: one write a byte at the line's speed; a burst: the whole
+        // sentence at once, its line feed written the moment it is stamped.
+        const std::size_t piece = s.burst ? sentence.size() : 1;
+        for (std::size_t at = 0; at < sentence.size(); at += piece) {
+            const std::string_view bytes(sentence.data() + at, piece);
             SleepUntil(next);
-            if (c == '\n') {
+            if (bytes.back() == '\n') {
                 out.lineFeeds.push_back(Clock::now());
             }
-            if (!pty.Write(std::string_view(&c, 1))) {
+            if (!pty.Write(bytes)) {
                 out.error = "write to the pseudo-terminal failed";
             }
-            next += byteTime;
+            if (gpsd > 0 && !gpsdPty.Write(bytes)) {
+                out.error = "write to gpsd's pseudo-terminal failed";
+            }
+            next += byteTime * static_cast<long>(piece);
         }
         next = start + period;
     }
     SleepUntil(next);  // the last fix's work is well over
     out.streamEnd = CpuOf(*reader);
+    out.cpuEnd = StreamCpuNow(gpsd);
     out.silenceStart = CpuOf(*reader);
     std::this_thread::sleep_for(kSilence);
     out.silenceEnd = CpuOf(*reader);
@@ -335,6 +485,13 @@ bool Run(const Scenario& s, StampingApplication& app) {
                         << "[Contexte]\nLocal=JN18AP\nCorres=IO91WM\n"
                         << "[Ports]\nCOM1=" << pty.SlavePath() << "\n";
 
+    Pty gpsdPty;
+    const Gpsd gpsd(gpsdPty.SlavePath());
+    if (gpsd.Pid() <= 0) {
+        std::printf("  gpsd did not start on %s: no comparison\n", gpsdPty.SlavePath().c_str());
+    }
+    const Spinners spinners(s.busy);
+
     WindowStamps stamps;
     stamps.computed.reserve(kStampRoom);
     stamps.handled.reserve(kStampRoom);
@@ -354,7 +511,8 @@ bool Run(const Scenario& s, StampingApplication& app) {
             atStart = stamps.computed.size();
             stamps.handledPending = false;
             app.Watch(&stamps);
-            feeder = std::thread([&] { Feed(s, pty, tasksBefore, feed); });
+            feeder =
+                std::thread([&] { Feed(s, pty, gpsdPty, gpsd.Pid(), tasksBefore, feed); });
         });
         window.DoModal();
         app.Watch(nullptr);
@@ -398,6 +556,21 @@ bool Run(const Scenario& s, StampingApplication& app) {
         "max %.0f µs\n",
         Percentile(handled, 0.5), Percentile(handled, 0.99), Percentile(handled, 1.0));
     PrintCpu("while receiving", feed.streamStart, feed.streamEnd, s.sentences);
+    const auto perSentence = [&](long long StreamCpu::*part) {
+        return static_cast<double>(feed.cpuEnd.*part - feed.cpuStart.*part) / 1e3 / s.sentences;
+    };
+    const double process = perSentence(&StreamCpu::process);
+    std::printf("  CPU per sentence: window thread %.1f µs, the window's process (reader "
+                "included, feeder excluded) %.1f µs",
+                perSentence(&StreamCpu::window), process);
+    if (gpsd.Pid() > 0) {
+        const double daemon = perSentence(&StreamCpu::gpsd);
+        std::printf(", gpsd %.1f µs: %.2f× gpsd", daemon, daemon > 0 ? process / daemon : 0.0);
+    }
+    std::printf("\n");
+    if (spinners.Count() > 0) {
+        std::printf("  (%zu spinning processes at normal priority meanwhile)\n", spinners.Count());
+    }
     PrintCpu("over 5 s of silence", feed.silenceStart, feed.silenceEnd, 0);
     return true;
 }
@@ -407,9 +580,13 @@ bool Run(const Scenario& s, StampingApplication& app) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StampingApplication app(argc, argv);
+    // An argument runs only the scenarios whose name holds it.
+    const std::string only = argc > 1 ? argv[1] : "";
     bool ok = true;
     for (const Scenario& s : kScenarios) {
-        ok = Run(s, app) && ok;
+        if (std::string(s.name).find(only) != std::string::npos) {
+            ok = Run(s, app) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

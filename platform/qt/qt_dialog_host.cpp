@@ -173,11 +173,20 @@ class GroupFrame : public QWidget {
         }
         return QWidget::event(e);
     }
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
+        // A field that changes over the frame repaints the frame beneath it;
+        // the frame's lines and its title are drawn only where they show.
         QPainter p(this);
         const int top = fontMetrics().height() / 2;
-        qDrawShadeRect(&p, 0, top, width(), height() - top, palette(), true);
-        if (!m_title.isEmpty()) {
+        const QRect frame(0, top, width(), height() - top);
+        const QRegion& exposed = e->region();
+        constexpr int kShadeWidth = 2;  // the etched frame's two lines
+        if (!exposed.subtracted(frame.adjusted(kShadeWidth, kShadeWidth, -kShadeWidth, -kShadeWidth))
+                 .isEmpty()) {
+            qDrawShadeRect(&p, frame, palette(), true);
+        }
+        if (!m_title.isEmpty() &&
+            exposed.intersects(TitleRect().adjusted(-kTitleGap, 0, kTitleGap, 0))) {
             const QRect title = TitleRect();
             p.fillRect(title.adjusted(-kTitleGap, 0, kTitleGap, 0), palette().window());
             style()->drawItemText(&p, title, m_flags, palette(), isEnabled(), m_title,
@@ -266,17 +275,27 @@ class PictureSurface : public QWidget {
     // Plain, as the window system paints an empty picture box.
     void Clear() {
         m_image.fill(palette().color(QPalette::Window));
+        Changed();
+    }
+    // The image was drawn on: it shows at the next paint.
+    void Changed() {
+        m_shown = false;
         update();
     }
+    // Whether the screen shows the image as it is now.
+    bool Shown() const { return m_shown; }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(0, 0, Image());
+        const QRect area = e->rect();
+        p.drawImage(area.topLeft(), Image(), area);
+        m_shown = m_shown || area.contains(rect());
     }
 
   private:
     QImage m_image;
+    bool m_shown = false;
 };
 
 // What a draw on the picture box produced shows once the painter is gone.
@@ -284,7 +303,7 @@ class SurfacePainter : public QtPainter {
   public:
     explicit SurfacePainter(PictureSurface& surface)
         : QtPainter(surface.Image()), m_surface(surface) {}
-    ~SurfacePainter() override { m_surface.update(); }
+    ~SurfacePainter() override { m_surface.Changed(); }
 
   private:
     PictureSurface& m_surface;
@@ -1190,11 +1209,18 @@ std::string QtDialogHost::GetText(int key) const {
     return c->text;
 }
 
+// The setters below change a widget only when what it shows changes: a
+// handler may rewrite every control after each fix, and an unchanged one must
+// cost neither a repaint nor, for an edit, its caret and selection.
 void QtDialogHost::SetText(int key, std::string_view utf8) {
-    if (Control* c = Find(key)) {
-        c->text = std::string(utf8);
-        ShowText(*c);
+    Control* c = Find(key);
+    // An edit's text may have been typed since it was set: ShowText compares
+    // with what the edit holds.
+    if (c == nullptr || (c->layout->kind != ControlKind::Edit && c->text == utf8)) {
+        return;
     }
+    c->text = std::string(utf8);
+    ShowText(*c);
 }
 
 bool QtDialogHost::IsEnabled(int key) const {
@@ -1203,7 +1229,9 @@ bool QtDialogHost::IsEnabled(int key) const {
 }
 
 void QtDialogHost::SetEnabled(int key, bool enabled) {
-    if (Control* c = Find(key)) {
+    Control* c = Find(key);
+    // Qt keeps the state set here apart from what the window's own state adds.
+    if (c != nullptr && c->widget->testAttribute(Qt::WA_ForceDisabled) == enabled) {
         const FocusFreeze freeze(*this);
         c->widget->setEnabled(enabled);
         if (c->layout->kind == ControlKind::RadioButton) {
@@ -1232,7 +1260,8 @@ bool QtDialogHost::IsReadOnly(int key) const {
 
 void QtDialogHost::SetReadOnly(int key, bool readOnly) {
     const Control* c = Find(key);
-    if (auto* edit = c != nullptr ? qobject_cast<QLineEdit*>(c->widget) : nullptr) {
+    auto* edit = c != nullptr ? qobject_cast<QLineEdit*>(c->widget) : nullptr;
+    if (edit != nullptr && edit->isReadOnly() != readOnly) {
         MakeReadOnly(*edit, readOnly);
     }
 }
@@ -1247,7 +1276,10 @@ void QtDialogHost::SetCheck(int key, int state) {
     const Control* c = Find(key);
     if (c != nullptr &&
         (c->layout->kind == ControlKind::CheckBox || c->layout->kind == ControlKind::RadioButton)) {
-        static_cast<QAbstractButton*>(c->widget)->setChecked(state != 0);
+        auto* button = static_cast<QAbstractButton*>(c->widget);
+        if (button->isChecked() != (state != 0)) {
+            button->setChecked(state != 0);
+        }
     }
 }
 
@@ -1260,8 +1292,9 @@ int QtDialogHost::GetCurSel(int key) const {
 void QtDialogHost::SetCurSel(int key, int index) {
     const Control* c = Find(key);
     auto* combo = c != nullptr ? qobject_cast<QComboBox*>(c->widget) : nullptr;
-    if (combo != nullptr) {
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    const int shown = index >= 0 && combo != nullptr && index < combo->count() ? index : -1;
+    if (combo != nullptr && combo->currentIndex() != shown) {
+        combo->setCurrentIndex(shown);
     }
 }
 
@@ -1310,11 +1343,16 @@ void QtDialogHost::Invalidate(int key, bool) {
 }
 
 void QtDialogHost::UpdateNow(int key) {
-    QWidget* w = key == 0 ? m_window.get() : Widget(key);
-    // Painting is already under way when the dialog draws from its paint event.
-    if (w != nullptr && !m_inPaint) {
-        w->repaint();
+    const Control* c = key == 0 ? nullptr : Find(key);
+    QWidget* w = key == 0 ? m_window.get() : c != nullptr ? c->widget : nullptr;
+    // Painting is already under way when the dialog draws from its paint
+    // event; a picture box whose image is on screen has nothing pending.
+    if (w == nullptr || m_inPaint ||
+        (c != nullptr && c->layout->kind == ControlKind::PictureBox &&
+         static_cast<const PictureSurface*>(w)->Shown())) {
+        return;
     }
+    w->repaint();
 }
 
 void QtDialogHost::SetButtonPicture(int key, int bitmapResource) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -308,6 +309,113 @@ TEST(QtHostRouting, PaintingAndThePictureBox) {
         host.Window()->showNormal();
         EXPECT_TRUE(QTest::qWaitFor([&] { return d.paints == 3; }));
         EXPECT_FALSE(host.IsMinimized());
+    });
+    dialog.Run();
+}
+
+// Counts the paint events of every widget of a window.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* window) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            w->installEventFilter(this);
+        }
+    }
+    int Of(QWidget* w) const { return m_counts.value(w); }
+    int Total() const {
+        int total = 0;
+        for (const int n : m_counts) {
+            total += n;
+        }
+        return total;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++m_counts[static_cast<QWidget*>(watched)];
+        }
+        return false;
+    }
+
+  private:
+    QHash<QWidget*, int> m_counts;
+};
+
+// Writes that change nothing on screen leave every widget unpainted; a text
+// that changes repaints its field, and the picture box repaints on demand
+// only while what was drawn on it is not yet shown.
+TEST(QtHostRouting, OnlyChangesRepaint) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog& d, QtDialogHost& host) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.paints == 1; }));
+        host.SetText(1002, "48");
+        host.SetText(1024, "12");
+        host.SetCurSel(1020, 0);
+        host.SetCheck(1001, 1);
+        host.SetEnabled(1001, true);
+        host.SetReadOnly(1002, true);
+        QTest::qWait(50);
+        const PaintCounter paints(host.Window());
+        const int label = ControlKey(StationDialogTemplate(), 0);
+        const std::string labelText = host.GetText(label);
+        host.SetText(1002, "48");
+        host.SetText(1024, "12");
+        host.SetText(label, labelText);
+        host.SetCurSel(1020, 0);
+        host.SetCheck(1001, 1);
+        host.SetEnabled(1001, true);
+        host.SetReadOnly(1002, true);
+        host.SetEnabled(1003, host.IsEnabled(1003));
+        host.UpdateNow(1019);
+        QTest::qWait(50);
+        EXPECT_EQ(paints.Total(), 0);
+
+        host.SetText(1002, "49");
+        QTest::qWait(50);
+        EXPECT_GE(paints.Of(host.Widget(1002)), 1);
+        EXPECT_EQ(paints.Of(host.Widget(1003)), 0);
+        EXPECT_EQ(paints.Of(host.Widget(1019)), 0);
+
+        host.BeginDraw(1019)->Clear({0, 0, 0});
+        host.UpdateNow(1019);  // what was drawn shows now, not later
+        EXPECT_EQ(paints.Of(host.Widget(1019)), 1);
+        EXPECT_EQ(PixelOfBox(host, 1, 1), QColor(Qt::black));
+        QTest::qWait(50);
+        const int shown = paints.Of(host.Widget(1019));
+        host.UpdateNow(1019);
+        EXPECT_EQ(paints.Of(host.Widget(1019)), shown);
+    });
+    dialog.Run();
+}
+
+// A group box repainted piece by piece (as a field over it changes) looks as
+// when painted whole: the frame's corners and edges, its title, its inside.
+TEST(QtHostRouting, GroupBoxPaintedInPiecesLooksWhole) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog&, QtDialogHost& host) {
+        const DialogTemplate& t = StationDialogTemplate();
+        QWidget* group = nullptr;
+        for (std::size_t i = 0; i < t.controls.size() && group == nullptr; ++i) {
+            if (t.controls[i].kind == ControlKind::GroupBox && !t.controls[i].text.empty()) {
+                group = host.Widget(ControlKey(t, static_cast<int>(i)));
+            }
+        }
+        ASSERT_NE(group, nullptr);
+        const QImage whole = group->grab().toImage();
+        const int w = group->width(), h = group->height();
+        const QRect pieces[] = {{0, 0, 12, 12},        {w / 2, h - 3, 8, 3}, {w - 2, h / 2, 2, 6},
+                                {w / 3, h / 3, 10, 8}, {4, 0, w / 2, 8},     {0, h / 2, 3, 5}};
+        for (const QRect& piece : pieces) {
+            QImage part(whole.size(), whole.format());
+            part.fill(Qt::magenta);
+            // The piece lands where it is in the whole.
+            group->render(&part, piece.topLeft(), QRegion(piece));
+            for (int y = piece.top(); y <= piece.bottom(); ++y) {
+                for (int x = piece.left(); x <= piece.right(); ++x) {
+                    ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y))
+                        << x << "," << y << " in " << piece.x() << "," << piece.y();
+                }
+            }
+        }
     });
     dialog.Run();
 }
