@@ -145,6 +145,21 @@ TEST_F(HamlibRotatorWindow, ARefusedCommandGivesOneBoxPerRun) {
     EXPECT_NE(box.text.find(m_server.Url()), std::string::npos) << box.text;
 }
 
+TEST_F(HamlibRotatorWindow, AMalformedTargetIsNamedAtTheFirstCommand) {
+    m_lptTargets[0] = "hamlib:abc:/dev/ttyUSB0";
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] { return !m_system.Boxes().empty(); }));
+        ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
+        h.Enter();
+        PumpUntil(
+            h, [] { return false; }, 100ms);
+    });
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    EXPECT_EQ(m_system.Boxes()[0].caption, "Commande moteur");
+    EXPECT_NE(m_system.Boxes()[0].text.find("« hamlib:abc:/dev/ttyUSB0 »"), std::string::npos)
+        << m_system.Boxes()[0].text;
+}
+
 TEST_F(HamlibRotatorWindow, ARotatorThatDoesNotAnswerNeverHoldsTheWindow) {
     m_server.SetSilent(true);
     Clock::duration longest{};
