@@ -42,28 +42,21 @@ int StopChoiceFor(unsigned azimuth) {
 }  // namespace
 
 CConfigDlg::CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailable)
-    : Dialog(ConfigDialogTemplate()),
-      m_gpsPort(kDefaultGpsPort),
-      m_motorPort(kDefaultMotorPort),
-      m_rotation(kDefaultRotation),
-      m_stopAzimuth(kDefaultStopAzimuth),
-      m_stopChoice(StopChoiceFor(kDefaultStopAzimuth)),
-      m_compassImagePath(kDefaultCompassImage),
-      m_coordFormat(kDefaultCoordFormat),
-      m_store(store),
-      m_rotatorAvailable(std::move(rotatorAvailable)) {
     // Stored integers keep their 32 bits in the member's own type.
-    m_gpsPort = static_cast<int>(store.GetProfileInt(kGpsSection, kPortEntry, kDefaultGpsPort));
-    m_motorPort =
-        static_cast<int>(store.GetProfileInt(kMotorSection, kPortEntry, kDefaultMotorPort));
-    m_rotation =
-        static_cast<int>(store.GetProfileInt(kMotorSection, kRotationEntry, kDefaultRotation));
-    m_stopAzimuth = store.GetProfileInt(kMotorSection, kStopEntry, kDefaultStopAzimuth);
-    m_coordFormat =
-        static_cast<int>(store.GetProfileInt(kConfigSection, kCoordEntry, kDefaultCoordFormat));
-    m_compassImagePath = store.GetProfileString(kCompassSection, kImageEntry, kDefaultCompassImage);
-    m_stopChoice = StopChoiceFor(m_stopAzimuth);
-}
+    : Dialog(ConfigDialogTemplate()),
+      m_gpsPort(static_cast<int>(store.GetProfileInt(kGpsSection, kPortEntry, kDefaultGpsPort))),
+      m_motorPort(
+          static_cast<int>(store.GetProfileInt(kMotorSection, kPortEntry, kDefaultMotorPort))),
+      m_rotation(
+          static_cast<int>(store.GetProfileInt(kMotorSection, kRotationEntry, kDefaultRotation))),
+      m_stopAzimuth(store.GetProfileInt(kMotorSection, kStopEntry, kDefaultStopAzimuth)),
+      m_stopChoice(StopChoiceFor(m_stopAzimuth)),
+      m_coordFormat(
+          static_cast<int>(store.GetProfileInt(kConfigSection, kCoordEntry, kDefaultCoordFormat))),
+      m_compassImagePath(
+          store.GetProfileString(kCompassSection, kImageEntry, kDefaultCompassImage)),
+      m_store(store),
+      m_rotatorAvailable(std::move(rotatorAvailable)) {}
 
 void CConfigDlg::Save() {
     m_store.WriteProfileInt(kGpsSection, kPortEntry, m_gpsPort.load());
@@ -76,16 +69,6 @@ void CConfigDlg::Save() {
 }
 
 void CConfigDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(IDC_COMPASS_IMAGE, m_compassImageEdit);
-    dx.Control(IDC_BROWSE_COMPASS, m_browseButton);
-    dx.Control(IDC_ROTATION_INVERSE, m_inverseButton);
-    dx.Control(IDC_ROTATION_CLOCKWISE, m_clockwiseButton);
-    dx.Control(IDC_MOTOR_PORT, m_motorPortList);
-    dx.Control(IDC_STOP_OTHER, m_stopOtherButton);
-    dx.Control(IDC_STOP_SOUTH, m_stopSouthButton);
-    dx.Control(IDC_STOP_NORTH, m_stopNorthButton);
-    dx.Control(IDC_STOP_AZIMUTH, m_stopAzimuthEdit);
-
     // Read into copies: a refused OK leaves the record as it was, so that
     // Annuler after it still changes nothing.
     int gpsPort = m_gpsPort.load();

@@ -55,8 +55,8 @@ class CConfigDlg : public Dialog {
     int m_rotation;
     unsigned m_stopAzimuth;
     int m_stopChoice;
+    int m_coordFormat;  // before the picture: the entries are read in this order
     std::string m_compassImagePath;
-    int m_coordFormat;
 
   protected:
     bool OnInitDialog() override;
@@ -73,16 +73,6 @@ class CConfigDlg : public Dialog {
     ProfileStore& m_store;
     std::function<bool()> m_rotatorAvailable;
     std::function<bool(int)> m_selfStopping;
-
-    ControlRef m_compassImageEdit;
-    ControlRef m_browseButton;
-    ControlRef m_inverseButton;
-    ControlRef m_clockwiseButton;
-    ControlRef m_motorPortList;
-    ControlRef m_stopOtherButton;
-    ControlRef m_stopSouthButton;
-    ControlRef m_stopNorthButton;
-    ControlRef m_stopAzimuthEdit;
 };
 
 }  // namespace orvalen

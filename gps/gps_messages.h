@@ -4,7 +4,7 @@
 namespace orvalen {
 
 // A fix waits in the mailbox; no parameter.
-inline constexpr unsigned WM_GPS_UPDATE = 1124;  // WM_USER + 100
+inline constexpr unsigned WM_GPS_UPDATE = 1124;  // the GPS reader's numbers start here
 // The reader left a port, or woke without one; no parameter.
 inline constexpr unsigned WM_GPS_RESET = 1125;
 // The port could not be opened; the parameter is the errno of the failed open.

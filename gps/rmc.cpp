@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/ascii.h"
+
 namespace orvalen {
 
 namespace {
@@ -43,19 +45,6 @@ bool IsSentenceStart(const char* text) {
            std::strncmp(text + 3, "RMC", 3) == 0;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 enum class Checksum { Absent, Agrees, Wrong };
 
 // The exclusive or of the bytes between "$" and "*" against the two hex digits
@@ -69,8 +58,8 @@ Checksum CheckSentence(const char* line) {
         }
         sum ^= static_cast<unsigned char>(*p);
     }
-    const int high = HexValue(p[1]);
-    const int low = high < 0 ? -1 : HexValue(p[2]);
+    const int high = HexDigitValue(p[1]);
+    const int low = high < 0 ? -1 : HexDigitValue(p[2]);
     return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum ? Checksum::Agrees
                                                                      : Checksum::Wrong;
 }

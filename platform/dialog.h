@@ -109,8 +109,6 @@ struct ControlRef {
     bool Attached() const { return key != 0; }
 };
 
-class Dialog;
-
 // One run of a dialog's exchange, in one direction. After the first failure
 // every further step does nothing.
 class DataExchange {

@@ -1,4 +1,4 @@
-// Dialog layouts as plain data: what the dialog resources of the original held.
+// Dialog layouts as plain data: every control with its kind, id, text, style and place.
 // Positions and sizes are in dialog units; a host converts them with base units
 // measured from the dialog's font.
 #pragma once

@@ -1,5 +1,7 @@
 #include "station/command_line.h"
 
+#include "platform/ascii.h"
+
 namespace orvalen {
 
 namespace {
@@ -8,21 +10,9 @@ constexpr char kBlank = ' ';
 constexpr std::string_view kLocalKey = "local=";
 constexpr std::string_view kDestKey = "dest=";
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether the token begins with the (lower-case) key, ignoring case.
+// Whether the token begins with the key, ignoring case.
 bool StartsWithKey(std::string_view token, std::string_view key) {
-    if (token.size() < key.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (LowerAscii(token[i]) != key[i]) {
-            return false;
-        }
-    }
-    return true;
+    return token.size() >= key.size() && EqualsIgnoringAsciiCase(token.substr(0, key.size()), key);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr std::string_view kPictureCaption = "Image compas";
 constexpr std::string_view kNotAPicture = "fichier EMF illisible";
 
 // The window's own message: a picture warning waits until the window shows.
-constexpr unsigned WM_COMPASS_WARNING = 1200;  // WM_USER + 176
+constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
 constexpr std::string_view kDxCaption = "Suivi WSJT-X";
 
 // Degrees to radians: × g_halfPi × 1/90.

@@ -307,7 +307,7 @@ std::string FakeHost::GetText(int key) const {
 }
 
 void FakeHost::SetText(int key, std::string_view utf8) {
-    // The program's own texts pass the typing limit, as on the original platform.
+    // The limit binds what the user types, not the texts the program sets.
     if (Control* c = Find(key)) {
         c->text = utf8;
         c->textSelected = false;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/ascii.h"
+
 namespace orvalen {
 
 namespace {
@@ -18,26 +20,6 @@ std::string_view Trim(std::string_view s) {
     }
     const auto last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
 }
 
 enum class LineKind { Other, Section, Entry };
@@ -136,19 +118,6 @@ void AppendHexEscape(std::string& out, unsigned char b) {
     out += kHexDigits[b & 0x0F];
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A quoted value with its escapes undone; nullopt when it is not one.
 std::optional<std::string> DecodeQuoted(std::string_view raw) {
     if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') {
@@ -186,8 +155,8 @@ std::optional<std::string> DecodeQuoted(std::string_view raw) {
                 if (end - i < 3) {
                     return std::nullopt;
                 }
-                const int hi = HexValue(raw[i + 1]);
-                const int lo = HexValue(raw[i + 2]);
+                const int hi = HexDigitValue(raw[i + 1]);
+                const int lo = HexDigitValue(raw[i + 2]);
                 if (hi < 0 || lo < 0) {
                     return std::nullopt;
                 }
@@ -232,8 +201,9 @@ std::optional<std::size_t> IniText::FindLine(std::string_view section,
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const ParsedLine p = ParseLine(m_lines[i]);
         if (p.kind == LineKind::Section) {
-            inSection = SameName(p.name, section);
-        } else if (p.kind == LineKind::Entry && inSection && SameName(p.name, entry)) {
+            inSection = EqualsIgnoringAsciiCase(p.name, section);
+        } else if (p.kind == LineKind::Entry && inSection &&
+                   EqualsIgnoringAsciiCase(p.name, entry)) {
             return i;
         }
     }
@@ -273,7 +243,7 @@ bool IniText::Set(std::string_view section, std::string_view entry, std::string_
             if (header != m_lines.size()) {
                 break;
             }
-            if (SameName(p.name, section)) {
+            if (EqualsIgnoringAsciiCase(p.name, section)) {
                 header = i;
                 insertAt = i + 1;
             }
