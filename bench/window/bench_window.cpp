@@ -381,8 +381,8 @@ void CloseWindows() {
 }
 
 // Runs on its own thread while the window runs; closes the window at the end.
-void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd,
-          const std::set<pid_t>& tasksBefore, FeedResult& out) {
+void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd, const std::set<pid_t>& tasksBefore,
+          FeedResult& out) {
     prctl(PR_SET_TIMERSLACK, 1UL);  // the pace of a byte at 115200 baud is 87 µs
     std::optional<pid_t> reader;
     if (!pty.WaitUntilOpenedRaw()) {
@@ -511,8 +511,7 @@ bool Run(const Scenario& s, StampingApplication& app) {
             atStart = stamps.computed.size();
             stamps.handledPending = false;
             app.Watch(&stamps);
-            feeder =
-                std::thread([&] { Feed(s, pty, gpsdPty, gpsd.Pid(), tasksBefore, feed); });
+            feeder = std::thread([&] { Feed(s, pty, gpsdPty, gpsd.Pid(), tasksBefore, feed); });
         });
         window.DoModal();
         app.Watch(nullptr);
@@ -560,9 +559,10 @@ bool Run(const Scenario& s, StampingApplication& app) {
         return static_cast<double>(feed.cpuEnd.*part - feed.cpuStart.*part) / 1e3 / s.sentences;
     };
     const double process = perSentence(&StreamCpu::process);
-    std::printf("  CPU per sentence: window thread %.1f µs, the window's process (reader "
-                "included, feeder excluded) %.1f µs",
-                perSentence(&StreamCpu::window), process);
+    std::printf(
+        "  CPU per sentence: window thread %.1f µs, the window's process (reader "
+        "included, feeder excluded) %.1f µs",
+        perSentence(&StreamCpu::window), process);
     if (gpsd.Pid() > 0) {
         const double daemon = perSentence(&StreamCpu::gpsd);
         std::printf(", gpsd %.1f µs: %.2f× gpsd", daemon, daemon > 0 ? process / daemon : 0.0);

@@ -181,7 +181,8 @@ class GroupFrame : public QWidget {
         const QRect frame(0, top, width(), height() - top);
         const QRegion& exposed = e->region();
         constexpr int kShadeWidth = 2;  // the etched frame's two lines
-        if (!exposed.subtracted(frame.adjusted(kShadeWidth, kShadeWidth, -kShadeWidth, -kShadeWidth))
+        if (!exposed
+                 .subtracted(frame.adjusted(kShadeWidth, kShadeWidth, -kShadeWidth, -kShadeWidth))
                  .isEmpty()) {
             qDrawShadeRect(&p, frame, palette(), true);
         }
