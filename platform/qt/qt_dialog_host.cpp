@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
 #include <QValidator>
 #include <algorithm>
@@ -236,6 +237,29 @@ class GroupRadio : public QRadioButton {
 
   private:
     std::function<void(bool)> m_move;
+};
+
+// A drop-down list that draws its chosen item itself, in the text field the
+// style leaves beside the arrow: some styles drop the whole text when their
+// own padding does not fit, and the narrow hemisphere lists then show nothing.
+class FieldComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QString text = option.currentText;
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        style()->drawItemText(&painter, field, Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                              isEnabled(), text, QPalette::ButtonText);
+    }
 };
 
 // The keypad's decimal key types the decimal comma, as the window's numbers
@@ -712,7 +736,7 @@ void QtDialogHost::MakeWidget(Control& control) {
             break;
         }
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(parent);
+            auto* combo = new FieldComboBox(parent);
             for (const std::string& item : c.items) {
                 combo->addItem(ToQt(item));
             }

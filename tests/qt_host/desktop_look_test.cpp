@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyle>
@@ -77,6 +78,15 @@ TEST_P(EveryStyle, EveryControlHasRoomForItsText) {
     for (const DialogTemplate* t : {&StationDialogTemplate(), &ConfigDialogTemplate()}) {
         ProbeDialog dialog(*t, [&](ProbeDialog&, QtDialogHost& host) {
             ExpectRoomForEveryControl(*t, host);
+            if (t == &StationDialogTemplate()) {
+                // The narrowest list draws its letter: some styles drop a text
+                // that their padding leaves no room for.
+                auto* list = qobject_cast<QComboBox*>(host.Widget(IDC_LOCAL_LAT_HEMI));
+                list->setCurrentIndex(0);
+                const QImage shown = list->grab().toImage();
+                list->setCurrentIndex(-1);
+                EXPECT_NE(shown, list->grab().toImage());
+            }
             host.Window()->grab().save(QStringLiteral(ORVALEN_TEST_OUTPUT_DIR "/style_%1_%2.png")
                                            .arg(QString::fromLatin1(GetParam()))
                                            .arg(t->resourceId));
