@@ -13,9 +13,9 @@ namespace orvalen {
 namespace {
 
 constexpr int kHemiSouthOrWest = 1;
-constexpr double kDegreesToQuarterTurns = 0.011111111111111112;  // 1/90
-constexpr double kTenthsKmPerQuarterTurn = 100022.5;             // a quarter meridian
-constexpr double kKmPerMile = 1.609344;                          // the international mile
+constexpr double kDegreesToQuarterTurns = 0.011111111111111112;      // 1/90
+constexpr double kTenthsKmPerQuarterTurn = kQuarterMeridianKm * 10;  // exactly 100022.5
+constexpr double kKmPerMile = 1.609344;                              // the international mile
 constexpr std::int64_t kSecondsPerQuarterTurn = 90 * 3600;
 constexpr std::int64_t kSecondsPerHalfTurn = 180 * 3600;
 constexpr std::int64_t kSecondsPerTurn = 360 * 3600;

@@ -4,6 +4,9 @@ namespace orvalen {
 
 // Great-circle distance and azimuths between the station and its correspondent.
 
+// The sphere of every distance: a quarter meridian of 10,002.25 km.
+inline constexpr double kQuarterMeridianKm = 10002.25;
+
 struct BearingInput {
     int localLatDeg, localLatMin, localLatSec, localLatHemi;
     int localLonDeg, localLonMin, localLonSec, localLonHemi;

@@ -3,10 +3,11 @@
 // circle, its direction the true azimuth, its length the distance.
 #pragma once
 
+#include "geodesy/bearing.h"
+
 namespace orvalen {
 
-// The sphere whose quarter meridian is 10,002.25 km, as the bearing's distances.
-inline constexpr double kQuarterMeridianKm = 10002.25;
+// On the bearing's sphere.
 inline constexpr double kAntipodeKm = 2 * kQuarterMeridianKm;  // the rim of a whole-world map
 // Half a turn over its length: 20,004.5 / π.
 inline constexpr double kSphereRadiusKm = kAntipodeKm / 3.14159265358979323846;

@@ -16,7 +16,7 @@ using namespace orvalen;
 
 namespace {
 
-constexpr int kBox = 200;  // pixels, about the window's compass box
+constexpr int kBox = 240;  // pixels, the window's square compass box with the default font
 const GeoPoint kParis{48.6458, 2.0417};
 
 void ProjectLand(benchmark::State& state) {
