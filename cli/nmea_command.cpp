@@ -195,7 +195,7 @@ class FixLineWriter {
 class FixPrinter {
   public:
     FixPrinter(std::ostream& out, int minSpeed, std::optional<Destination> dest, int limit)
-        : m_writer(out), m_minSpeed(minSpeed), m_dest(std::move(dest)), m_limit(limit) {}
+        : m_writer(out), m_minSpeed(minSpeed), m_dest(dest), m_limit(limit) {}
 
     void Line(const char* text) {
         if (Done()) {

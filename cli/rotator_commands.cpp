@@ -136,7 +136,7 @@ int OnRotator(CommandArgs args, CommandIo io, std::string_view command, Action a
 
 int RunPark(CommandArgs args, CommandIo io) {
     return OnRotator(args, io, "park", [](RotatorController& rotator, JsonObject& json) {
-        const RotatorStatus status = rotator.Park();
+        RotatorStatus status = rotator.Park();
         json.AddBool("parked", true);
         return status;
     });
@@ -145,7 +145,7 @@ int RunPark(CommandArgs args, CommandIo io) {
 int RunPosition(CommandArgs args, CommandIo io) {
     return OnRotator(args, io, "position", [](RotatorController& rotator, JsonObject& json) {
         double azimuth = 0.0;
-        const RotatorStatus status = rotator.GetAzimuth(azimuth);
+        RotatorStatus status = rotator.GetAzimuth(azimuth);
         json.AddFixed("azimuth", azimuth, kPositionDecimals);
         return status;
     });

@@ -15,7 +15,7 @@ namespace {
 using emf::PointL;
 using emf::RectL;
 
-constexpr std::uint32_t kNullPen = 0x80000008, kNullBrush = 0x80000005;
+constexpr std::uint32_t kNullPen = 0x80000008;
 constexpr std::uint32_t kPsSolid = 0, kPsDash = 1, kBsSolid = 0;
 constexpr std::uint32_t kSymbolCharset = 2;
 constexpr std::uint32_t kTransparent = 1;
@@ -74,7 +74,7 @@ EmfRecord Font(std::uint32_t index, std::int32_t height, std::string_view face,
 }
 
 // A wide text record; advances in logical units, one per unit, or none.
-EmfRecord Text(PointL at, std::u16string_view units, std::vector<std::int32_t> advances = {},
+EmfRecord Text(PointL at, std::u16string_view units, const std::vector<std::int32_t>& advances = {},
                std::uint32_t graphicsMode = 1) {
     const auto n = static_cast<std::uint32_t>(units.size());
     const std::uint32_t textAt = 76, padded = (2 * n + 3) / 4 * 4;
@@ -161,11 +161,11 @@ TEST(QtFeatures, ThinPensDrawOneAliasedPixelWithFlatEnds) {
 }
 
 TEST(QtFeatures, TextFollowsItsAdvancesAndTheFontWidth) {
-    auto render = [](std::vector<std::int32_t> advances, std::int32_t width) {
+    auto render = [](const std::vector<std::int32_t>& advances, std::int32_t width) {
         EmfWriter w(PlainHeader());
         w.Add(Font(1, -200, "DejaVu Sans", width)).SelectObject(1);
         w.Words(emf::kSetBkMode, {kTransparent});
-        w.Add(Text({100, 300}, u"III", std::move(advances)));
+        w.Add(Text({100, 300}, u"III", advances));
         return Render(w.Finish(), 200);
     };
     // Advances of 300 units are 60 pixels: the strokes start 60 pixels apart.
