@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <variant>
 
 #include "tests/window/station_window.h"
 
@@ -142,6 +143,28 @@ TEST_F(MapCardWindow, MalformedSettingsGiveThePicture) {
         Run([&](FakeHost&) { EXPECT_TRUE(Compass().All<PaintLog::LayerCreated>().empty()); });
         m_system = FakeDialogSystem();
     }
+}
+
+TEST_F(MapCardWindow, TakesEffectAtTheConfigurationsOkAndLeavesThePictureUnread) {
+    // A picture that does not exist: the map does not need it, so it is not reported.
+    m_store.Set("Compas", "Image", "/nonexistent/compass.emf");
+    m_store.Set("Compas", "Carte", "1");
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) { config.Click(IDOK); });
+    Run([&](FakeHost& h) {
+        EXPECT_TRUE(m_system.Boxes().empty());
+        const std::size_t cards = CardsRendered();
+        ASSERT_GE(cards, 1u);
+        // Back to the picture after an edit of the file and the dialog's OK.
+        m_store.Set("Compas", "Carte", "0");
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
+        const std::size_t from = Compass().entries.size();
+        h.Paint();
+        for (std::size_t i = from; i < Compass().entries.size(); ++i) {
+            EXPECT_FALSE(std::holds_alternative<PaintLog::LayerDrawn>(Compass().entries[i]));
+            EXPECT_FALSE(std::holds_alternative<PaintLog::LayerCreated>(Compass().entries[i]));
+        }
+        EXPECT_EQ(m_system.Boxes().size(), 1u);  // now the missing picture is reported
+    });
 }
 
 }  // namespace
