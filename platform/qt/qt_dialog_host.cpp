@@ -3,6 +3,7 @@
 #include <qdrawutil.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -261,6 +262,25 @@ class FieldComboBox : public QComboBox {
                               isEnabled(), text, QPalette::ButtonText);
     }
 };
+
+// Qt names a list after its chosen item on Linux, which leaves the four
+// hemisphere lists all called "N" or "E": ours keep their own name, the item
+// being their value.
+class FieldComboBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit FieldComboBoxAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return static_cast<const QComboBox*>(widget())->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* FieldComboBoxAccessibility(const QString&, QObject* object) {
+    auto* list = dynamic_cast<FieldComboBox*>(object);
+    return list != nullptr ? new FieldComboBoxAccessible(list) : nullptr;
+}
 
 // The keypad's decimal key types the decimal comma, as the window's numbers
 // are written; the full stop of the main keyboard stays a full stop.
@@ -736,6 +756,11 @@ void QtDialogHost::MakeWidget(Control& control) {
             break;
         }
         case ControlKind::ComboBox: {
+            static const bool accessible = [] {
+                QAccessible::installFactory(&FieldComboBoxAccessibility);
+                return true;
+            }();
+            static_cast<void>(accessible);
             auto* combo = new FieldComboBox(parent);
             for (const std::string& item : c.items) {
                 combo->addItem(ToQt(item));
@@ -1002,9 +1027,9 @@ QString PartAfterMark(const QString& mark) {
     return {};
 }
 
+// A list's template height includes its dropped-down part: its top counts.
 bool Inside(const ControlTemplate& box, const ControlTemplate& c) {
-    return c.x >= box.x && c.y >= box.y && c.x + c.cx <= box.x + box.cx &&
-           c.y + c.cy <= box.y + box.cy;
+    return c.x >= box.x && c.y >= box.y && c.x + c.cx <= box.x + box.cx && c.y < box.y + box.cy;
 }
 
 }  // namespace

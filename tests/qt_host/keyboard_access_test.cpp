@@ -153,6 +153,13 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
                   "Local");
         EXPECT_EQ(Utf8(Accessible(host, IDC_CORR_LOCATOR)->text(QAccessible::Description)),
                   "Correspondant");
+        // A list keeps its name once an item is chosen; the item is its value.
+        host.SetCurSel(IDC_LOCAL_LON_HEMI, 1);
+        EXPECT_EQ(NameOf(host, IDC_LOCAL_LON_HEMI), "Longitude, hémisphère");
+        EXPECT_EQ(Utf8(Accessible(host, IDC_LOCAL_LON_HEMI)->text(QAccessible::Value)), "O");
+        EXPECT_EQ(Accessible(host, IDC_LOCAL_LON_HEMI)->role(), QAccessible::ComboBox);
+        EXPECT_EQ(Utf8(Accessible(host, IDC_LOCAL_LON_HEMI)->text(QAccessible::Description)),
+                  "Local");
         EXPECT_EQ(Utf8(host.Widget(IDC_ABOUT_BUTTON)->toolTip()), "À propos");
         EXPECT_EQ(Utf8(host.Widget(IDC_CONFIG_BUTTON)->toolTip()), "Configuration");
     });
