@@ -92,7 +92,7 @@ int RunCard(CommandArgs args, CommandIo io) {
     if (!station) {
         return UsageError(io, "card takes the station's LOCATOR (see orvalen-cli --help)");
     }
-    StationDms local{}, corr{};
+    StationPosition local, corr;
     if (const auto refused = ParseStationArgument(*station, io, local)) {
         return *refused;
     }
@@ -103,18 +103,13 @@ int RunCard(CommandArgs args, CommandIo io) {
         if (const auto refused = ParseStationArgument(*to, io, corr)) {
             return *refused;
         }
-        const BearingResult r = ComputeBearingValues(
-            {local.latDeg, local.latMin, local.latSec, local.latHemi, local.lonDeg, local.lonMin,
-             local.lonSec, local.lonHemi, corr.latDeg, corr.latMin, corr.latSec, corr.latHemi,
-             corr.lonDeg, corr.lonMin, corr.lonSec, corr.lonHemi, heading});
+        const BearingResult r = ComputeBearingValues({local, corr, heading});
         // The same place has no path: the card shows the station alone.
         if (!r.coincident) {
             options.target = MapTarget{r.distance, double(r.trueAzimuth)};
         }
     }
-    const GeoPoint centre =
-        GeoPointFromDms(local.latDeg, local.latMin, local.latSec, local.latHemi, local.lonDeg,
-                        local.lonMin, local.lonSec, local.lonHemi);
+    const GeoPoint centre = GeoPointFromDms(local);
     const ProjectedLand land(LandData::Builtin(), centre, radius);
     return WriteCard(BuildMapCard(land, options), output, io);
 }

@@ -14,10 +14,6 @@ namespace orvalen {
 
 namespace {
 
-constexpr int kHemiNorthOrEast = 0;
-constexpr int kHemiSouthOrWest = 1;
-constexpr int kHemiUnset = -1;
-
 // The ranges the window's fields accept, the degrees extended to what the
 // decimal forms reach (90 and 360).
 constexpr int kMaxLatDeg = 90;
@@ -42,15 +38,11 @@ std::optional<int> ParseHemi(std::string_view text, Axis axis) {
             return kHemiSouthOrWest;
         }
     }
-    return ParseInt(text, kHemiUnset, kHemiSouthOrWest);
+    return ParseInt(text, kNoHemisphere, kHemiSouthOrWest);
 }
 
-struct AxisDms {
-    int deg, min, sec, hemi;
-};
-
-std::optional<AxisDms> ParseAxis(std::string_view deg, std::string_view min, std::string_view sec,
-                                 std::string_view hemi, Axis axis) {
+std::optional<Coordinate> ParseAxis(std::string_view deg, std::string_view min,
+                                    std::string_view sec, std::string_view hemi, Axis axis) {
     const auto d = ParseInt(deg, 0, axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg);
     const auto m = ParseInt(min, 0, kMaxMinOrSec);
     const auto s = ParseInt(sec, 0, kMaxMinOrSec);
@@ -62,11 +54,11 @@ std::optional<AxisDms> ParseAxis(std::string_view deg, std::string_view min, std
     if (*d == (axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg) && (*m != 0 || *s != 0)) {
         return std::nullopt;
     }
-    return AxisDms{*d, *m, *s, *h};
+    return Coordinate{*d, *m, *s, *h};
 }
 
 // "D:M:S" followed by one hemisphere letter.
-std::optional<AxisDms> ParseAxisText(std::string_view text, Axis axis) {
+std::optional<Coordinate> ParseAxisText(std::string_view text, Axis axis) {
     if (text.empty()) {
         return std::nullopt;
     }
@@ -85,10 +77,6 @@ std::optional<AxisDms> ParseAxisText(std::string_view text, Axis axis) {
     return ParseAxis(dms.substr(0, first), dms.substr(first + 1, second - first - 1),
                      dms.substr(second + 1), hemi, axis);
 }
-
-struct Position {
-    AxisDms lat, lon;
-};
 
 // Locators of 4, 6, 8 and 10 characters; the window takes six.
 constexpr std::size_t kSquareLength = 4;
@@ -161,12 +149,12 @@ FineAxis SplitFine(std::int64_t sixteenths) {
 
 // The whole seconds nearest a fine centre, half a second up, for the
 // computations that work in whole seconds as the window does.
-AxisDms WholeSeconds(std::int64_t sixteenths) {
+Coordinate WholeSeconds(std::int64_t sixteenths) {
     const std::int64_t m = sixteenths < 0 ? -sixteenths : sixteenths;
     const std::int64_t seconds = (m + kSixteenthsPerSecond / 2) / kSixteenthsPerSecond;
-    return AxisDms{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                   static_cast<int>(seconds % 60),
-                   sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
+    return Coordinate{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                      static_cast<int>(seconds % 60),
+                      sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
 }
 
 JsonObject FineAxisJson(bool latitude, const FineAxis& a, bool tenCharacters) {
@@ -216,15 +204,15 @@ std::optional<double> ParseUnsignedDecimal(std::string_view text) {
 
 // One axis for locate: decimal degrees with a hemisphere letter ("48.8566N",
 // "72.7W"), a signed decimal ("-72.7" is south or west), or D:M:S with its
-// letter. The decimal forms go the way of the window's decimal fields.
-std::optional<AxisPosition> ParseLocateAxis(std::string_view text, Axis axis) {
+// letter. The decimal forms go the way of the window's decimal fields;
+// `decimal` receives the decimal degrees shown beside the axis.
+std::optional<Coordinate> ParseLocateAxis(std::string_view text, Axis axis, double& decimal) {
     if (text.find(':') != text.npos) {
         const auto dms = ParseAxisText(text, axis);
-        if (!dms) {
-            return std::nullopt;
+        if (dms) {
+            decimal = DmsToDecimal(*dms);
         }
-        return AxisPosition{DmsToDecimal(dms->deg, dms->min, dms->sec), dms->deg, dms->min,
-                            dms->sec, dms->hemi};
+        return dms;
     }
     if (text.empty()) {
         return std::nullopt;
@@ -246,13 +234,14 @@ std::optional<AxisPosition> ParseLocateAxis(std::string_view text, Axis axis) {
     if (!value || *value > (axis == Axis::Lat ? kMaxLatDeg : kMaxLonDeg)) {
         return std::nullopt;
     }
-    const Dms dms = DecimalToDms(*value);
-    return AxisPosition{*value, dms.deg, dms.min, dms.sec, hemi};
+    decimal = *value;
+    return DecimalToDms(*value, hemi);
 }
 
-// A station given as a locator or as "D:M:S{N|S},D:M:S{E|O|W}". When the
-// argument is refused, writes why and returns the exit status.
-std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& position) {
+}  // namespace
+
+std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
+                                        StationPosition& position) {
     if (text.find_first_of(":,") != text.npos) {
         const auto comma = text.find(',');
         const auto lat =
@@ -263,7 +252,7 @@ std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& p
             return UsageError(
                 io, "bad position '" + std::string(text) + "': expected D:M:S{N|S},D:M:S{E|O|W}");
         }
-        position = Position{*lat, *lon};
+        position = StationPosition{*lat, *lon};
         return std::nullopt;
     }
     CliLocator locator;
@@ -273,16 +262,12 @@ std::optional<int> ParseStation(std::string_view text, CommandIo io, Position& p
     }
     if (locator.Fine()) {
         const FineCentre centre = DecodeFineLocator(locator.text);
-        position = Position{WholeSeconds(centre.lat), WholeSeconds(centre.lon)};
+        position = StationPosition{WholeSeconds(centre.lat), WholeSeconds(centre.lon)};
         return std::nullopt;
     }
-    const LocatorPosition p = DecodeLocatorPosition(locator.six);
-    position = Position{{p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi},
-                        {p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi}};
+    position = DecodeLocatorPosition(locator.six).dms;
     return std::nullopt;
 }
-
-}  // namespace
 
 int RunDecode(CommandArgs args, CommandIo io) {
     if (args.size() != 1) {
@@ -301,8 +286,9 @@ int RunDecode(CommandArgs args, CommandIo io) {
         json.AddObject("lat", FineAxisJson(true, SplitFine(centre.lat), ten))
             .AddObject("lon", FineAxisJson(false, SplitFine(centre.lon), ten));
     } else {
-        const LocatorPosition p = DecodeLocatorPosition(locator.six);
-        json.AddObject("lat", AxisJson(true, p.lat)).AddObject("lon", AxisJson(false, p.lon));
+        const ShownPosition p = DecodeLocatorPosition(locator.six);
+        json.AddObject("lat", AxisJson(true, p.dms.lat, p.latDecimal))
+            .AddObject("lon", AxisJson(false, p.dms.lon, p.lonDecimal));
     }
     io.out << json.Text() << '\n';
     return kExitOk;
@@ -325,9 +311,7 @@ int RunEncode(CommandArgs args, CommandIo io) {
                           "bad longitude: degrees 0 to 360, minutes and seconds 0 to 59, "
                           "hemisphere E, O, W, 0, 1 or -1");
     }
-    io.out << EncodeLocator(lat->deg, lat->min, lat->sec, lat->hemi, lon->deg, lon->min, lon->sec,
-                            lon->hemi)
-           << '\n';
+    io.out << EncodeLocator({*lat, *lon}) << '\n';
     return kExitOk;
 }
 
@@ -335,33 +319,24 @@ int RunLocate(CommandArgs args, CommandIo io) {
     if (args.size() != 2) {
         return UsageError(io, "locate takes LAT and LON (see orvalen-cli --help)");
     }
-    const auto lat = ParseLocateAxis(args[0], Axis::Lat);
+    ShownPosition p;
+    const auto lat = ParseLocateAxis(args[0], Axis::Lat, p.latDecimal);
     if (!lat) {
         return UsageError(io, "bad latitude '" + std::string(args[0]) +
                                   "': 0 to 90 as 48.8566N, -33.9 or D:M:S{N|S}");
     }
-    const auto lon = ParseLocateAxis(args[1], Axis::Lon);
+    const auto lon = ParseLocateAxis(args[1], Axis::Lon, p.lonDecimal);
     if (!lon) {
         return UsageError(io, "bad longitude '" + std::string(args[1]) +
                                   "': 0 to 360 as 2.3522E, 72.7W, -72.7 or D:M:S{E|O|W}");
     }
+    p.dms = {*lat, *lon};
     JsonObject json;
-    json.AddString("locator", EncodeLocator(lat->deg, lat->min, lat->sec, lat->hemi, lon->deg,
-                                            lon->min, lon->sec, lon->hemi))
-        .AddObject("lat", AxisJson(true, *lat))
-        .AddObject("lon", AxisJson(false, *lon));
+    json.AddString("locator", EncodeLocator(p.dms))
+        .AddObject("lat", AxisJson(true, p.dms.lat, p.latDecimal))
+        .AddObject("lon", AxisJson(false, p.dms.lon, p.lonDecimal));
     io.out << json.Text() << '\n';
     return kExitOk;
-}
-
-std::optional<int> ParseStationArgument(std::string_view text, CommandIo io, StationDms& station) {
-    Position p{};
-    if (const auto refused = ParseStation(text, io, p)) {
-        return refused;
-    }
-    station = {p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi,
-               p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi};
-    return std::nullopt;
 }
 
 int RunBearing(CommandArgs args, CommandIo io) {
@@ -429,18 +404,15 @@ std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
     if (stationCount != 2) {
         return UsageError(io, "bearing takes two stations, FROM and TO");
     }
-    Position local{}, corr{};
-    if (const auto refused = ParseStation(stations[0], io, local)) {
+    BearingInput in{};
+    if (const auto refused = ParseStationArgument(stations[0], io, in.local)) {
         return *refused;
     }
-    if (const auto refused = ParseStation(stations[1], io, corr)) {
+    if (const auto refused = ParseStationArgument(stations[1], io, in.corr)) {
         return *refused;
     }
-
-    const BearingResult r = ComputeBearingValues(BearingInput{
-        local.lat.deg, local.lat.min, local.lat.sec, local.lat.hemi, local.lon.deg, local.lon.min,
-        local.lon.sec, local.lon.hemi, corr.lat.deg, corr.lat.min, corr.lat.sec, corr.lat.hemi,
-        corr.lon.deg, corr.lon.min, corr.lon.sec, corr.lon.hemi, heading});
+    in.mobileAzimuth = heading;
+    const BearingResult r = ComputeBearingValues(in);
     const DistanceUnit chosen = unit.value_or(DistanceUnit::Kilometres);
     AddBearing(json, r, static_cast<unsigned>(stop), rotation, chosen);
     command = {r, stop, rotation, heading, chosen};

@@ -19,10 +19,8 @@ int RunBearing(CommandArgs args, CommandIo io);
 // A station as `bearing` takes it (a locator or D:M:S{N|S},D:M:S{E|O|W}), in
 // the whole degrees, minutes and seconds the bearing reads; when refused,
 // writes why and returns the exit status.
-struct StationDms {
-    int latDeg, latMin, latSec, latHemi, lonDeg, lonMin, lonSec, lonHemi;
-};
-std::optional<int> ParseStationArgument(std::string_view text, CommandIo io, StationDms& station);
+std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
+                                        StationPosition& position);
 
 // What `bearing` computes and prints for its arguments, as an object that a
 // caller may extend; the exit status when the arguments are refused.

@@ -34,7 +34,7 @@ namespace orvalen {
 namespace {
 
 struct Destination {
-    LocatorPosition position;
+    StationPosition position;
     unsigned stop;
     int rotation;
 };
@@ -44,6 +44,11 @@ constexpr int kMaxMinSpeedKmh = 99999;
 constexpr double kKmhPerKnot = 1.852;
 constexpr int kSpeedDecimals = 1;
 constexpr int kMaxCount = 2147483647;
+
+StationPosition FixPosition(const GpsFix& fix) {
+    return {{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi},
+            {fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi}};
+}
 
 // Appends each fix's JSON line to one buffer that is reused from line to line
 // and handed to the output stream in large pieces: a long log costs one
@@ -78,8 +83,7 @@ class FixLineWriter {
             Put("null");
         }
         Put(",\"locator\":");
-        PutString(EncodeLocator(fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg,
-                                fix.lonMin, fix.lonSec, fix.lonHemi));
+        PutString(EncodeLocator(FixPosition(fix)));
         if (dest) {
             PutBearing(fix, heading.heading, *dest);
         }
@@ -98,15 +102,10 @@ class FixLineWriter {
     // takes 312 characters, everything else together less than 400.
     static constexpr std::size_t kLineRoom = 1024;
     static constexpr std::size_t kFlushAt = 64 * 1024;
-    static constexpr int kHemiSouthOrWest = 1;
 
     void PutBearing(const GpsFix& fix, int heading, const Destination& dest) {
-        const AxisPosition& lat = dest.position.lat;
-        const AxisPosition& lon = dest.position.lon;
-        const BearingResult r = ComputeBearingValues(
-            BearingInput{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi, fix.lonDeg, fix.lonMin,
-                         fix.lonSec, fix.lonHemi, lat.deg, lat.min, lat.sec, lat.hemi, lon.deg,
-                         lon.min, lon.sec, lon.hemi, heading});
+        const BearingResult r =
+            ComputeBearingValues(BearingInput{FixPosition(fix), dest.position, heading});
         constexpr DistanceUnit kUnit = DistanceUnit::Kilometres;
         Put(",\"distance\":");
         PutFixed(ArcLength(r.centralAngle, kUnit), 1);
@@ -312,8 +311,8 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
             io.err << message << '\n';
             return kExitRefused;
         }
-        dest =
-            Destination{DecodeLocatorPosition(*destLocator), static_cast<unsigned>(stop), rotation};
+        dest = Destination{DecodeLocatorPosition(*destLocator).dms, static_cast<unsigned>(stop),
+                           rotation};
     }
     FixPrinter printer(io.out, minSpeed, dest, countLimit);
 

@@ -4,23 +4,15 @@
 
 namespace orvalen {
 
-namespace {
-constexpr int kHemiSouthOrWest = 1;
-}
-
-JsonObject AxisJson(bool latitude, int hemi, double decimal, int deg, int min, int sec) {
-    const bool other = hemi == kHemiSouthOrWest;
+JsonObject AxisJson(bool latitude, const Coordinate& axis, double decimal) {
+    const bool other = axis.hemi == kHemiSouthOrWest;
     JsonObject json;
     json.AddString("hemi", latitude ? (other ? "S" : "N") : (other ? "O" : "E"))
         .AddFixed("decimal", decimal, 5)
-        .AddInt("deg", deg)
-        .AddInt("min", min)
-        .AddInt("sec", sec);
+        .AddInt("deg", axis.deg)
+        .AddInt("min", axis.min)
+        .AddInt("sec", axis.sec);
     return json;
-}
-
-JsonObject AxisJson(bool latitude, const AxisPosition& a) {
-    return AxisJson(latitude, a.hemi, a.decimal, a.deg, a.min, a.sec);
 }
 
 void AddBearing(JsonObject& json, const BearingResult& r, unsigned stop, int rotation,

@@ -13,8 +13,7 @@ inline constexpr int kDefaultRotation = 1;
 inline constexpr int kMaxStopAzimuth = 359;
 
 // {"hemi":..,"decimal":..,"deg":..,"min":..,"sec":..}; west is "O".
-JsonObject AxisJson(bool latitude, int hemi, double decimal, int deg, int min, int sec);
-JsonObject AxisJson(bool latitude, const AxisPosition& a);
+JsonObject AxisJson(bool latitude, const Coordinate& axis, double decimal);
 
 // "distance" in the unit and "unit", then "coincident" or the three
 // azimuths, the rotator byte and "long_path".

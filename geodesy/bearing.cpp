@@ -12,7 +12,6 @@ namespace orvalen {
 
 namespace {
 
-constexpr int kHemiSouthOrWest = 1;
 constexpr double kDegreesToQuarterTurns = 0.011111111111111112;      // 1/90
 constexpr double kTenthsKmPerQuarterTurn = kQuarterMeridianKm * 10;  // exactly 100022.5
 constexpr double kKmPerMile = 1.609344;                              // the international mile
@@ -20,42 +19,29 @@ constexpr std::int64_t kSecondsPerQuarterTurn = 90 * 3600;
 constexpr std::int64_t kSecondsPerHalfTurn = 180 * 3600;
 constexpr std::int64_t kSecondsPerTurn = 360 * 3600;
 
-struct Station {
-    int latDeg, latMin, latSec, latHemi;
-    int lonDeg, lonMin, lonSec, lonHemi;
-};
-
-double AxisRadians(int deg, int min, int sec, int hemi) {
-    double a = (sec * kSecondsToDegrees + min * kMinutesToDegrees) + deg;
+double AxisRadians(const Coordinate& c) {
+    double a = (c.sec * kSecondsToDegrees + c.min * kMinutesToDegrees) + c.deg;
     a = a * g_halfPi * kDegreesToQuarterTurns;
-    return hemi == kHemiSouthOrWest ? -a : a;
+    return c.hemi == kHemiSouthOrWest ? -a : a;
 }
 
 // The same angle in whole seconds of arc, exactly; |result| < 2^44.
-std::int64_t AxisSeconds(int deg, int min, int sec, int hemi) {
-    const std::int64_t s = std::int64_t{deg} * 3600 + std::int64_t{min} * 60 + sec;
-    return hemi == kHemiSouthOrWest ? -s : s;
-}
-
-std::int64_t LatSeconds(const Station& p) {
-    return AxisSeconds(p.latDeg, p.latMin, p.latSec, p.latHemi);
-}
-
-std::int64_t LonSeconds(const Station& p) {
-    return AxisSeconds(p.lonDeg, p.lonMin, p.lonSec, p.lonHemi);
+std::int64_t AxisSeconds(const Coordinate& c) {
+    const std::int64_t s = std::int64_t{c.deg} * 3600 + std::int64_t{c.min} * 60 + c.sec;
+    return c.hemi == kHemiSouthOrWest ? -s : s;
 }
 
 // Decided on the whole seconds rather than on the cosine of the central
 // angle, which rounds to just below 1 for many identical positions.
-bool SamePoint(const Station& a, const Station& b) {
-    const std::int64_t lat = LatSeconds(a);
-    if (lat != LatSeconds(b)) {
+bool SamePoint(const StationPosition& a, const StationPosition& b) {
+    const std::int64_t lat = AxisSeconds(a.lat);
+    if (lat != AxisSeconds(b.lat)) {
         return false;
     }
     if (std::llabs(lat) == kSecondsPerQuarterTurn) {
         return true;  // one pole, whatever the longitudes
     }
-    return FloorMod(LonSeconds(a) - LonSeconds(b), kSecondsPerTurn) == 0;
+    return FloorMod(AxisSeconds(a.lon) - AxisSeconds(b.lon), kSecondsPerTurn) == 0;
 }
 
 // x / sqrt(1 - x*x) through atan: the angle whose sine is x, for |x| <= 1.
@@ -76,23 +62,23 @@ struct Path {
     double azimuth;  // initial heading at 'from', degrees in [0, 360]
 };
 
-Path GreatCircle(const Station& from, const Station& to) {
+Path GreatCircle(const StationPosition& from, const StationPosition& to) {
     Path path{};
     if (SamePoint(from, to)) {
         path.coincident = true;
         return path;
     }
-    const double phi1 = AxisRadians(from.latDeg, from.latMin, from.latSec, from.latHemi);
-    const double lambda1 = AxisRadians(from.lonDeg, from.lonMin, from.lonSec, from.lonHemi);
-    const double phi2 = AxisRadians(to.latDeg, to.latMin, to.latSec, to.latHemi);
-    const double lambda2 = AxisRadians(to.lonDeg, to.lonMin, to.lonSec, to.lonHemi);
+    const double phi1 = AxisRadians(from.lat);
+    const double lambda1 = AxisRadians(from.lon);
+    const double phi2 = AxisRadians(to.lat);
+    const double lambda2 = AxisRadians(to.lon);
 
     // Longitudes more than half a turn apart: the path crosses the 180°
     // meridian the short way. Work on the difference reduced into
     // (-180°, 180°], taken exactly in seconds of arc, so that sin Δλ and the
     // east/west choice below agree (and a whole turn apart is the same meridian).
     double deltaLambda = lambda2 - lambda1;
-    const std::int64_t deltaSeconds = LonSeconds(to) - LonSeconds(from);
+    const std::int64_t deltaSeconds = AxisSeconds(to.lon) - AxisSeconds(from.lon);
     if (std::llabs(deltaSeconds) > kSecondsPerHalfTurn) {
         std::int64_t reduced = FloorMod(deltaSeconds, kSecondsPerTurn);
         if (reduced > kSecondsPerHalfTurn) {
@@ -147,11 +133,7 @@ int WholeDegrees(double azimuth) {
 }  // namespace
 
 BearingResult ComputeBearingValues(const BearingInput& in) {
-    const Station local{in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi,
-                        in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi};
-    const Station corr{in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi,
-                       in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi};
-    const Path there = GreatCircle(local, corr);
+    const Path there = GreatCircle(in.local, in.corr);
 
     BearingResult result{};
     result.distance = there.distance;
@@ -165,7 +147,7 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
         static_cast<int>(FloorMod(std::int64_t{result.trueAzimuth} - in.mobileAzimuth + 360, 360));
     // The correspondent's own heading towards us, not our heading turned
     // round: on a long path the two differ by tens of degrees.
-    const Path back = GreatCircle(corr, local);
+    const Path back = GreatCircle(in.corr, in.local);
     const int reverse = back.coincident ? result.trueAzimuth + 180 : WholeDegrees(back.azimuth);
     result.reverseAzimuth = reverse % 360;
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geodesy/coordinates.h"
+
 namespace orvalen {
 
 // Great-circle distance and azimuths between the station and its correspondent.
@@ -8,11 +10,9 @@ namespace orvalen {
 inline constexpr double kQuarterMeridianKm = 10002.25;
 
 struct BearingInput {
-    int localLatDeg, localLatMin, localLatSec, localLatHemi;
-    int localLonDeg, localLonMin, localLonSec, localLonHemi;
-    int corrLatDeg, corrLatMin, corrLatSec, corrLatHemi;
-    int corrLonDeg, corrLonMin, corrLonSec, corrLonHemi;
-    int mobileAzimuth;
+    StationPosition local;
+    StationPosition corr;
+    int mobileAzimuth = 0;
 };
 
 struct BearingResult {

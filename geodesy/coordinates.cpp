@@ -39,18 +39,19 @@ std::int64_t HundredThousandths(double x) {
 
 }  // namespace
 
-Dms DecimalToDms(double x) {
+Coordinate DecimalToDms(double x, int hemi) {
     if (std::fabs(x) < kExactLimit) {
         // Whole seconds from the five-decimal value in integers: 1e-5° is
         // 36/1000 of a second. No product of doubles can land just below a
         // whole second here.
         const std::int64_t seconds = HundredThousandths(x) * 36 / 1000;
-        return Dms{TruncSaturated<int>(static_cast<double>(seconds / 3600)),
-                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+        return Coordinate{TruncSaturated<int>(static_cast<double>(seconds / 3600)),
+                          static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
+                          hemi};
     }
     // Minutes and seconds come from the whole value, not from the remainder
     // after the degrees: the truncations then never round up into 60.
-    return Dms{TruncSaturated<int>(x), TruncMod(x * 60, 60), TruncMod(x * 3600, 60)};
+    return Coordinate{TruncSaturated<int>(x), TruncMod(x * 60, 60), TruncMod(x * 3600, 60), hemi};
 }
 
 double RoundToFiveDecimals(double x) {
@@ -59,8 +60,8 @@ double RoundToFiveDecimals(double x) {
     return std::trunc(x * kFiveDecimalsScale + 0.5) * kFiveDecimalsStep;
 }
 
-double DmsToDecimal(int deg, int min, int sec) {
-    return RoundToFiveDecimals(sec * kSecondsToDegrees + min * kMinutesToDegrees + deg);
+double DmsToDecimal(const Coordinate& c) {
+    return RoundToFiveDecimals(c.sec * kSecondsToDegrees + c.min * kMinutesToDegrees + c.deg);
 }
 
 }  // namespace orvalen

@@ -11,7 +11,6 @@ namespace orvalen {
 namespace {
 
 constexpr int kLocatorLength = 6;
-constexpr int kHemiSouthOrWest = 1;
 
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerDegree = 3600;
@@ -48,39 +47,28 @@ std::size_t Utf8CharacterCount(std::string_view text) {
 
 // Decimal degrees rounded to five decimals, then split, with the hemisphere
 // from the side of 'centre' the grid value falls on.
-AxisPosition AxisFromGrid(double grid, double centre) {
-    AxisPosition axis{};
-    double value = 0;
-    if (grid < centre) {
-        axis.hemi = kHemiSouthOrWest;
-        value = centre - grid;
-    } else {
-        axis.hemi = 0;
-        value = grid - centre;
-    }
-    axis.decimal = RoundToFiveDecimals(value);
-    const Dms dms = DecimalToDms(axis.decimal);
-    axis.deg = dms.deg;
-    axis.min = dms.min;
-    axis.sec = dms.sec;
-    return axis;
+Coordinate AxisFromGrid(double grid, double centre, double& decimal) {
+    const bool southOrWest = grid < centre;
+    decimal = RoundToFiveDecimals(southOrWest ? centre - grid : grid - centre);
+    return DecimalToDms(decimal, southOrWest ? kHemiSouthOrWest : kHemiNorthOrEast);
 }
 
 }  // namespace
 
-std::string EncodeLocator(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
-                          int lonSec, int lonHemi) {
+std::string EncodeLocator(const StationPosition& position) {
+    const Coordinate& la = position.lat;
+    const Coordinate& lo = position.lon;
     // Whole seconds of arc, exactly: a position on a cell's edge belongs to
     // the cell north or east of it, which sums of doubles such as 64° 5'
     // (just below 64.08333...) miss. From int arguments every value stays
     // below 2^44.
-    std::int64_t lat = std::int64_t{latDeg} * kSecondsPerDegree +
-                       std::int64_t{latMin} * kSecondsPerMinute + latSec;
-    lat = latHemi == kHemiSouthOrWest ? kSecondsPerQuarterTurn - lat : lat + kSecondsPerQuarterTurn;
+    std::int64_t lat = std::int64_t{la.deg} * kSecondsPerDegree +
+                       std::int64_t{la.min} * kSecondsPerMinute + la.sec;
+    lat = la.hemi == kHemiSouthOrWest ? kSecondsPerQuarterTurn - lat : lat + kSecondsPerQuarterTurn;
 
-    std::int64_t lon = std::int64_t{lonDeg} * kSecondsPerDegree +
-                       std::int64_t{lonMin} * kSecondsPerMinute + lonSec;
-    if (lonHemi == kHemiSouthOrWest) {
+    std::int64_t lon = std::int64_t{lo.deg} * kSecondsPerDegree +
+                       std::int64_t{lo.min} * kSecondsPerMinute + lo.sec;
+    if (lo.hemi == kHemiSouthOrWest) {
         lon = kSecondsPerHalfTurn - lon;
         if (lon < 0) {
             lon = lon + kSecondsPerTurn;
@@ -129,7 +117,7 @@ const char* CheckLocator(std::string& text) {
     return nullptr;
 }
 
-LocatorPosition DecodeLocatorPosition(std::string_view valid) {
+ShownPosition DecodeLocatorPosition(std::string_view valid) {
     // Missing characters read as NUL: a defined (meaningless) result for a
     // text that was never checked.
     int code[kLocatorLength] = {};
@@ -145,9 +133,9 @@ LocatorPosition DecodeLocatorPosition(std::string_view valid) {
     const double latGrid =
         (10 * c2 + c4 - 698) + (c6 - 65) * 0.041666666666666664 + 0.020972222222222222;
 
-    LocatorPosition position{};
-    position.lon = AxisFromGrid(lonGrid, 180);
-    position.lat = AxisFromGrid(latGrid, 90);
+    ShownPosition position;
+    position.dms.lon = AxisFromGrid(lonGrid, 180, position.lonDecimal);
+    position.dms.lat = AxisFromGrid(latGrid, 90, position.latDecimal);
     return position;
 }
 

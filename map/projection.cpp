@@ -23,13 +23,12 @@ PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg) {
     return {distanceKm * std::sin(a), distanceKm * std::cos(a)};
 }
 
-GeoPoint GeoPointFromDms(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
-                         int lonSec, int lonHemi) {
-    const auto axis = [](int deg, int min, int sec, int hemi) {
-        const double v = (sec * kSecondsToDegrees + min * kMinutesToDegrees) + deg;
-        return hemi == 1 ? -v : v;
+GeoPoint GeoPointFromDms(const StationPosition& position) {
+    const auto axis = [](const Coordinate& c) {
+        const double v = (c.sec * kSecondsToDegrees + c.min * kMinutesToDegrees) + c.deg;
+        return c.hemi == kHemiSouthOrWest ? -v : v;
     };
-    return {axis(latDeg, latMin, latSec, latHemi), axis(lonDeg, lonMin, lonSec, lonHemi)};
+    return {axis(position.lat), axis(position.lon)};
 }
 
 AzimuthalEquidistant::AzimuthalEquidistant(GeoPoint centre)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geodesy/bearing.h"
+#include "geodesy/coordinates.h"
 
 namespace orvalen {
 
@@ -30,10 +31,8 @@ double ShortLonStep(double a, double b);
 // clockwise from north.
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg);
 
-// A position as the station keeps it: whole degrees, minutes and seconds per
-// axis, hemisphere index 1 for south or west.
-GeoPoint GeoPointFromDms(int latDeg, int latMin, int latSec, int latHemi, int lonDeg, int lonMin,
-                         int lonSec, int lonHemi);
+// A position as the station keeps it, in signed degrees.
+GeoPoint GeoPointFromDms(const StationPosition& position);
 
 class AzimuthalEquidistant {
   public:

@@ -23,6 +23,34 @@ constexpr int kMaxHeading = 360;
 constexpr double kMaxLatDecimal = 90.0;
 constexpr double kMaxLonDecimal = 360.0;
 
+// Each station's coordinate members.
+struct AxisMembers {
+    int StationState::*deg;
+    int StationState::*min;
+    int StationState::*sec;
+    int StationState::*hemi;
+    double StationState::*decimal;
+};
+
+struct PositionMembers {
+    AxisMembers lat, lon;
+};
+
+constexpr PositionMembers kLocalMembers{
+    {&StationState::m_localLatDeg, &StationState::m_localLatMin, &StationState::m_localLatSec,
+     &StationState::m_localLatHemi, &StationState::m_localLatDecimal},
+    {&StationState::m_localLonDeg, &StationState::m_localLonMin, &StationState::m_localLonSec,
+     &StationState::m_localLonHemi, &StationState::m_localLonDecimal}};
+constexpr PositionMembers kCorrMembers{
+    {&StationState::m_corrLatDeg, &StationState::m_corrLatMin, &StationState::m_corrLatSec,
+     &StationState::m_corrLatHemi, &StationState::m_corrLatDecimal},
+    {&StationState::m_corrLonDeg, &StationState::m_corrLonMin, &StationState::m_corrLonSec,
+     &StationState::m_corrLonHemi, &StationState::m_corrLonDecimal}};
+
+const PositionMembers& MembersOf(Station station) {
+    return station == Station::Local ? kLocalMembers : kCorrMembers;
+}
+
 void WholeInRange(DataExchange& dx, int id, int& value, int hi) {
     dx.Text(id, value);
     dx.MinMaxInt(value, 0, hi);
@@ -57,15 +85,29 @@ int StationState::Save() {
     return m_store.CommitWrites();
 }
 
-StationFields StationState::Fields(Station station) {
-    if (station == Station::Local) {
-        return {m_localLocator, m_localLatDeg,     m_localLatMin,    m_localLatSec,
-                m_localLatHemi, m_localLatDecimal, m_localLonDeg,    m_localLonMin,
-                m_localLonSec,  m_localLonHemi,    m_localLonDecimal};
-    }
-    return {m_corrLocator, m_corrLatDeg,     m_corrLatMin,    m_corrLatSec,
-            m_corrLatHemi, m_corrLatDecimal, m_corrLonDeg,    m_corrLonMin,
-            m_corrLonSec,  m_corrLonHemi,    m_corrLonDecimal};
+ShownPosition StationState::Position(Station station) const {
+    const PositionMembers& m = MembersOf(station);
+    const auto axis = [this](const AxisMembers& a) {
+        return Coordinate{this->*a.deg, this->*a.min, this->*a.sec, this->*a.hemi};
+    };
+    return {{axis(m.lat), axis(m.lon)}, this->*m.lat.decimal, this->*m.lon.decimal};
+}
+
+void StationState::SetPosition(Station station, const ShownPosition& p) {
+    const PositionMembers& m = MembersOf(station);
+    const auto set = [this](const AxisMembers& a, const Coordinate& c, double decimal) {
+        this->*a.deg = c.deg;
+        this->*a.min = c.min;
+        this->*a.sec = c.sec;
+        this->*a.hemi = c.hemi;
+        this->*a.decimal = decimal;
+    };
+    set(m.lat, p.dms.lat, p.latDecimal);
+    set(m.lon, p.dms.lon, p.lonDecimal);
+}
+
+std::string& StationState::Locator(Station station) {
+    return station == Station::Local ? m_localLocator : m_corrLocator;
 }
 
 void ExchangeStationState(DataExchange& dx, StationState& s) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/config_dlg.h"
+#include "geodesy/coordinates.h"
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
 
@@ -46,27 +47,10 @@ inline constexpr int IDC_LOCAL_LON_DECIMAL = 1041;
 inline constexpr int IDC_CORR_LAT_DECIMAL = 1042;
 inline constexpr int IDC_CORR_LON_DECIMAL = 1043;
 
-// Hemisphere index before any hemisphere was chosen.
-inline constexpr int kNoHemisphere = -1;
 // A locator holds six characters.
 inline constexpr int kLocatorLength = 6;
 
 enum class Station { Local, Corr };
-
-// One station's locator and coordinate members, by reference.
-struct StationFields {
-    std::string& locator;
-    int& latDeg;
-    int& latMin;
-    int& latSec;
-    int& latHemi;
-    double& latDecimal;
-    int& lonDeg;
-    int& lonMin;
-    int& lonSec;
-    int& lonHemi;
-    double& lonDecimal;
-};
 
 struct StationState {
     // Loads the six settings (m_config), then the two saved locators.
@@ -77,7 +61,11 @@ struct StationState {
     StationState(const StationState&) = delete;
     StationState& operator=(const StationState&) = delete;
 
-    StationFields Fields(Station station);
+    // The one place where a station's coordinate members turn into a
+    // position and back.
+    ShownPosition Position(Station station) const;
+    void SetPosition(Station station, const ShownPosition& position);
+    std::string& Locator(Station station);
 
     ControlRef m_compassBox;
     ControlRef m_configButton;

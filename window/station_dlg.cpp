@@ -436,54 +436,37 @@ void CStationDlg::OnConfigButton() {
 }
 
 void CStationDlg::DecodeLocator(Station station) {
-    const StationFields f = Fields(station);
-    if (const char* problem = CheckLocator(f.locator)) {
+    std::string& locator = Locator(station);
+    if (const char* problem = CheckLocator(locator)) {
         Host().MessageBox(problem, kLocatorCaption, BoxIcon::Exclamation);
         return;
     }
     // The locator of the present coordinates: they stay where they are.
-    if (EncodeLocator(f.latDeg, f.latMin, f.latSec, f.latHemi, f.lonDeg, f.lonMin, f.lonSec,
-                      f.lonHemi) == f.locator) {
+    if (EncodeLocator(Position(station).dms) == locator) {
         return;
     }
-    const LocatorPosition p = DecodeLocatorPosition(f.locator);
-    f.lonDecimal = p.lon.decimal;
-    f.lonDeg = p.lon.deg;
-    f.lonMin = p.lon.min;
-    f.lonSec = p.lon.sec;
-    f.lonHemi = p.lon.hemi;
-    f.latDecimal = p.lat.decimal;
-    f.latDeg = p.lat.deg;
-    f.latMin = p.lat.min;
-    f.latSec = p.lat.sec;
-    f.latHemi = p.lat.hemi;
+    SetPosition(station, DecodeLocatorPosition(locator));
     ComputeBearing();
     DrawCompass(false);
     UpdateData(false);
 }
 
 void CStationDlg::DmsToDecimalForm(Station station) {
-    const StationFields f = Fields(station);
-    f.latDecimal = DmsToDecimal(f.latDeg, f.latMin, f.latSec);
-    f.lonDecimal = DmsToDecimal(f.lonDeg, f.lonMin, f.lonSec);
+    ShownPosition p = Position(station);
+    p.latDecimal = DmsToDecimal(p.dms.lat);
+    p.lonDecimal = DmsToDecimal(p.dms.lon);
+    SetPosition(station, p);
 }
 
 void CStationDlg::DecimalToDmsForm(Station station) {
-    const StationFields f = Fields(station);
-    const Dms lat = DecimalToDms(f.latDecimal);
-    f.latDeg = lat.deg;
-    f.latMin = lat.min;
-    f.latSec = lat.sec;
-    const Dms lon = DecimalToDms(f.lonDecimal);
-    f.lonDeg = lon.deg;
-    f.lonMin = lon.min;
-    f.lonSec = lon.sec;
+    ShownPosition p = Position(station);
+    p.dms.lat = DecimalToDms(p.latDecimal, p.dms.lat.hemi);
+    p.dms.lon = DecimalToDms(p.lonDecimal, p.dms.lon.hemi);
+    SetPosition(station, p);
 }
 
 void CStationDlg::ApplyCoordinates(Station station) {
-    const StationFields f = Fields(station);
-    f.locator = EncodeLocator(f.latDeg, f.latMin, f.latSec, f.latHemi, f.lonDeg, f.lonMin, f.lonSec,
-                              f.lonHemi);
+    Locator(station) = EncodeLocator(Position(station).dms);
     ComputeBearing();
     DrawCompass(false);
     UpdateData(false);
@@ -491,9 +474,7 @@ void CStationDlg::ApplyCoordinates(Station station) {
 
 void CStationDlg::ComputeBearing() {
     const BearingResult r = ComputeBearingValues(
-        {m_localLatDeg, m_localLatMin, m_localLatSec, m_localLatHemi, m_localLonDeg, m_localLonMin,
-         m_localLonSec, m_localLonHemi, m_corrLatDeg, m_corrLatMin, m_corrLatSec, m_corrLatHemi,
-         m_corrLonDeg, m_corrLonMin, m_corrLonSec, m_corrLonHemi, m_mobileAzimuth});
+        {Position(Station::Local).dms, Position(Station::Corr).dms, m_mobileAzimuth});
     m_distance = r.distance;
     if (r.coincident) {
         // The azimuths of the previous computation stay, and so does the rotator.
@@ -609,8 +590,7 @@ std::optional<MapView> CStationDlg::CurrentMapView() const {
         return std::nullopt;
     }
     MapView view;
-    view.centre = GeoPointFromDms(m_localLatDeg, m_localLatMin, m_localLatSec, m_localLatHemi,
-                                  m_localLonDeg, m_localLonMin, m_localLonSec, m_localLonHemi);
+    view.centre = GeoPointFromDms(Position(Station::Local).dms);
     view.radiusKm = m_mapRadiusKm;
     if (m_mapMode == MapMode::HeadingUp) {
         view.headingDeg = m_mobileAzimuth;
@@ -703,18 +683,12 @@ void CStationDlg::ApplyGpsFix() {
     if (!fix) {
         return;
     }
-    m_localLatSec = fix->latSec;
-    m_localLatMin = fix->latMin;
-    m_localLatDeg = fix->latDeg;
-    m_localLatHemi = fix->latHemi;
-    m_localLatDecimal = fix->latDecimal;
-    m_localLonSec = fix->lonSec;
-    m_localLonMin = fix->lonMin;
-    m_localLonDeg = fix->lonDeg;
-    m_localLonHemi = fix->lonHemi;
-    m_localLonDecimal = fix->lonDecimal;
-    m_localLocator = EncodeLocator(fix->latDeg, fix->latMin, fix->latSec, fix->latHemi, fix->lonDeg,
-                                   fix->lonMin, fix->lonSec, fix->lonHemi);
+    const ShownPosition position{{{fix->latDeg, fix->latMin, fix->latSec, fix->latHemi},
+                                  {fix->lonDeg, fix->lonMin, fix->lonSec, fix->lonHemi}},
+                                 fix->latDecimal,
+                                 fix->lonDecimal};
+    SetPosition(Station::Local, position);
+    m_localLocator = EncodeLocator(position.dms);
     m_mobileAzimuth = ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
                                     m_minSpeedKmh, m_mobileAzimuth)
                           .heading;

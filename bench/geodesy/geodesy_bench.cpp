@@ -20,13 +20,13 @@ constexpr std::size_t kInputs = 4096;  // a power of two, for the index mask
 
 struct Inputs {
     std::vector<std::string> locators;
-    std::vector<LocatorPosition> positions;
+    std::vector<StationPosition> positions;
     // The same positions as signed decimal degrees, east and north positive.
     std::vector<double> lon, lat;
 };
 
-double Signed(const AxisPosition& a) {
-    return a.hemi == 1 ? -a.decimal : a.decimal;
+double Signed(const Coordinate& a, double decimal) {
+    return a.hemi == 1 ? -decimal : decimal;
 }
 
 const Inputs& SharedInputs() {
@@ -39,11 +39,11 @@ const Inputs& SharedInputs() {
         for (std::size_t i = 0; i < kInputs; ++i) {
             const std::string text{letter('A', 'R'), letter('A', 'R'), letter('0', '9'),
                                    letter('0', '9'), letter('a', 'x'), letter('a', 'x')};
-            const LocatorPosition p = DecodeLocatorPosition(text);
+            const ShownPosition p = DecodeLocatorPosition(text);
             in.locators.push_back(text);
-            in.positions.push_back(p);
-            in.lon.push_back(Signed(p.lon));
-            in.lat.push_back(Signed(p.lat));
+            in.positions.push_back(p.dms);
+            in.lon.push_back(Signed(p.dms.lon, p.lonDecimal));
+            in.lat.push_back(Signed(p.dms.lat, p.latDecimal));
         }
         return in;
     }();
@@ -77,9 +77,7 @@ void OrvalenEncode(benchmark::State& state) {
     const Inputs& in = SharedInputs();
     std::size_t i = 0;
     for (auto _ : state) {
-        const LocatorPosition& p = in.positions[i++ & (kInputs - 1)];
-        benchmark::DoNotOptimize(EncodeLocator(p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi,
-                                               p.lon.deg, p.lon.min, p.lon.sec, p.lon.hemi));
+        benchmark::DoNotOptimize(EncodeLocator(in.positions[i++ & (kInputs - 1)]));
     }
 }
 
@@ -99,13 +97,10 @@ void OrvalenBearing(benchmark::State& state) {
     const Inputs& in = SharedInputs();
     std::size_t i = 0;
     for (auto _ : state) {
-        const LocatorPosition& a = in.positions[i & (kInputs - 1)];
-        const LocatorPosition& b = in.positions[(i + 1) & (kInputs - 1)];
+        const StationPosition& a = in.positions[i & (kInputs - 1)];
+        const StationPosition& b = in.positions[(i + 1) & (kInputs - 1)];
         ++i;
-        benchmark::DoNotOptimize(ComputeBearingValues(
-            BearingInput{a.lat.deg, a.lat.min, a.lat.sec, a.lat.hemi, a.lon.deg, a.lon.min,
-                         a.lon.sec, a.lon.hemi, b.lat.deg, b.lat.min, b.lat.sec, b.lat.hemi,
-                         b.lon.deg, b.lon.min, b.lon.sec, b.lon.hemi, 0}));
+        benchmark::DoNotOptimize(ComputeBearingValues(BearingInput{a, b, 0}));
     }
 }
 

@@ -65,9 +65,9 @@ TEST(DxGrid, CompletedSquareLiesJustSouthWestOfItsCentre) {
         EXPECT_NEAR(lon, s.centreLon, 1e-9) << s.grid;
         EXPECT_NEAR(lat, s.centreLat, 1e-9) << s.grid;
 #endif
-        const LocatorPosition p = DecodeLocatorPosition(*LocatorFromDxGrid(s.grid));
-        const double ourLon = p.lon.hemi == 1 ? -p.lon.decimal : p.lon.decimal;
-        const double ourLat = p.lat.hemi == 1 ? -p.lat.decimal : p.lat.decimal;
+        const ShownPosition p = DecodeLocatorPosition(*LocatorFromDxGrid(s.grid));
+        const double ourLon = p.dms.lon.hemi == 1 ? -p.lonDecimal : p.lonDecimal;
+        const double ourLat = p.dms.lat.hemi == 1 ? -p.latDecimal : p.latDecimal;
         EXPECT_LT(ourLon, lon) << s.grid;
         EXPECT_GT(ourLon, lon - 1.0 / 12) << s.grid;
         EXPECT_LT(ourLat, lat) << s.grid;

@@ -22,10 +22,11 @@ struct Place {
 constexpr int N = 0, S = 1, E = 0, W = 1;
 
 BearingInput Between(const Place& local, const Place& corr, int heading = 0) {
-    return BearingInput{local.latDeg, local.latMin, local.latSec,  local.latHemi, local.lonDeg,
-                        local.lonMin, local.lonSec, local.lonHemi, corr.latDeg,   corr.latMin,
-                        corr.latSec,  corr.latHemi, corr.lonDeg,   corr.lonMin,   corr.lonSec,
-                        corr.lonHemi, heading};
+    return BearingInput{{{local.latDeg, local.latMin, local.latSec, local.latHemi},
+                         {local.lonDeg, local.lonMin, local.lonSec, local.lonHemi}},
+                        {{corr.latDeg, corr.latMin, corr.latSec, corr.latHemi},
+                         {corr.lonDeg, corr.lonMin, corr.lonSec, corr.lonHemi}},
+                        heading};
 }
 
 struct WorkedCase {
@@ -296,8 +297,9 @@ TEST(ComputeBearingValues, ExtremeIntsGiveFiniteResultsInRange) {
         for (int& x : v) {
             x = values[pick(random)];
         }
-        const BearingInput in{v[0], v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7], v[8],
-                              v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16]};
+        const BearingInput in{{{v[0], v[1], v[2], v[3]}, {v[4], v[5], v[6], v[7]}},
+                              {{v[8], v[9], v[10], v[11]}, {v[12], v[13], v[14], v[15]}},
+                              v[16]};
         const BearingResult r = ComputeBearingValues(in);
         ASSERT_TRUE(std::isfinite(r.distance));
         ASSERT_GE(r.distance, 0.0);
@@ -373,10 +375,10 @@ std::optional<PlainPath> PlainSteps(int lat1[4], int lon1[4], int lat2[4], int l
 }
 
 std::optional<Reference> PlainEvaluation(const BearingInput& in) {
-    int lat1[] = {in.localLatDeg, in.localLatMin, in.localLatSec, in.localLatHemi};
-    int lon1[] = {in.localLonDeg, in.localLonMin, in.localLonSec, in.localLonHemi};
-    int lat2[] = {in.corrLatDeg, in.corrLatMin, in.corrLatSec, in.corrLatHemi};
-    int lon2[] = {in.corrLonDeg, in.corrLonMin, in.corrLonSec, in.corrLonHemi};
+    int lat1[] = {in.local.lat.deg, in.local.lat.min, in.local.lat.sec, in.local.lat.hemi};
+    int lon1[] = {in.local.lon.deg, in.local.lon.min, in.local.lon.sec, in.local.lon.hemi};
+    int lat2[] = {in.corr.lat.deg, in.corr.lat.min, in.corr.lat.sec, in.corr.lat.hemi};
+    int lon2[] = {in.corr.lon.deg, in.corr.lon.min, in.corr.lon.sec, in.corr.lon.hemi};
     auto seconds = [](const int* a) {
         const long v = a[0] * 3600L + a[1] * 60L + a[2];
         return a[3] == 1 ? -v : v;
@@ -420,28 +422,29 @@ TEST(ComputeBearingValues, AgreesBitForBitWithThePlainSteps) {
     long compared = 0, skipped = 0, coincident = 0, unchanged = 0;
     constexpr int kCases = 400000;
     for (int i = 0; i < kCases; ++i) {
-        BearingInput b{in(0, 89), in(0, 59), in(0, 59), in(-1, 1), in(0, 180), in(0, 59),
-                       in(0, 59), in(-1, 1), 0,         0,         0,          0,
-                       0,         0,         0,         0,         in(0, 360)};
+        // Braced lists are evaluated left to right: the draws keep their order.
+        BearingInput b{{{in(0, 89), in(0, 59), in(0, 59), in(-1, 1)},
+                        {in(0, 180), in(0, 59), in(0, 59), in(-1, 1)}},
+                       {},
+                       in(0, 360)};
+        Coordinate& corrLat = b.corr.lat;
+        Coordinate& corrLon = b.corr.lon;
         if (i % 2 == 0) {
-            b.corrLatDeg = in(0, 89), b.corrLatMin = in(0, 59), b.corrLatSec = in(0, 59);
-            b.corrLatHemi = in(-1, 1);
-            b.corrLonDeg = in(0, 180), b.corrLonMin = in(0, 59), b.corrLonSec = in(0, 59);
-            b.corrLonHemi = in(-1, 1);
+            corrLat.deg = in(0, 89), corrLat.min = in(0, 59), corrLat.sec = in(0, 59);
+            corrLat.hemi = in(-1, 1);
+            corrLon.deg = in(0, 180), corrLon.min = in(0, 59), corrLon.sec = in(0, 59);
+            corrLon.hemi = in(-1, 1);
         } else {
-            b.corrLatDeg = b.localLatDeg, b.corrLatMin = b.localLatMin;
-            b.corrLatSec = std::clamp(b.localLatSec + in(-2, 2), 0, 59);
-            b.corrLatHemi = b.localLatHemi;
-            b.corrLonDeg = b.localLonDeg, b.corrLonMin = b.localLonMin;
-            b.corrLonSec = std::clamp(b.localLonSec + in(-2, 2), 0, 59);
-            b.corrLonHemi = b.localLonHemi;
+            corrLat = b.local.lat;
+            corrLat.sec = std::clamp(b.local.lat.sec + in(-2, 2), 0, 59);
+            corrLon = b.local.lon;
+            corrLon.sec = std::clamp(b.local.lon.sec + in(-2, 2), 0, 59);
         }
-        auto seconds = [](int d, int m, int s, int h) {
-            const long v = d * 3600L + m * 60L + s;
-            return h == 1 ? -v : v;
+        auto seconds = [](const Coordinate& c) {
+            const long v = c.deg * 3600L + c.min * 60L + c.sec;
+            return c.hemi == 1 ? -v : v;
         };
-        const long delta = seconds(b.corrLonDeg, b.corrLonMin, b.corrLonSec, b.corrLonHemi) -
-                           seconds(b.localLonDeg, b.localLonMin, b.localLonSec, b.localLonHemi);
+        const long delta = seconds(corrLon) - seconds(b.local.lon);
         if (std::labs(delta) > 180 * 3600) {
             continue;
         }

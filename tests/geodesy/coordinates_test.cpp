@@ -29,21 +29,21 @@ TEST(DmsToDecimal, RoundsHalfUpToFiveDecimals) {
         {0, 0, 0, 0},          {90, 0, 0, 9000000},     {0, 0, 18, 500},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DmsToDecimal(c.deg, c.min, c.sec), c.hundredThousandths * 0.00001)
+        EXPECT_EQ(DmsToDecimal({c.deg, c.min, c.sec}), c.hundredThousandths * 0.00001)
             << c.deg << " " << c.min << " " << c.sec;
     }
 }
 
 TEST(DmsToDecimal, StaysDefinedForExtremeArguments) {
-    EXPECT_TRUE(std::isfinite(DmsToDecimal(INT_MAX, INT_MAX, INT_MAX)));
-    EXPECT_TRUE(std::isfinite(DmsToDecimal(INT_MIN, INT_MIN, INT_MIN)));
+    EXPECT_TRUE(std::isfinite(DmsToDecimal({INT_MAX, INT_MAX, INT_MAX})));
+    EXPECT_TRUE(std::isfinite(DmsToDecimal({INT_MIN, INT_MIN, INT_MIN})));
     // trunc toward zero, also for negative values.
-    EXPECT_NEAR(DmsToDecimal(-1, 0, 0), -0.99999, 1e-12);
+    EXPECT_NEAR(DmsToDecimal({-1, 0, 0}), -0.99999, 1e-12);
 }
 
 struct DecimalToDmsCase {
     double decimal;
-    Dms dms;
+    Coordinate dms;
 };
 
 TEST(DecimalToDms, TruncatesEachPartFromTheWholeValue) {
@@ -75,7 +75,7 @@ TEST(DecimalToDms, TruncatesEachPartFromTheWholeValue) {
         {-48.5, {-48, -30, 0}},
     };
     for (const auto& c : cases) {
-        const Dms d = DecimalToDms(c.decimal);
+        const Coordinate d = DecimalToDms(c.decimal);
         EXPECT_EQ(d.deg, c.dms.deg) << c.decimal;
         EXPECT_EQ(d.min, c.dms.min) << c.decimal;
         EXPECT_EQ(d.sec, c.dms.sec) << c.decimal;
@@ -92,7 +92,7 @@ TEST(DecimalToDms, WholeSecondsTypedInDecimalsComeBackExactly) {
                                  std::to_string(100000 + hundredThousandths % 100000).substr(1);
         double x = 0;
         std::from_chars(text.data(), text.data() + text.size(), x);
-        const Dms d = DecimalToDms(x);
+        const Coordinate d = DecimalToDms(x);
         const long seconds = k * 9;
         if (d.deg != seconds / 3600 || d.min != seconds / 60 % 60 || d.sec != seconds % 60) {
             ++wrong;
@@ -121,7 +121,7 @@ TEST(DecimalToDms, OutOfRangeValuesGiveDefinedParts) {
         {40000000.5, {40000000, 30, 0}},
     };
     for (const auto& c : cases) {
-        const Dms d = DecimalToDms(c.decimal);
+        const Coordinate d = DecimalToDms(c.decimal);
         EXPECT_EQ(d.deg, c.dms.deg) << c.decimal;
         EXPECT_EQ(d.min, c.dms.min) << c.decimal;
         EXPECT_EQ(d.sec, c.dms.sec) << c.decimal;

@@ -31,10 +31,7 @@ TEST_P(LocatorRoundTrip, EncodingTheDecodedPositionGivesTheLocatorBack) {
                     text[4] = lonSub;
                     for (char latSub = 'A'; latSub <= 'X'; ++latSub) {
                         text[5] = latSub;
-                        const LocatorPosition p = DecodeLocatorPosition(text);
-                        const std::string back =
-                            EncodeLocator(p.lat.deg, p.lat.min, p.lat.sec, p.lat.hemi, p.lon.deg,
-                                          p.lon.min, p.lon.sec, p.lon.hemi);
+                        const std::string back = EncodeLocator(DecodeLocatorPosition(text).dms);
                         ++checked;
                         if (back[0] != expectedField || back.compare(1, 5, text, 1, 5) != 0) {
                             if (mismatches++ == 0) {

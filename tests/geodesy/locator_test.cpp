@@ -63,10 +63,10 @@ struct DecodeCase {
     const char* locator;
     const char* lonHemi;
     long lonHundredThousandths;  // decimal = count * 0.00001
-    Dms lon;
+    Coordinate lon;
     const char* latHemi;
     long latHundredThousandths;
-    Dms lat;
+    Coordinate lat;
 };
 
 const char* HemiText(int hemi, const char* positive, const char* negative) {
@@ -85,17 +85,17 @@ TEST(DecodeLocatorPosition, GivesTheCentreOfTheSubsquare) {
         {"II99XX", "O", 4167, {0, 2, 30}, "S", 2069, {0, 1, 14}},
     };
     for (const auto& c : cases) {
-        const LocatorPosition p = DecodeLocatorPosition(c.locator);
-        EXPECT_STREQ(HemiText(p.lon.hemi, "E", "O"), c.lonHemi) << c.locator;
-        EXPECT_EQ(p.lon.decimal, c.lonHundredThousandths * 0.00001) << c.locator;
-        EXPECT_EQ(p.lon.deg, c.lon.deg) << c.locator;
-        EXPECT_EQ(p.lon.min, c.lon.min) << c.locator;
-        EXPECT_EQ(p.lon.sec, c.lon.sec) << c.locator;
-        EXPECT_STREQ(HemiText(p.lat.hemi, "N", "S"), c.latHemi) << c.locator;
-        EXPECT_EQ(p.lat.decimal, c.latHundredThousandths * 0.00001) << c.locator;
-        EXPECT_EQ(p.lat.deg, c.lat.deg) << c.locator;
-        EXPECT_EQ(p.lat.min, c.lat.min) << c.locator;
-        EXPECT_EQ(p.lat.sec, c.lat.sec) << c.locator;
+        const ShownPosition p = DecodeLocatorPosition(c.locator);
+        EXPECT_STREQ(HemiText(p.dms.lon.hemi, "E", "O"), c.lonHemi) << c.locator;
+        EXPECT_EQ(p.lonDecimal, c.lonHundredThousandths * 0.00001) << c.locator;
+        EXPECT_EQ(p.dms.lon.deg, c.lon.deg) << c.locator;
+        EXPECT_EQ(p.dms.lon.min, c.lon.min) << c.locator;
+        EXPECT_EQ(p.dms.lon.sec, c.lon.sec) << c.locator;
+        EXPECT_STREQ(HemiText(p.dms.lat.hemi, "N", "S"), c.latHemi) << c.locator;
+        EXPECT_EQ(p.latDecimal, c.latHundredThousandths * 0.00001) << c.locator;
+        EXPECT_EQ(p.dms.lat.deg, c.lat.deg) << c.locator;
+        EXPECT_EQ(p.dms.lat.min, c.lat.min) << c.locator;
+        EXPECT_EQ(p.dms.lat.sec, c.lat.sec) << c.locator;
     }
 }
 
@@ -124,8 +124,8 @@ TEST(EncodeLocator, MatchesTheWorkedPositions) {
         {48, 38, 45, 7, 2, 2, 30, INT_MIN, "JN18AP"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EncodeLocator(c.latDeg, c.latMin, c.latSec, c.latHemi, c.lonDeg, c.lonMin,
-                                c.lonSec, c.lonHemi),
+        EXPECT_EQ(EncodeLocator({{c.latDeg, c.latMin, c.latSec, c.latHemi},
+                                 {c.lonDeg, c.lonMin, c.lonSec, c.lonHemi}}),
                   c.locator)
             << c.locator;
     }
@@ -149,8 +149,8 @@ TEST(EncodeLocator, PositionsOnEdgesFallInTheCellNorthOrEastOfThem) {
         {80, 0, 0, 0, 160, 0, 0, 1, "BR00AA"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EncodeLocator(c.latDeg, c.latMin, c.latSec, c.latHemi, c.lonDeg, c.lonMin,
-                                c.lonSec, c.lonHemi),
+        EXPECT_EQ(EncodeLocator({{c.latDeg, c.latMin, c.latSec, c.latHemi},
+                                 {c.lonDeg, c.lonMin, c.lonSec, c.lonHemi}}),
                   c.locator)
             << c.locator;
     }
@@ -195,8 +195,8 @@ TEST(EncodeLocator, AnyIntsGiveSixCharacters) {
     for (const int a : extremes) {
         for (const int b : extremes) {
             for (const int hemi : {0, 1}) {
-                EXPECT_EQ(EncodeLocator(a, b, a, hemi, b, a, b, hemi).size(), 6u);
-                EXPECT_EQ(EncodeLocator(a, a, a, hemi, a, a, a, 1 - hemi).size(), 6u);
+                EXPECT_EQ(EncodeLocator({{a, b, a, hemi}, {b, a, b, hemi}}).size(), 6u);
+                EXPECT_EQ(EncodeLocator({{a, a, a, hemi}, {a, a, a, 1 - hemi}}).size(), 6u);
             }
         }
     }

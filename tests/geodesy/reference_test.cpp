@@ -49,8 +49,9 @@ double Degrees(long seconds) {
 BearingInput Between(const Seconds& local, const Seconds& corr) {
     const Parts a = Split(local.lat), b = Split(local.lon), c = Split(corr.lat),
                 d = Split(corr.lon);
-    return BearingInput{a.deg, a.min, a.sec,  a.hemi, b.deg, b.min, b.sec,  b.hemi, c.deg,
-                        c.min, c.sec, c.hemi, d.deg,  d.min, d.sec, d.hemi, 0};
+    return BearingInput{{{a.deg, a.min, a.sec, a.hemi}, {b.deg, b.min, b.sec, b.hemi}},
+                        {{c.deg, c.min, c.sec, c.hemi}, {d.deg, d.min, d.sec, d.hemi}},
+                        0};
 }
 
 // |a - b| as directions, 360 being 0.
@@ -169,7 +170,8 @@ std::string HamlibLocator(const Seconds& p, int pairs) {
 
 std::string OurLocator(const Seconds& p) {
     const Parts lat = Split(p.lat), lon = Split(p.lon);
-    return EncodeLocator(lat.deg, lat.min, lat.sec, lat.hemi, lon.deg, lon.min, lon.sec, lon.hemi);
+    return EncodeLocator(
+        {{lat.deg, lat.min, lat.sec, lat.hemi}, {lon.deg, lon.min, lon.sec, lon.hemi}});
 }
 
 // Positions on subsquare edges (minutes multiples of 5 and of 2.5) and
@@ -206,9 +208,9 @@ TEST(LocatorReference, DecodingAgreesWithHamlibsCentre) {
             static_cast<char>('A' + source.In(0, 23)), static_cast<char>('A' + source.In(0, 23))};
         double lon = 0, lat = 0;
         ASSERT_EQ(locator2longlat(&lon, &lat, text.c_str()), RIG_OK) << text;
-        const LocatorPosition p = DecodeLocatorPosition(text);
-        const double ourLon = p.lon.hemi == 1 ? -p.lon.decimal : p.lon.decimal;
-        const double ourLat = p.lat.hemi == 1 ? -p.lat.decimal : p.lat.decimal;
+        const ShownPosition p = DecodeLocatorPosition(text);
+        const double ourLon = p.dms.lon.hemi == 1 ? -p.lonDecimal : p.lonDecimal;
+        const double ourLat = p.dms.lat.hemi == 1 ? -p.latDecimal : p.latDecimal;
         ASSERT_NEAR(ourLon, lon, 0.5e-5 + 1e-9) << text;
         ASSERT_NEAR(ourLat, lat + 0.5 / 3600, 0.5e-5 + 1e-9) << text;
     }

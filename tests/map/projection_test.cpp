@@ -92,11 +92,9 @@ TEST(AzimuthalEquidistant, AgreesWithGeographicLibEverywhere) {
 // minutes and seconds with their hemispheres.
 GeoPoint LocatorPoint(std::string text, BearingInput& in, bool local) {
     EXPECT_EQ(CheckLocator(text), nullptr) << text;
-    const LocatorPosition p = DecodeLocatorPosition(text);
-    int* f = local ? &in.localLatDeg : &in.corrLatDeg;
-    f[0] = p.lat.deg, f[1] = p.lat.min, f[2] = p.lat.sec, f[3] = p.lat.hemi;
-    f[4] = p.lon.deg, f[5] = p.lon.min, f[6] = p.lon.sec, f[7] = p.lon.hemi;
-    const auto axis = [](const AxisPosition& a) {
+    const StationPosition p = DecodeLocatorPosition(text).dms;
+    (local ? in.local : in.corr) = p;
+    const auto axis = [](const Coordinate& a) {
         const double v = a.deg + a.min / 60.0 + a.sec / 3600.0;
         return a.hemi == 1 ? -v : v;
     };
