@@ -35,7 +35,7 @@ struct TargetRect {
 };
 
 // Plays the picture with its frame stretched onto `target`, each axis on its
-// own. Leaves the painter unclipped.
+// own. Leaves the painter unclipped and painting over (Mix::Copy).
 void PlayEnhMetaFile(Painter& painter, const EmfPicture& picture, const TargetRect& target);
 
 }  // namespace orvalen

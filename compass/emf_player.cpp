@@ -201,6 +201,9 @@ void Player::Play() {
     if (m_clipSent) {
         m_painter.SetClip({});
     }
+    if (m_sentMix && *m_sentMix != Mix::Copy) {
+        m_painter.SetMix(Mix::Copy);
+    }
 }
 
 const Affine& Player::ToDevice() {

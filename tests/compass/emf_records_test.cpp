@@ -353,7 +353,8 @@ TEST(EmfRecords, BlocksWithoutSourceFillWithTheBrushOrPlainColours) {
     w.Add(blt(0x005A0049));  // the brush, exclusive-or the surface
     w.Add(blt(0x00AA0029));  // leaves the surface: not drawn
     w.Add(blt(0x00CC0020));  // a copy without its bitmap: not drawn
-    auto paths = Paths(w.Finish());
+    const std::vector<std::uint8_t> bytes = w.Finish();
+    auto paths = Paths(bytes);
     // Operations that read the surface find white paper under the picture.
     ASSERT_EQ(paths.size(), 5u);
     EXPECT_EQ(paths[0].path, RectPath(0, 0, 1000, 1000));
@@ -367,6 +368,13 @@ TEST(EmfRecords, BlocksWithoutSourceFillWithTheBrushOrPlainColours) {
     EXPECT_EQ(paths[2].mix, Mix::Not);
     EXPECT_EQ(paths[3].mix, Mix::Xor);
     EXPECT_EQ(paths[3].brush.colour, (Rgb{1, 2, 3}));
+
+    // What the surface gets next paints over again.
+    PaintLog log;
+    RecordingPainter painter({1000, 1000}, log);
+    PlayEnhMetaFile(painter, *ParseEnhMetaFile(bytes), {0, 0, 1000, 1000});
+    painter.DrawPath(RectPath(0, 0, 1, 1), FillRule::Winding, PathPaint::Fill);
+    EXPECT_EQ(log.All<PaintLog::Path>().back().mix, Mix::Copy);
 }
 
 // A STRETCHDIBITS record of a bitmap given as rows of bytes, bottom row first
