@@ -132,8 +132,8 @@ class Reader {
     bool ReadPatternBrush(const View& r, bool monochrome);
     bool ReadRop2(const View& r);
     bool ReadFont(const View& r);
-    bool Add(Record record) {
-        m_pic.records.push_back(std::move(record));
+    bool Add(const Record& record) {
+        m_pic.records.push_back(record);
         return true;
     }
 
