@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "geodesy/coordinates.h"
 #include "platform/ascii.h"
 
 namespace orvalen {
@@ -19,8 +20,6 @@ constexpr std::size_t kFieldsOffset = 7;
 
 // Half a second of arc in minutes, so that truncating gives the nearest second.
 constexpr double kHalfSecondInMinutes = 0.008333333333333333;
-constexpr double kDegreesPerSecond = 0.0002777777777777778;
-constexpr double kDegreesPerMinute = 0.016666666666666666;
 constexpr double kDecimalSteps = 100000.0;  // five decimals
 constexpr double kDecimalStep = 0.00001;
 
@@ -183,7 +182,7 @@ std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLe
     // lround differs for values just below one half.
     // NOLINTBEGIN(bugprone-incorrect-roundings)
     axis.decimal = static_cast<int>(
-                       ((axis.sec * kDegreesPerSecond + axis.min * kDegreesPerMinute) + axis.deg) *
+                       ((axis.sec * kSecondsToDegrees + axis.min * kMinutesToDegrees) + axis.deg) *
                            kDecimalSteps +
                        0.5) *
                    kDecimalStep;

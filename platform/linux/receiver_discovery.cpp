@@ -92,6 +92,7 @@ std::vector<std::string> FindReceivers(const SerialDeviceRoots& roots,
     }
     std::sort(links.begin(), links.end());
     std::vector<fs::path> takenNodes;
+    takenNodes.reserve(taken.size());
     for (const std::string& path : taken) {
         takenNodes.push_back(Resolved(path));
     }
