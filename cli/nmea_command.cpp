@@ -33,7 +33,7 @@ namespace orvalen {
 
 namespace {
 
-struct Destination {
+struct CorrStation {
     StationPosition position;
     unsigned stop;
     int rotation;
@@ -44,11 +44,6 @@ constexpr int kMaxMinSpeedKmh = 99999;
 constexpr double kKmhPerKnot = 1.852;
 constexpr int kSpeedDecimals = 1;
 constexpr int kMaxCount = 2147483647;
-
-StationPosition FixPosition(const GpsFix& fix) {
-    return {{fix.latDeg, fix.latMin, fix.latSec, fix.latHemi},
-            {fix.lonDeg, fix.lonMin, fix.lonSec, fix.lonHemi}};
-}
 
 // Appends each fix's JSON line to one buffer that is reused from line to line
 // and handed to the output stream in large pieces: a long log costs one
@@ -61,16 +56,15 @@ class FixLineWriter {
     FixLineWriter& operator=(const FixLineWriter&) = delete;
 
     void Write(const GpsFix& fix, const HeadingChoice& heading,
-               const std::optional<Destination>& dest) {
+               const std::optional<CorrStation>& corr) {
         if (m_used >= kFlushAt) {
             Flush();
         }
         Put("{\"lat\":");
-        PutAxis(fix.latHemi == kHemiSouthOrWest ? "S" : "N", fix.latDecimal, fix.latDeg, fix.latMin,
-                fix.latSec);
+        const ShownPosition& p = fix.position;
+        PutAxis(p.dms.lat.hemi == kHemiSouthOrWest ? "S" : "N", p.latDecimal, p.dms.lat);
         Put(",\"lon\":");
-        PutAxis(fix.lonHemi == kHemiSouthOrWest ? "O" : "E", fix.lonDecimal, fix.lonDeg, fix.lonMin,
-                fix.lonSec);
+        PutAxis(p.dms.lon.hemi == kHemiSouthOrWest ? "O" : "E", p.lonDecimal, p.dms.lon);
         Put(",\"heading\":");
         PutInt(heading.heading);
         if (heading.held) {
@@ -83,9 +77,9 @@ class FixLineWriter {
             Put("null");
         }
         Put(",\"locator\":");
-        PutString(EncodeLocator(FixPosition(fix)));
-        if (dest) {
-            PutBearing(fix, heading.heading, *dest);
+        PutString(EncodeLocator(p.dms));
+        if (corr) {
+            PutBearing(fix, heading.heading, *corr);
         }
         Put("}\n");
     }
@@ -103,9 +97,9 @@ class FixLineWriter {
     static constexpr std::size_t kLineRoom = 1024;
     static constexpr std::size_t kFlushAt = 64 * 1024;
 
-    void PutBearing(const GpsFix& fix, int heading, const Destination& dest) {
+    void PutBearing(const GpsFix& fix, int heading, const CorrStation& corr) {
         const BearingResult r =
-            ComputeBearingValues(BearingInput{FixPosition(fix), dest.position, heading});
+            ComputeBearingValues(BearingInput{fix.position.dms, corr.position, heading});
         constexpr DistanceUnit kUnit = DistanceUnit::Kilometres;
         Put(",\"distance\":");
         PutFixed(ArcLength(r.centralAngle, kUnit), 1);
@@ -122,7 +116,7 @@ class FixLineWriter {
         Put(",\"reverse\":");
         PutInt(r.reverseAzimuth);
         Put(",\"rotator\":");
-        PutInt(RotatorByte(dest.stop, r.relativeAzimuth, dest.rotation));
+        PutInt(RotatorByte(corr.stop, r.relativeAzimuth, corr.rotation));
         Put(",\"long_path\":{\"distance\":");
         PutFixed(longPath.distance, 1);
         Put(",\"true\":");
@@ -130,17 +124,17 @@ class FixLineWriter {
         Put("}");
     }
 
-    void PutAxis(std::string_view hemi, double decimal, int deg, int min, int sec) {
+    void PutAxis(std::string_view hemi, double decimal, const Coordinate& axis) {
         Put("{\"hemi\":\"");
         Put(hemi);
         Put("\",\"decimal\":");
         PutFixed(decimal, kAxisDecimals);
         Put(",\"deg\":");
-        PutInt(deg);
+        PutInt(axis.deg);
         Put(",\"min\":");
-        PutInt(min);
+        PutInt(axis.min);
         Put(",\"sec\":");
-        PutInt(sec);
+        PutInt(axis.sec);
         Put("}");
     }
 
@@ -193,8 +187,8 @@ class FixLineWriter {
 // does; stops after `limit` lines (0: no limit).
 class FixPrinter {
   public:
-    FixPrinter(std::ostream& out, int minSpeed, std::optional<Destination> dest, int limit)
-        : m_writer(out), m_minSpeed(minSpeed), m_dest(dest), m_limit(limit) {}
+    FixPrinter(std::ostream& out, int minSpeed, std::optional<CorrStation> corr, int limit)
+        : m_writer(out), m_minSpeed(minSpeed), m_corr(corr), m_limit(limit) {}
 
     void Line(const char* text) {
         if (Done()) {
@@ -205,7 +199,7 @@ class FixPrinter {
                 ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
                               m_minSpeed, m_heading);
             m_heading = choice.heading;
-            m_writer.Write(*fix, choice, m_dest);
+            m_writer.Write(*fix, choice, m_corr);
             ++m_printed;
         }
     }
@@ -215,7 +209,7 @@ class FixPrinter {
   private:
     FixLineWriter m_writer;
     int m_minSpeed;
-    std::optional<Destination> m_dest;
+    std::optional<CorrStation> m_corr;
     int m_limit;
     int m_printed = 0;
     int m_heading = 0;  // as the window starts
@@ -262,7 +256,7 @@ struct FileCloser {
 
 int RunNmeaCommand(CommandArgs args, CommandIo io) {
     std::optional<std::string_view> path;
-    std::optional<std::string> destLocator;
+    std::optional<std::string> corrLocator;
     int stop = kDefaultStop;
     int rotation = kDefaultRotation;
     int minSpeed = kDefaultMinSpeedKmh;
@@ -295,7 +289,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
             }
             *number->value = *parsed;
         } else if (arg == "--dest") {
-            destLocator = std::string(args[++i]);
+            corrLocator = std::string(args[++i]);
         } else if (arg == "--gpsd") {
             gpsdTarget = std::string(args[++i]);
         } else if (arg.starts_with("--") || path) {
@@ -305,16 +299,16 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         }
     }
 
-    std::optional<Destination> dest;
-    if (destLocator) {
-        if (const char* message = CheckLocator(*destLocator)) {
+    std::optional<CorrStation> corr;
+    if (corrLocator) {
+        if (const char* message = CheckLocator(*corrLocator)) {
             io.err << message << '\n';
             return kExitRefused;
         }
-        dest = Destination{DecodeLocatorPosition(*destLocator).dms, static_cast<unsigned>(stop),
+        corr = CorrStation{DecodeLocatorPosition(*corrLocator).dms, static_cast<unsigned>(stop),
                            rotation};
     }
-    FixPrinter printer(io.out, minSpeed, dest, countLimit);
+    FixPrinter printer(io.out, minSpeed, corr, countLimit);
 
     if (gpsdTarget) {
         if (path) {

@@ -158,34 +158,30 @@ bool ScanComma(const char*& p) {
     return true;
 }
 
-struct Axis {
-    int deg, min, sec, hemi;
-    double decimal;
-};
-
-// `field` is in the sentence's form, degrees × 100 + minutes. Nothing when it
-// lies outside the coordinate's range, which also keeps every conversion to
-// an integer below in range.
-std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLetter,
-                                      double maxField) {
+// `field` is in the sentence's form, degrees × 100 + minutes; `decimal`
+// receives the decimal degrees. Nothing when it lies outside the
+// coordinate's range, which also keeps every conversion to an integer below
+// in range.
+std::optional<Coordinate> ConvertCoordinate(double field, char letter, char positiveLetter,
+                                            double maxField, double& decimal) {
     if (!(field >= 0.0 && field <= maxField) ||
         static_cast<int>(field) % 100 >= kMinutesPerDegree) {
         return std::nullopt;
     }
     const double w = field + kHalfSecondInMinutes;
     const int whole = static_cast<int>(w);
-    Axis axis{};
+    Coordinate axis;
     axis.sec = static_cast<int>((w - whole) * 60.0);
     axis.min = whole % 100;
     axis.deg = whole / 100;
     // Adding 0.5 and truncating is the defined rounding of the five decimals;
     // lround differs for values just below one half.
     // NOLINTBEGIN(bugprone-incorrect-roundings)
-    axis.decimal = static_cast<int>(
-                       ((axis.sec * kSecondsToDegrees + axis.min * kMinutesToDegrees) + axis.deg) *
-                           kDecimalSteps +
-                       0.5) *
-                   kDecimalStep;
+    decimal = static_cast<int>(
+                  ((axis.sec * kSecondsToDegrees + axis.min * kMinutesToDegrees) + axis.deg) *
+                      kDecimalSteps +
+                  0.5) *
+              kDecimalStep;
     // NOLINTEND(bugprone-incorrect-roundings)
     // Minutes that reached 60 through the added half second belong to the
     // next degree; the decimal value already is that degree's.
@@ -193,7 +189,7 @@ std::optional<Axis> ConvertCoordinate(double field, char letter, char positiveLe
         axis.min = 0;
         ++axis.deg;
     }
-    axis.hemi = letter == positiveLetter ? 0 : 1;
+    axis.hemi = letter == positiveLetter ? kHemiNorthOrEast : kHemiSouthOrWest;
     return axis;
 }
 
@@ -242,8 +238,11 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
     if (!scanned || status != kValidStatus) {
         return std::nullopt;
     }
-    const std::optional<Axis> lat = ConvertCoordinate(latField, latLetter, 'N', kMaxLatitudeField);
-    const std::optional<Axis> lon = ConvertCoordinate(lonField, lonLetter, 'E', kMaxLongitudeField);
+    ShownPosition position;
+    const std::optional<Coordinate> lat =
+        ConvertCoordinate(latField, latLetter, 'N', kMaxLatitudeField, position.latDecimal);
+    const std::optional<Coordinate> lon =
+        ConvertCoordinate(lonField, lonLetter, 'E', kMaxLongitudeField, position.lonDecimal);
     if (!lat || !lon) {
         return std::nullopt;
     }
@@ -257,16 +256,8 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
     // Whole degrees, rounded as the five decimals are.
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const int heading = hasCourse ? static_cast<int>(course + 0.5) : 0;
-    return GpsFix{lat->deg,
-                  lat->min,
-                  lat->sec,
-                  lat->hemi,
-                  lat->decimal,
-                  lon->deg,
-                  lon->min,
-                  lon->sec,
-                  lon->hemi,
-                  lon->decimal,
+    position.dms = {*lat, *lon};
+    return GpsFix{position,
                   heading,
                   hasCourse,
                   hasSpeed,

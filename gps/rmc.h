@@ -3,15 +3,13 @@
 
 #include <optional>
 
+#include "geodesy/coordinates.h"
+
 namespace orvalen {
 
-// One decoded fix. Hemisphere indices: latitude 0 north, 1 south;
-// longitude 0 east, 1 west. Decimal degrees are magnitudes in steps of 0.00001.
+// One decoded fix. The decimal degrees are magnitudes in steps of 0.00001.
 struct GpsFix {
-    int latDeg, latMin, latSec, latHemi;
-    double latDecimal;
-    int lonDeg, lonMin, lonSec, lonHemi;
-    double lonDecimal;
+    ShownPosition position;
     // Course over ground to the nearest whole degree, 0 to 360; meaningful
     // only with `hasCourse` (receivers leave the field empty while still).
     int heading;

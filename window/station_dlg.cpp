@@ -683,12 +683,8 @@ void CStationDlg::ApplyGpsFix() {
     if (!fix) {
         return;
     }
-    const ShownPosition position{{{fix->latDeg, fix->latMin, fix->latSec, fix->latHemi},
-                                  {fix->lonDeg, fix->lonMin, fix->lonSec, fix->lonHemi}},
-                                 fix->latDecimal,
-                                 fix->lonDecimal};
-    SetPosition(Station::Local, position);
-    m_localLocator = EncodeLocator(position.dms);
+    SetPosition(Station::Local, fix->position);
+    m_localLocator = EncodeLocator(fix->position.dms);
     m_mobileAzimuth = ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
                                     m_minSpeedKmh, m_mobileAzimuth)
                           .heading;

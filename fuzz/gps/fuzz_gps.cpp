@@ -21,14 +21,15 @@ constexpr double kStepSlack = 0.000001;
 
 void CheckFix(const GpsFix& fix) {
     const auto within = [](int value, int lo, int hi) { return value >= lo && value <= hi; };
-    const bool sound =
-        within(fix.latDeg, 0, 90) && within(fix.latMin, 0, 59) && within(fix.latSec, 0, 59) &&
-        within(fix.latHemi, 0, 1) && fix.latDecimal >= 0.0 && fix.latDecimal <= 90.0 + kStepSlack &&
-        within(fix.lonDeg, 0, 180) && within(fix.lonMin, 0, 59) && within(fix.lonSec, 0, 59) &&
-        within(fix.lonHemi, 0, 1) && fix.lonDecimal >= 0.0 &&
-        fix.lonDecimal <= 180.0 + kStepSlack && within(fix.heading, 0, 360) &&
-        (!fix.hasSpeed || (fix.speedKnots >= 0.0 && fix.speedKnots <= 1.8e308)) &&
-        (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
+    const auto axis = [&within](const Coordinate& c, int maxDeg, double decimal) {
+        return within(c.deg, 0, maxDeg) && within(c.min, 0, 59) && within(c.sec, 0, 59) &&
+               within(c.hemi, 0, 1) && decimal >= 0.0 && decimal <= maxDeg + kStepSlack;
+    };
+    const ShownPosition& p = fix.position;
+    const bool sound = axis(p.dms.lat, 90, p.latDecimal) && axis(p.dms.lon, 180, p.lonDecimal) &&
+                       within(fix.heading, 0, 360) &&
+                       (!fix.hasSpeed || (fix.speedKnots >= 0.0 && fix.speedKnots <= 1.8e308)) &&
+                       (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
     if (!sound) {
         std::abort();
     }

@@ -23,9 +23,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string Describe(const GpsFix& f) {
     std::ostringstream out;
-    out << f.latDeg << ' ' << f.latMin << ' ' << f.latSec << ' ' << f.latHemi << ' ' << f.latDecimal
-        << ' ' << f.lonDeg << ' ' << f.lonMin << ' ' << f.lonSec << ' ' << f.lonHemi << ' '
-        << f.lonDecimal << ' ' << f.heading;
+    const Coordinate& lat = f.position.dms.lat;
+    const Coordinate& lon = f.position.dms.lon;
+    out << lat.deg << ' ' << lat.min << ' ' << lat.sec << ' ' << lat.hemi << ' '
+        << f.position.latDecimal << ' ' << lon.deg << ' ' << lon.min << ' ' << lon.sec << ' '
+        << lon.hemi << ' ' << f.position.lonDecimal << ' ' << f.heading;
     return out.str();
 }
 
@@ -35,11 +37,13 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
     ASSERT_FALSE(log.empty());
     std::vector<GpsFix> expected;
     GpsFix e{};
+    Coordinate& lat = e.position.dms.lat;
+    Coordinate& lon = e.position.dms.lon;
     long long latSteps = 0, lonSteps = 0;
-    while (expectedFile >> e.latDeg >> e.latMin >> e.latSec >> e.latHemi >> latSteps >> e.lonDeg >>
-           e.lonMin >> e.lonSec >> e.lonHemi >> lonSteps >> e.heading) {
-        e.latDecimal = static_cast<double>(latSteps) * 0.00001;
-        e.lonDecimal = static_cast<double>(lonSteps) * 0.00001;
+    while (expectedFile >> lat.deg >> lat.min >> lat.sec >> lat.hemi >> latSteps >> lon.deg >>
+           lon.min >> lon.sec >> lon.hemi >> lonSteps >> e.heading) {
+        e.position.latDecimal = static_cast<double>(latSteps) * 0.00001;
+        e.position.lonDecimal = static_cast<double>(lonSteps) * 0.00001;
         e.hasCourse = true;
         expected.push_back(e);
     }

@@ -92,12 +92,20 @@ const std::string kFirst =
     Sentence("GNRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A");
 const std::string kSecond =
     Sentence("GPRMC,235959.50,A,3356.9921,S,07040.4567,W,0.00,359.7,311299,,");
-const GpsFix kFirstFix{
-    45,   23,  27,   0,      4539083 * 0.00001, 6, 12, 59, 0, 621639 * 0.00001, 188, true,
-    true, 3.2, true, 35112.0};
-const GpsFix kSecondFix{
-    33,   57,  0,    1,      3395000 * 0.00001, 70, 40, 27, 1, 7067417 * 0.00001, 360, true,
-    true, 0.0, true, 86399.5};
+const GpsFix kFirstFix{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * 0.00001, 621639 * 0.00001},
+                       188,
+                       true,
+                       true,
+                       3.2,
+                       true,
+                       35112.0};
+const GpsFix kSecondFix{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * 0.00001, 7067417 * 0.00001},
+                        360,
+                        true,
+                        true,
+                        0.0,
+                        true,
+                        86399.5};
 
 // The window's side: the shared state and the reader thread.
 class ReaderTest : public testing::Test {
@@ -354,7 +362,7 @@ TEST_F(ReplugTest, ReceiverPluggedBackInIsFollowedAgain) {
     const std::vector<Posted> posted = m_window.Messages();
     ASSERT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_UPDATE}));
     ASSERT_TRUE(posted[2].fix.has_value());
-    EXPECT_EQ(posted[2].fix->latDeg, kSecondFix.latDeg);
+    EXPECT_EQ(posted[2].fix->position.dms.lat.deg, kSecondFix.position.dms.lat.deg);
     EXPECT_EQ(posted[2].fix->heading, kSecondFix.heading);
 }
 

@@ -14,11 +14,21 @@ namespace {
 constexpr double kStep = 0.00001;
 
 // 09:45:12, 3.2 knots, course 187.6.
-const GpsFix kAnnecy{45,   23,   27,  0,    4539083 * kStep, 6, 12, 59, 0, 621639 * kStep, 188,
-                     true, true, 3.2, true, 35112.0};
+const GpsFix kAnnecy{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * kStep, 621639 * kStep},
+                     188,
+                     true,
+                     true,
+                     3.2,
+                     true,
+                     35112.0};
 // 23:59:59.50, 0.00 knots, course 359.7.
-const GpsFix kSantiago{33,   57,   0,   1,    3395000 * kStep, 70, 40, 27, 1, 7067417 * kStep, 360,
-                       true, true, 0.0, true, 86399.5};
+const GpsFix kSantiago{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * kStep, 7067417 * kStep},
+                       360,
+                       true,
+                       true,
+                       0.0,
+                       true,
+                       86399.5};
 
 GpsFix WithoutCourse(GpsFix fix) {
     fix.heading = 0;
@@ -124,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Sentence("GPRMC,094512.00,A,4523.4567,n,00612.9876,e,3.2,187.6,150600,,,A"),
                    [] {
                        GpsFix f = kAnnecy;
-                       f.latHemi = 1;
-                       f.lonHemi = 1;
+                       f.position.dms.lat.hemi = 1;
+                       f.position.dms.lon.hemi = 1;
                        return f;
                    }()},
         // Formatted-input number rules: white space, sign, exponent.
@@ -149,14 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"star_without_two_hex_digits",
                    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5\r\n",
                    std::nullopt},
-        DecodeCase{
-            "minutes_reaching_60_carry_into_degrees",
-            Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
-            GpsFix{49, 0, 0, 0, 4900000 * kStep, 0, 0, 0, 0, 0.0, 0, true, true, 0.0, true, 0.0}},
+        DecodeCase{"minutes_reaching_60_carry_into_degrees",
+                   Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
+                   GpsFix{{{{49, 0, 0, 0}, {0, 0, 0, 0}}, 4900000 * kStep, 0.0},
+                          0,
+                          true,
+                          true,
+                          0.0,
+                          true,
+                          0.0}},
         DecodeCase{"pole_and_antimeridian_accepted",
                    Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
-                   GpsFix{90, 0, 0, 1, 9000000 * kStep, 180, 0, 0, 1, 18000000 * kStep, 360, true,
-                          true, 0.0, true, 0.0}},
+                   GpsFix{{{{90, 0, 0, 1}, {180, 0, 0, 1}}, 9000000 * kStep, 18000000 * kStep},
+                          360,
+                          true,
+                          true,
+                          0.0,
+                          true,
+                          0.0}},
         DecodeCase{"latitude_beyond_pole", Sentence("GPRMC,0,A,9000.5,N,00612.9876,E,0,0,,,"),
                    std::nullopt},
         DecodeCase{"longitude_beyond_antimeridian",
