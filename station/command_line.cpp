@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kBlank = ' ';
 constexpr std::string_view kLocalKey = "local=";
-constexpr std::string_view kDestKey = "dest=";
+constexpr std::string_view kCorrKey = "dest=";
 
 // Whether the token begins with the key, ignoring case.
 bool StartsWithKey(std::string_view token, std::string_view key) {
@@ -25,8 +25,8 @@ CommandLineChoice ParseCommandLine(std::string_view line) {
         const std::string_view token = rest.substr(0, blank);
         if (StartsWithKey(token, kLocalKey)) {
             choice.localLocator = std::string(token.substr(kLocalKey.size()));
-        } else if (StartsWithKey(token, kDestKey)) {
-            choice.corrLocator = std::string(token.substr(kDestKey.size()));
+        } else if (StartsWithKey(token, kCorrKey)) {
+            choice.corrLocator = std::string(token.substr(kCorrKey.size()));
         } else if (!token.empty()) {
             choice.unknownTokens.emplace_back(token);
         }

@@ -68,9 +68,9 @@ constexpr int kGpsLockedEdits[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC
                                    IDC_MOBILE_AZIMUTH};
 constexpr int kGpsLockedCombos[] = {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI};
 // The correspondent's edits other than its locator, where the first fix puts the focus.
-constexpr int kCorrespondentEdits[] = {IDC_CORR_LAT_DEG,     IDC_CORR_LAT_MIN,    IDC_CORR_LAT_SEC,
-                                       IDC_CORR_LON_DEG,     IDC_CORR_LON_MIN,    IDC_CORR_LON_SEC,
-                                       IDC_CORR_LAT_DECIMAL, IDC_CORR_LON_DECIMAL};
+constexpr int kCorrEdits[] = {IDC_CORR_LAT_DEG,     IDC_CORR_LAT_MIN,    IDC_CORR_LAT_SEC,
+                              IDC_CORR_LON_DEG,     IDC_CORR_LON_MIN,    IDC_CORR_LON_SEC,
+                              IDC_CORR_LAT_DECIMAL, IDC_CORR_LON_DECIMAL};
 
 // Runs `body` on a thread of its own; without a thread to be had the window
 // works on without it.
@@ -315,7 +315,7 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
         // The first fix takes the focus to the correspondent's locator. An
         // edit in a correspondent field is the user's, not the receiver's to
         // overwrite: that field's own handler runs first, as at any focus move.
-        LeaveCorrespondentField();
+        LeaveCorrField();
     }
     HandlerScope scope(*this);
     switch (message) {
@@ -721,10 +721,9 @@ void CStationDlg::OnGpsUpdate() {
     DrawCompass(false);
 }
 
-void CStationDlg::LeaveCorrespondentField() {
+void CStationDlg::LeaveCorrField() {
     const int focus = Host().GetFocus();
-    if (std::find(std::begin(kCorrespondentEdits), std::end(kCorrespondentEdits), focus) !=
-        std::end(kCorrespondentEdits)) {
+    if (std::find(std::begin(kCorrEdits), std::end(kCorrEdits), focus) != std::end(kCorrEdits)) {
         Host().SetFocus(IDC_CORR_LOCATOR);
     }
 }

@@ -115,7 +115,7 @@ class CStationDlg : public Dialog, public StationState {
     void ApplyGpsFix();
     void OnGpsUpdate();
     void ResetGpsState();
-    void LeaveCorrespondentField();
+    void LeaveCorrField();
     void ShowPortError(std::uintptr_t error);
 
     // Following WSJT-X.
