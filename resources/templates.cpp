@@ -1,5 +1,8 @@
 #include "resources/templates.h"
 
+#include <string>
+
+#include "platform/build_info.h"
 #include "platform/dialog.h"
 #include "resources/resource_ids.h"
 
@@ -28,7 +31,8 @@ const DialogTemplate& AboutBoxTemplate() {
         dlg::kSystemMenu,
         {
             {K::Icon, kNoId, "", 11, 14, 20, 20, 0, {}, IDR_MAINFRAME},
-            {K::Label, kNoId, "Orvalen version 1.2", 40, 10, 119, 8, kNoPrefix},
+            {K::Label, kNoId, "Orvalen version " + std::string(kOrvalenVersion), 40, 10, 119, 8,
+             kNoPrefix},
             {K::Label, kNoId, "Azimuts et distance entre deux QRA", 40, 25, 133, 8},
             {K::DefPushButton, IDOK, "OK", 178, 15, 32, 14, kTabStop},
             {K::Label, kNoId,
@@ -43,7 +47,7 @@ const DialogTemplate& AboutBoxTemplate() {
 const DialogTemplate& StationDialogTemplate() {
     static const DialogTemplate t{
         IDD_STATION_DIALOG,
-        "Orvalen v1.2",
+        "Orvalen v" + std::string(kOrvalenVersion),
         330,
         118,
         "MS Sans Serif",
