@@ -94,6 +94,11 @@ constexpr std::uint64_t kDest = 24, kRop = 40, kSourceX = 44, kSourceY = 48, kUs
 // Stretched blocks add the source's size.
 constexpr std::uint64_t kSourceCx = 100, kSourceCy = 104;
 }  // namespace bit_blt
+namespace dib_to_device {  // the destination's corner, the source, its bitmap, then the rows held
+constexpr std::uint64_t kDestX = 24, kDestY = 28, kSource = 32, kBmiOffset = 48, kBmiBytes = 52,
+                        kBitsOffset = 56, kBitsBytes = 60, kUsage = 64, kStartScan = 68,
+                        kScans = 72;
+}  // namespace dib_to_device
 namespace pattern_brush {
 constexpr std::uint64_t kIndex = 8, kUsage = 12, kBmiOffset = 16, kBmiBytes = 20, kBitsOffset = 24,
                         kBitsBytes = 28;
@@ -129,6 +134,7 @@ class Reader {
     bool ReadClipRegion(const View& r);
     bool ReadBlock(const View& r, bool stretched);
     bool ReadStretchDiBits(const View& r);
+    bool ReadDiBitsToDevice(const View& r);
     bool ReadPatternBrush(const View& r, bool monochrome);
     bool ReadRop2(const View& r);
     bool ReadFont(const View& r);
@@ -332,6 +338,7 @@ constexpr RecordEntry kRecords[] = {
     {kBitBlt, 100, [](Reader& d, const View& r) { return d.ReadBlock(r, false); }},
     {kStretchBlt, 108, [](Reader& d, const View& r) { return d.ReadBlock(r, true); }},
     {kStretchDiBits, 80, [](Reader& d, const View& r) { return d.ReadStretchDiBits(r); }},
+    {kSetDiBitsToDevice, 76, [](Reader& d, const View& r) { return d.ReadDiBitsToDevice(r); }},
     {kExtTextOutA, 76, [](Reader& d, const View& r) { return d.ReadText(r, false); }},
     {kExtTextOutW, 76, [](Reader& d, const View& r) { return d.ReadText(r, true); }},
 };
@@ -525,6 +532,28 @@ bool Reader::ReadStretchDiBits(const View& r) {
     const SourceRect source{r.I32(kSource), r.I32(kSource + 4), r.I32(kSource + 8),
                             r.I32(kSource + 12)};
     return AddBlock(r, dest, rop, r.U32(kUsage), place, source);
+}
+
+// A copy at the source's own size. Rows given from a later scan line on, or
+// fewer than the bitmap has, are not drawn.
+bool Reader::ReadDiBitsToDevice(const View& r) {
+    using namespace dib_to_device;
+    const BitmapPlace place{r.U32(kBmiOffset), r.U32(kBmiBytes), r.U32(kBitsOffset),
+                            r.U32(kBitsBytes)};
+    if (!r.Holds(place.offBmi, place.cbBmi) || !r.Holds(place.offBits, place.cbBits)) {
+        return false;
+    }
+    constexpr std::uint64_t kInfoHeight = 8;  // in the bitmap information header
+    const std::int64_t height = r.Sub(place.offBmi, place.cbBmi).I32(kInfoHeight);
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+    if (r.U32(kStartScan) != 0 || r.U32(kScans) < rows) {
+        return true;
+    }
+    const SourceRect source{r.I32(kSource), r.I32(kSource + 4), r.I32(kSource + 8),
+                            r.I32(kSource + 12)};
+    constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+    return AddBlock(r, {r.I32(kDestX), r.I32(kDestY), source.cx, source.cy}, kSrcCopy,
+                    r.U32(kUsage), place, source);
 }
 
 bool Reader::AddBlock(const View& r, const RectL& dest, std::uint32_t rop, std::uint32_t usage,

@@ -416,4 +416,29 @@ TEST(EmfRecords, StretchedBitmapsComeTopRowFirst) {
     EXPECT_EQ(images[1].picture.argb, (std::vector<std::uint32_t>{0xFF000000, 0xFFFF8000}));
 }
 
+TEST(EmfRecords, BitsToTheSurfaceKeepTheSourceSize) {
+    // The same bitmap as a STRETCHDIBITS record would carry it, with the rows'
+    // first scan line and count instead of a destination size.
+    auto toDevice = [](std::uint32_t startScan, std::uint32_t scans) {
+        EmfRecord stretched =
+            StretchDib(2, 2, 24, {}, {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0},
+                       {}, {0, 0, 2, 2});
+        std::vector<std::uint8_t> body = stretched.Body();
+        EmfRecord r(emf::kSetDiBitsToDevice);
+        r.Rect({}).I32(100).I32(200).I32(0).I32(0).I32(2).I32(1);
+        r.U32(76).U32(40).U32(116).U32(16).U32(0).U32(startScan).U32(scans);
+        // The bitmap information and rows, from where the stretched record keeps them.
+        return r.Bytes(std::span(body).subspan(72)).Pad();
+    };
+    EmfWriter w(PlainHeader());
+    w.Add(toDevice(0, 2)).Add(toDevice(1, 1)).Add(toDevice(0, 1));
+    const auto images = PlayBytes(w.Finish()).All<PaintLog::Image>();
+    ASSERT_EQ(images.size(), 1u);
+    // Source rows of a bottom-up bitmap count from its bottom.
+    EXPECT_EQ(images[0].picture.argb, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+    ExpectPoint(images[0].origin, {100, 200});
+    ExpectPoint(images[0].xEdge, {2, 0});
+    ExpectPoint(images[0].yEdge, {0, 1});
+}
+
 }  // namespace
