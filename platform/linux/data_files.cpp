@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgramFolder = "orvalen";
-// The base directory specification's defaults.
+// The XDG base directory defaults.
 constexpr std::string_view kDefaultUserData = ".local/share";
 constexpr std::string_view kDefaultSystemData = "/usr/local/share:/usr/share";
 
@@ -24,7 +24,7 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Relative entries do not count: the specification ignores them.
+// Relative entries do not count (XDG base directories are absolute).
 void AddFolder(std::vector<std::string>& folders, const fs::path& base) {
     if (!base.is_absolute()) {
         return;
