@@ -12,6 +12,7 @@
 #include "gps/gps_messages.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
+#include "platform/thread_latency.h"
 
 namespace orvalen {
 
@@ -165,6 +166,9 @@ void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks&
 
 int GpsReaderThread(GpsReaderLinks& links) {
     LowerThreadPriority();
+    // Below the window in share, yet reading a line end as soon as it comes,
+    // also while other work keeps every core busy.
+    RequestPromptWakeUps();
     LineAssembler lines;
     std::set<int> reported;  // ports whose refusal the window has shown
     for (;;) {

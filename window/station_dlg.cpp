@@ -19,6 +19,7 @@
 #include "platform/data_files.h"
 #include "platform/number_text.h"
 #include "platform/system_error_text.h"
+#include "platform/thread_latency.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 #include "rotator/parallel_rotator.h"
@@ -650,6 +651,8 @@ void CStationDlg::ShowPictureWarning() {
 
 void CStationDlg::StartGpsReader() {
     m_closing = false;
+    // Each fix is handled on this thread as soon as it is posted.
+    RequestPromptWakeUps();
     m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
                                          m_services.wake, m_services.serialPorts, Host().Poster(),
                                          kStaleFixLimit, m_gpsBaud});

@@ -1,5 +1,11 @@
 // Locator decoding and encoding and the bearing computation, beside the
-// equivalent routines of Hamlib run on the same inputs.
+// equivalent routines of Hamlib run on the same inputs. Hamlib's routines are
+// timed as a program calls them: each call also runs Hamlib's debug-message
+// bookkeeping, which stays on with its debug output off and which takes most
+// of their time (perf on Hamlib 4.5.4: add2debugmsgsave with its memset and
+// strcat, some 85 % of decode and encode, 65 % of the bearing). So the ratios say how much
+// sooner a caller has its answer, not whose arithmetic is faster: that part
+// alone cannot be timed without Hamlib's code copied or changed.
 
 #include <benchmark/benchmark.h>
 #include <hamlib/rig.h>
@@ -119,18 +125,24 @@ void HamlibBearing(benchmark::State& state) {
     }
 }
 
+constexpr const char* kAsCalled = "/as_called_including_debug_bookkeeping";
+
 BENCHMARK(OrvalenDecode);
-BENCHMARK(HamlibDecode);
+BENCHMARK(HamlibDecode)->Name(std::string("HamlibDecode") + kAsCalled);
 BENCHMARK(OrvalenEncode);
-BENCHMARK(HamlibEncode);
+BENCHMARK(HamlibEncode)->Name(std::string("HamlibEncode") + kAsCalled);
 BENCHMARK(OrvalenBearing);
-BENCHMARK(HamlibBearing);
+BENCHMARK(HamlibBearing)->Name(std::string("HamlibBearing") + kAsCalled);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Hamlib traces every call on standard error unless told otherwise.
     rig_set_debug(RIG_DEBUG_NONE);
+    benchmark::AddCustomContext(
+        "Hamlib",
+        "timed as called: each call includes Hamlib's debug-message bookkeeping, most of its "
+        "time; the ratio is the caller's wait, not the arithmetic's speed");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

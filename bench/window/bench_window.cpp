@@ -13,6 +13,7 @@
 // the same bytes at the same moments, so that the CPU time per sentence of the
 // two can be set side by side in the same run. The busy variant keeps all
 // cores but one spinning at normal priority while it measures.
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -73,6 +74,8 @@ constexpr Scenario kScenarios[] = {
     {"whole sentences, 10 a second, moving", 115200, 10, 100, true, true, false},
     {"whole sentences, 10 a second, parked", 115200, 10, 100, false, true, false},
     {"115200 baud, 10 sentences/s, moving, all cores but one busy", 115200, 10, 100, true, false,
+     true},
+    {"whole sentences, 10 a second, moving, all cores but one busy", 115200, 10, 100, true, true,
      true},
 };
 constexpr auto kSilence = std::chrono::seconds(5);
@@ -137,6 +140,7 @@ class StampingPortOpener : public ParallelPortOpener {
 struct ThreadCpu {
     long long ticks = 0;      // utime + stime, clock ticks
     long long runNs = -1;     // schedstat: time on a CPU, when the kernel keeps it
+    long long waitNs = -1;    // schedstat: time runnable but waiting for a CPU
     long long switches = -1;  // voluntary context switches: times it blocked
 };
 
@@ -176,8 +180,10 @@ ThreadCpu CpuOf(pid_t tid) {
     }
     std::ifstream schedstat(TaskFile(tid, "schedstat"));
     long long run = 0;
-    if (schedstat >> run) {
+    long long wait = 0;
+    if (schedstat >> run >> wait) {
         cpu.runNs = run;
+        cpu.waitNs = wait;
     }
     std::ifstream status(TaskFile(tid, "status"));
     for (std::string key; status >> key;) {
@@ -326,12 +332,18 @@ class Gpsd {
     pid_t m_pid = -1;
 };
 
-// Processes at normal priority that keep all cores but one busy.
+// Processes at normal priority that keep all cores but one busy: the cores
+// this process may run on (taskset narrows them).
 class Spinners {
   public:
     explicit Spinners(bool on) {
-        const long cores = on ? sysconf(_SC_NPROCESSORS_ONLN) : 1;
-        for (long i = 1; i < cores; ++i) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int cores = !on ? 1
+                          : sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                              ? CPU_COUNT(&allowed)
+                              : 1;
+        for (int i = 1; i < cores; ++i) {
             m_pids.push_back(Spawn({"sh", "-c", "while :; do :; done"}));
         }
     }
@@ -350,13 +362,15 @@ class Spinners {
 
 // CPU time of the parties while the sentences stream, nanoseconds.
 struct StreamCpu {
-    long long window = 0;   // the window thread
-    long long process = 0;  // every thread of the window's process but the feeder
+    long long window = 0;      // the window thread
+    long long windowWait = 0;  // the window thread runnable, waiting for a CPU
+    long long process = 0;     // every thread of the window's process but the feeder
     long long gpsd = 0;
 };
 
 StreamCpu StreamCpuNow(pid_t gpsd) {
-    return {CpuOf(getpid()).runNs, ProcessRunNs(getpid(), gettid()),
+    const ThreadCpu window = CpuOf(getpid());
+    return {window.runNs, window.waitNs, ProcessRunNs(getpid(), gettid()),
             gpsd > 0 ? ProcessRunNs(gpsd) : 0};
 }
 
@@ -466,7 +480,9 @@ void PrintCpu(const char* what, const ThreadCpu& a, const ThreadCpu& b, int sent
     std::printf("  reader %s: %lld ticks of 1/%ld s%s", what, b.ticks - a.ticks,
                 sysconf(_SC_CLK_TCK), sentences > 0 ? " in all; per sentence" : ",");
     if (a.runNs >= 0 && b.runNs >= 0) {
-        std::printf(" %.1f µs on a CPU,", static_cast<double>(b.runNs - a.runNs) / 1e3 / per);
+        std::printf(" %.1f µs on a CPU, %.1f µs waiting for one,",
+                    static_cast<double>(b.runNs - a.runNs) / 1e3 / per,
+                    static_cast<double>(b.waitNs - a.waitNs) / 1e3 / per);
     }
     std::printf(" %.1f wake-ups\n", static_cast<double>(b.switches - a.switches) / per);
 }
@@ -560,9 +576,9 @@ bool Run(const Scenario& s, StampingApplication& app) {
     };
     const double process = perSentence(&StreamCpu::process);
     std::printf(
-        "  CPU per sentence: window thread %.1f µs, the window's process (reader "
-        "included, feeder excluded) %.1f µs",
-        perSentence(&StreamCpu::window), process);
+        "  CPU per sentence: window thread %.1f µs (and %.1f µs waiting for a CPU), the "
+        "window's process (reader included, feeder excluded) %.1f µs",
+        perSentence(&StreamCpu::window), perSentence(&StreamCpu::windowWait), process);
     if (gpsd.Pid() > 0) {
         const double daemon = perSentence(&StreamCpu::gpsd);
         std::printf(", gpsd %.1f µs: %.2f× gpsd", daemon, daemon > 0 ? process / daemon : 0.0);
