@@ -9,22 +9,9 @@
 
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
+#include "resources/resource_ids.h"
 
 namespace orvalen {
-
-// Control ids of the configuration dialog.
-inline constexpr int IDC_GPS_PORT = 1028;
-inline constexpr int IDC_MOTOR_PORT = 1030;
-inline constexpr int IDC_STOP_NORTH = 1031;
-inline constexpr int IDC_STOP_SOUTH = 1032;
-inline constexpr int IDC_ROTATION_CLOCKWISE = 1033;
-inline constexpr int IDC_ROTATION_INVERSE = 1034;
-inline constexpr int IDC_COMPASS_IMAGE = 1035;
-inline constexpr int IDC_STOP_OTHER = 1036;
-inline constexpr int IDC_STOP_AZIMUTH = 1037;
-inline constexpr int IDC_BROWSE_COMPASS = 1038;
-inline constexpr int IDC_COORD_DMS = 1039;
-inline constexpr int IDC_COORD_DECIMAL = 1040;
 
 // Positions of the "Butée" radio group.
 inline constexpr int kStopNorth = 0;

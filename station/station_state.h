@@ -11,41 +11,9 @@
 #include "geodesy/coordinates.h"
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
+#include "resources/resource_ids.h"
 
 namespace orvalen {
-
-// Controls of the main window.
-inline constexpr int IDC_LOCAL_LOCATOR = 1000;
-inline constexpr int IDC_GPS_CHECK = 1001;
-inline constexpr int IDC_LOCAL_LAT_DEG = 1002;
-inline constexpr int IDC_LOCAL_LAT_MIN = 1003;
-inline constexpr int IDC_LOCAL_LAT_SEC = 1004;
-inline constexpr int IDC_LOCAL_LON_DEG = 1005;
-inline constexpr int IDC_LOCAL_LON_MIN = 1006;
-inline constexpr int IDC_LOCAL_LON_SEC = 1007;
-inline constexpr int IDC_CORR_LOCATOR = 1008;
-inline constexpr int IDC_DISTANCE = 1009;
-inline constexpr int IDC_CORR_LAT_DEG = 1010;
-inline constexpr int IDC_CORR_LAT_MIN = 1011;
-inline constexpr int IDC_CORR_LAT_SEC = 1012;
-inline constexpr int IDC_CORR_LON_DEG = 1013;
-inline constexpr int IDC_CORR_LON_MIN = 1014;
-inline constexpr int IDC_CORR_LON_SEC = 1015;
-inline constexpr int IDC_RELATIVE_AZIMUTH = 1016;
-inline constexpr int IDC_MOBILE_AZIMUTH = 1017;
-inline constexpr int IDC_REVERSE_AZIMUTH = 1018;
-inline constexpr int IDC_COMPASS_BOX = 1019;
-inline constexpr int IDC_LOCAL_LAT_HEMI = 1020;
-inline constexpr int IDC_LOCAL_LON_HEMI = 1021;
-inline constexpr int IDC_CORR_LAT_HEMI = 1022;
-inline constexpr int IDC_CORR_LON_HEMI = 1023;
-inline constexpr int IDC_TRUE_AZIMUTH = 1024;
-inline constexpr int IDC_ABOUT_BUTTON = 1025;
-inline constexpr int IDC_CONFIG_BUTTON = 1026;
-inline constexpr int IDC_LOCAL_LAT_DECIMAL = 1027;
-inline constexpr int IDC_LOCAL_LON_DECIMAL = 1041;
-inline constexpr int IDC_CORR_LAT_DECIMAL = 1042;
-inline constexpr int IDC_CORR_LON_DECIMAL = 1043;
 
 // A locator holds six characters.
 inline constexpr int kLocatorLength = 6;

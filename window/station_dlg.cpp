@@ -54,11 +54,32 @@ constexpr Rgb kCompassBackground{240, 240, 240};
 constexpr int kGpsDecimals = 5;
 constexpr int kGpsDistanceDecimals = 1;
 
-// The first control of each coordinate line; the line runs on in template
-// order: degrees, "°", minutes, "'", seconds, decimal edit, unit label.
-constexpr int kCoordinateLines[] = {IDC_LOCAL_LAT_DEG, IDC_LOCAL_LON_DEG, IDC_CORR_LAT_DEG,
-                                    IDC_CORR_LON_DEG};
-constexpr int kDmsControlsPerLine = 5;
+// The controls of each coordinate line: the whole-number edits with their
+// marks, shown in the D/M/S form; the decimal edit, shown in the decimal
+// form; the unit label after both.
+struct CoordinateLine {
+    int dms[5];
+    int decimal;
+    int unit;
+};
+constexpr CoordinateLine kCoordinateLines[] = {
+    {{IDC_LOCAL_LAT_DEG, IDC_LOCAL_LAT_DEG_MARK, IDC_LOCAL_LAT_MIN, IDC_LOCAL_LAT_MIN_MARK,
+      IDC_LOCAL_LAT_SEC},
+     IDC_LOCAL_LAT_DECIMAL,
+     IDC_LOCAL_LAT_UNIT},
+    {{IDC_LOCAL_LON_DEG, IDC_LOCAL_LON_DEG_MARK, IDC_LOCAL_LON_MIN, IDC_LOCAL_LON_MIN_MARK,
+      IDC_LOCAL_LON_SEC},
+     IDC_LOCAL_LON_DECIMAL,
+     IDC_LOCAL_LON_UNIT},
+    {{IDC_CORR_LAT_DEG, IDC_CORR_LAT_DEG_MARK, IDC_CORR_LAT_MIN, IDC_CORR_LAT_MIN_MARK,
+      IDC_CORR_LAT_SEC},
+     IDC_CORR_LAT_DECIMAL,
+     IDC_CORR_LAT_UNIT},
+    {{IDC_CORR_LON_DEG, IDC_CORR_LON_DEG_MARK, IDC_CORR_LON_MIN, IDC_CORR_LON_MIN_MARK,
+      IDC_CORR_LON_SEC},
+     IDC_CORR_LON_DECIMAL,
+     IDC_CORR_LON_UNIT},
+};
 constexpr std::string_view kSecondsMark = "\"";
 constexpr std::string_view kDegreeMark = "°";
 
@@ -566,23 +587,13 @@ void CStationDlg::DrawCompass(bool force) {
 }
 
 void CStationDlg::ShowCoordinateFormat() {
-    const DialogTemplate& layout = Layout();
     const bool decimal = m_config.m_coordFormat != 0;
-    for (const int first : kCoordinateLines) {
-        const int start = ControlIndex(layout, first);
-        if (start < 0) {
-            continue;
+    for (const CoordinateLine& line : kCoordinateLines) {
+        for (const int id : line.dms) {
+            Host().SetVisible(id, !decimal);
         }
-        const std::size_t unit = static_cast<std::size_t>(start) + kDmsControlsPerLine + 1;
-        if (unit >= layout.controls.size()) {
-            continue;
-        }
-        for (int i = 0; i <= kDmsControlsPerLine; ++i) {
-            const bool isDecimalEdit = i == kDmsControlsPerLine;
-            Host().SetVisible(ControlKey(layout, static_cast<std::size_t>(start + i)),
-                              isDecimalEdit == decimal);
-        }
-        Host().SetText(ControlKey(layout, unit), decimal ? kDegreeMark : kSecondsMark);
+        Host().SetVisible(line.decimal, decimal);
+        Host().SetText(line.unit, decimal ? kDegreeMark : kSecondsMark);
     }
 }
 
