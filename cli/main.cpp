@@ -47,10 +47,13 @@ const Command kCommands[] = {
      "      circle; distances in km (default) or with --mi in miles\n"},
     {"nmea", RunNmeaCommand,
      "nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]\n"
-     "     [--stop S] [--rotation R] [--min-speed KMH]\n"
+     "     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]\n"
+     "     [--declination D]\n"
      "      one line per RMC fix read from FILE (default standard input); with\n"
      "      --dest also the bearing from the fix to LOCATOR, as bearing gives it;\n"
      "      the course is the heading from KMH on (default 5, 0: whenever sent);\n"
+     "      with auto (the default) a fresh HDT, THS, HDG or HDM heading wins, a\n"
+     "      magnetic one corrected by RMC's variation or else D (degrees, east +);\n"
      "      --gpsd reads a gpsd daemon until interrupted or N fixes are printed\n"},
     {"point", RunPoint,
      "point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]\n"

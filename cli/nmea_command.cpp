@@ -21,13 +21,14 @@
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 #include "gps/gpsd_address.h"
+#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 #include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/number_text.h"
 #include "rotator/rotator_byte.h"
-#include "station/heading_rule.h"
+#include "station/heading_source.h"
 
 namespace orvalen {
 
@@ -55,7 +56,7 @@ class FixLineWriter {
     FixLineWriter(const FixLineWriter&) = delete;
     FixLineWriter& operator=(const FixLineWriter&) = delete;
 
-    void Write(const GpsFix& fix, const HeadingChoice& heading,
+    void Write(const GpsFix& fix, const HeadingSource::Choice& heading,
                const std::optional<CorrStation>& corr) {
         if (m_used >= kFlushAt) {
             Flush();
@@ -70,6 +71,8 @@ class FixLineWriter {
         if (heading.held) {
             Put(",\"held\":true");
         }
+        Put(heading.instrument ? ",\"heading_source\":\"instrument\""
+                               : ",\"heading_source\":\"course\"");
         Put(",\"speed\":");
         if (fix.hasSpeed) {
             PutFixed(fix.speedKnots * kKmhPerKnot, kSpeedDecimals);
@@ -187,20 +190,22 @@ class FixLineWriter {
 // does; stops after `limit` lines (0: no limit).
 class FixPrinter {
   public:
-    FixPrinter(std::ostream& out, int minSpeed, std::optional<CorrStation> corr, int limit)
-        : m_writer(out), m_minSpeed(minSpeed), m_corr(corr), m_limit(limit) {}
+    FixPrinter(std::ostream& out, const HeadingSettings& heading, std::optional<CorrStation> corr,
+               int limit)
+        : m_writer(out), m_source(heading), m_corr(corr), m_limit(limit) {}
 
+    // Instrument heading sentences change the heading and print nothing.
     void Line(const char* text) {
         if (Done()) {
             return;
         }
         if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
-            const HeadingChoice choice =
-                ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
-                              m_minSpeed, m_heading);
+            const HeadingSource::Choice choice = m_source.OnFix(*fix, m_heading);
             m_heading = choice.heading;
             m_writer.Write(*fix, choice, m_corr);
             ++m_printed;
+        } else if (const std::optional<HeadingReading> reading = DecodeHeadingSentence(text)) {
+            m_heading = m_source.OnReading(*reading).value_or(m_heading);
         }
     }
     bool Done() const { return m_limit > 0 && m_printed >= m_limit; }
@@ -208,7 +213,7 @@ class FixPrinter {
 
   private:
     FixLineWriter m_writer;
-    int m_minSpeed;
+    HeadingSource m_source;
     std::optional<CorrStation> m_corr;
     int m_limit;
     int m_printed = 0;
@@ -262,6 +267,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     int minSpeed = kDefaultMinSpeedKmh;
     int countLimit = 0;
     std::optional<std::string> gpsdTarget;
+    HeadingSettings heading;
     // The whole-number options: where each goes and its range.
     const struct {
         std::string_view name;
@@ -276,7 +282,8 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         const auto number = std::find_if(std::begin(numbers), std::end(numbers),
                                          [arg](const auto& n) { return n.name == arg; });
         const bool isNumber = number != std::end(numbers);
-        const bool takesValue = isNumber || arg == "--dest" || arg == "--gpsd";
+        const bool takesValue = isNumber || arg == "--dest" || arg == "--gpsd" ||
+                                arg == "--heading-source" || arg == "--declination";
         if (takesValue && i + 1 == args.size()) {
             return UsageError(io, std::string(arg) + " needs a value");
         }
@@ -292,6 +299,19 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
             corrLocator = std::string(args[++i]);
         } else if (arg == "--gpsd") {
             gpsdTarget = std::string(args[++i]);
+        } else if (arg == "--heading-source") {
+            const std::string_view value = args[++i];
+            if (value != "auto" && value != "course") {
+                return UsageError(io, "bad value '" + std::string(value) +
+                                          "' for --heading-source (auto or course)");
+            }
+            heading.useInstrument = value == "auto";
+        } else if (arg == "--declination") {
+            const std::string_view value = args[++i];
+            heading.declination = ParseDeclination(value);
+            if (!heading.declination) {
+                return UsageError(io, "bad value '" + std::string(value) + "' for --declination");
+            }
         } else if (arg.starts_with("--") || path) {
             return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
         } else {
@@ -308,7 +328,8 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         corr = CorrStation{DecodeLocatorPosition(*corrLocator).dms, static_cast<unsigned>(stop),
                            rotation};
     }
-    FixPrinter printer(io.out, minSpeed, corr, countLimit);
+    heading.minSpeedKmh = minSpeed;
+    FixPrinter printer(io.out, heading, corr, countLimit);
 
     if (gpsdTarget) {
         if (path) {

@@ -52,6 +52,12 @@ inline constexpr HiddenIntSetting kGpsMinSpeedSetting{"GPS", "VitesseMin", 5, 0,
 // The receiver's serial speed; 0 finds it. Any other value reads as 4800.
 bool IsGpsBaud(int value);
 inline constexpr HiddenIntSetting kGpsBaudSetting{"GPS", "Baud", 4800, 0, 115200, &IsGpsBaud};
+// 1: an instrument's heading sentence (HDT, THS, HDG, HDM), while fresh, is
+// the heading; 0: the course rules alone.
+inline constexpr HiddenIntSetting kGpsHeadingSourceSetting{"GPS", "Cap", 1, 0, 1};
+// The local magnetic declination for a magnetic compass, degrees with the
+// full stop, east positive; empty: none.
+inline constexpr HiddenTextSetting kGpsDeclinationSetting{"GPS", "Declinaison", ""};
 // Following WSJT-X: the UDP port its messages arrive on (0: not listening;
 // WSJT-X sends to 2237 unless told otherwise) and the local address or
 // multicast group to bind.
@@ -71,10 +77,11 @@ inline constexpr HiddenIntSetting kRotatorDeadbandSetting{"Moteur", "Ecart", 2, 
 inline constexpr HiddenIntSetting kRotatorIntervalSetting{"Moteur", "Intervalle", 1000, 0, 3600000};
 
 inline constexpr HiddenIntSetting kHiddenIntSettings[] = {
-    kGpsMinSpeedSetting,     kGpsBaudSetting,         kWsjtPort, kMapModeSetting, kMapRadiusSetting,
-    kRotatorDeadbandSetting, kRotatorIntervalSetting,
+    kGpsMinSpeedSetting, kGpsBaudSetting,   kGpsHeadingSourceSetting, kWsjtPort,
+    kMapModeSetting,     kMapRadiusSetting, kRotatorDeadbandSetting,  kRotatorIntervalSetting,
 };
 inline constexpr HiddenTextSetting kHiddenTextSettings[] = {
+    kGpsDeclinationSetting,
     kWsjtAddress,
 };
 

@@ -9,5 +9,7 @@ inline constexpr unsigned WM_GPS_UPDATE = 1124;  // the GPS reader's numbers sta
 inline constexpr unsigned WM_GPS_RESET = 1125;
 // The port could not be opened; the parameter is the errno of the failed open.
 inline constexpr unsigned WM_GPS_PORT_ERROR = 1126;
+// An instrument's heading waits in the heading mailbox; no parameter.
+inline constexpr unsigned WM_GPS_HEADING = 1127;
 
 }  // namespace orvalen

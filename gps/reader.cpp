@@ -10,6 +10,7 @@
 
 #include "gps/baud_hunt.h"
 #include "gps/gps_messages.h"
+#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
 #include "platform/thread_latency.h"
@@ -41,14 +42,26 @@ struct PortWatch {
 };
 
 void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
+    if (!links.gpsEnabled.load()) {
+        return;
+    }
     const std::optional<GpsFix> fix = DecodeRmcFix(line);
-    if (fix && links.gpsEnabled.load()) {
-        watch.fixShown = true;
-        watch.lastFix = Clock::now();
-        // One message for as many fixes as arrive before the window takes one.
-        if (links.mailbox.Put(*fix) && !links.closing.load()) {
-            links.window.Post(WM_GPS_UPDATE, 0);
+    if (!fix) {
+        if (links.headings == nullptr) {
+            return;
         }
+        // A compass at 20 Hz is one message too.
+        const std::optional<HeadingReading> reading = DecodeHeadingSentence(line);
+        if (reading && links.headings->Put(*reading) && !links.closing.load()) {
+            links.window.Post(WM_GPS_HEADING, 0);
+        }
+        return;
+    }
+    watch.fixShown = true;
+    watch.lastFix = Clock::now();
+    // One message for as many fixes as arrive before the window takes one.
+    if (links.mailbox.Put(*fix) && !links.closing.load()) {
+        links.window.Post(WM_GPS_UPDATE, 0);
     }
 }
 

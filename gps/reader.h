@@ -29,6 +29,8 @@ struct GpsReaderLinks {
     std::chrono::milliseconds staleLimit = kStaleFixLimit;
     // Serial speed ([GPS] Baud); 0 finds it. Sources without a speed ignore it.
     int baud = 4800;
+    // Where instrument headings go (WM_GPS_HEADING); none: they are ignored.
+    HeadingMailbox* headings = nullptr;
 };
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.

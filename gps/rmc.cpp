@@ -5,11 +5,13 @@
 #include <system_error>
 
 #include "geodesy/coordinates.h"
-#include "platform/ascii.h"
+#include "gps/nmea_scan.h"
 
 namespace orvalen {
 
 namespace {
+
+using namespace nmea;
 
 // Talkers whose RMC sentence carries the fix: GPS, combined systems, GLONASS,
 // Galileo, BeiDou (two spellings), QZSS, NavIC, and integrated navigation
@@ -29,6 +31,7 @@ constexpr double kMaxLongitudeField = 18000.0;
 constexpr int kMinutesPerDegree = 60;
 constexpr double kMaxCourse = 360.0;
 constexpr char kValidStatus = 'A';
+constexpr double kMaxVariation = 180.0;
 
 // hhmmss[.ss] as a number.
 constexpr double kHoursFactor = 10000.0;
@@ -42,120 +45,6 @@ bool IsSentenceStart(const char* text) {
     // at its zero byte.
     return text[0] == '$' && text[1] != '\0' && IsNavigationTalker(text[1], text[2]) &&
            std::strncmp(text + 3, "RMC", 3) == 0;
-}
-
-enum class Checksum { Absent, Agrees, Wrong };
-
-// The exclusive or of the bytes between "$" and "*" against the two hex digits
-// behind "*". A "*" without two hex digits behind it is a damaged checksum.
-Checksum CheckSentence(const char* line) {
-    unsigned sum = 0;
-    const char* p = line + 1;
-    for (; *p != '*'; ++p) {
-        if (*p == '\0' || *p == '\n') {
-            return Checksum::Absent;
-        }
-        sum ^= static_cast<unsigned char>(*p);
-    }
-    const int high = HexDigitValue(p[1]);
-    const int low = high < 0 ? -1 : HexDigitValue(p[2]);
-    return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum ? Checksum::Agrees
-                                                                     : Checksum::Wrong;
-}
-
-// A line without a checksum passes.
-bool ChecksumAgrees(const char* line) {
-    return CheckSentence(line) != Checksum::Wrong;
-}
-
-bool IsScanSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A number element of formatted input, read with the full stop: white space,
-// then the longest prefix forming a decimal number. False when none starts
-// there, or when `value` is wanted and a double cannot hold it.
-bool ScanNumber(const char*& p, double* value) {
-    const char* q = p;
-    while (IsScanSpace(*q)) {
-        ++q;
-    }
-    const bool negative = *q == '-';
-    if (*q == '-' || *q == '+') {
-        ++q;
-    }
-    const char* const digits = q;
-    bool anyDigit = false;
-    for (; IsDigit(*q); ++q) {
-        anyDigit = true;
-    }
-    if (*q == '.') {
-        for (++q; IsDigit(*q); ++q) {
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit) {
-        return false;
-    }
-    if (*q == 'e' || *q == 'E') {
-        const char* e = q + 1;
-        if (*e == '+' || *e == '-') {
-            ++e;
-        }
-        if (IsDigit(*e)) {
-            for (q = e; IsDigit(*q); ++q) {
-            }
-        }
-    }
-    if (value != nullptr) {
-        double magnitude = 0.0;
-        const auto [end, ec] = std::from_chars(digits, q, magnitude);
-        if (ec != std::errc() || end != q) {
-            return false;
-        }
-        *value = negative ? -magnitude : magnitude;
-    }
-    p = q;
-    return true;
-}
-
-// A character element: the next byte, whatever it is, unless the text ends.
-bool ScanChar(const char*& p, char* value) {
-    if (*p == '\0') {
-        return false;
-    }
-    if (value != nullptr) {
-        *value = *p;
-    }
-    ++p;
-    return true;
-}
-
-bool IsFieldEnd(char c) {
-    return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
-}
-
-// A whole field that must be one number and nothing else; `p` moves to the
-// field's end either way. False for an empty field or any other text.
-bool ScanNumberField(const char*& p, double& value) {
-    const char* q = p;
-    const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
-    while (!IsFieldEnd(*p)) {
-        ++p;
-    }
-    return number;
-}
-
-bool ScanComma(const char*& p) {
-    if (*p != ',') {
-        return false;
-    }
-    ++p;
-    return true;
 }
 
 // `field` is in the sentence's form, degrees × 100 + minutes; `decimal`
@@ -250,8 +139,21 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
     // them empty, and a field that is not one number says nothing.
     double speed = 0, course = 0;
     const bool hasSpeed = ScanNumberField(p, speed) && speed >= 0.0;
+    const bool courseField = ScanComma(p);
     const bool hasCourse =
-        ScanComma(p) && ScanNumberField(p, course) && course >= 0.0 && course <= kMaxCourse;
+        courseField && ScanNumberField(p, course) && course >= 0.0 && course <= kMaxCourse;
+    // Behind the date: the magnetic variation and its direction.
+    double variation = 0;
+    bool hasVariation = false;
+    if (courseField && ScanComma(p)) {
+        SkipField(p);
+        if (ScanComma(p) && ScanNumberField(p, variation) && variation >= 0.0 &&
+            variation <= kMaxVariation && ScanComma(p) && (*p == 'E' || *p == 'W') &&
+            IsFieldEnd(p[1])) {
+            hasVariation = true;
+            variation = *p == 'E' ? variation : -variation;
+        }
+    }
     const std::optional<double> timeOfDay = TimeOfDay(time);
     // Whole degrees, rounded as the five decimals are.
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
@@ -263,7 +165,9 @@ std::optional<GpsFix> DecodeRmcFix(const char* text) {
                   hasSpeed,
                   hasSpeed ? speed : 0.0,
                   timeOfDay.has_value(),
-                  timeOfDay.value_or(0.0)};
+                  timeOfDay.value_or(0.0),
+                  hasVariation,
+                  hasVariation ? variation : 0.0};
 }
 
 }  // namespace orvalen

@@ -22,6 +22,10 @@ struct GpsFix {
     // time field is no time of day.
     bool hasTime;
     double timeOfDay;
+    // Magnetic variation in degrees, east positive; meaningful only with
+    // `hasVariation` (many receivers leave it empty).
+    bool hasVariation;
+    double variation;
 
     bool operator==(const GpsFix&) const = default;
 };

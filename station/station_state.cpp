@@ -72,6 +72,9 @@ StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAva
     : m_config(store, std::move(rotatorAvailable)),
       m_minSpeedKmh(ReadHiddenSetting(store, kGpsMinSpeedSetting)),
       m_gpsBaud(ReadHiddenSetting(store, kGpsBaudSetting)),
+      m_headingSource({ReadHiddenSetting(store, kGpsHeadingSourceSetting) != 0,
+                       ParseDeclination(ReadHiddenSetting(store, kGpsDeclinationSetting)),
+                       m_minSpeedKmh}),
       m_store(store) {
     m_localLocator = store.GetProfileString(kContextSection, kLocalEntry, kDefaultLocalLocator);
     m_corrLocator = store.GetProfileString(kContextSection, kCorrEntry, kDefaultCorrLocator);

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
 #include "resources/resource_ids.h"
+#include "station/heading_source.h"
 
 namespace orvalen {
 
@@ -77,6 +78,9 @@ struct StationState {
     int m_minSpeedKmh;
     // [GPS] Baud: the receiver's serial speed, 0 to find it.
     int m_gpsBaud;
+    // Which heading fixes and instrument sentences leave: [GPS] VitesseMin,
+    // Cap and Declinaison.
+    HeadingSource m_headingSource;
 
   private:
     ProfileStore& m_store;

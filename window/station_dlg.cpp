@@ -25,7 +25,6 @@
 #include "rotator/parallel_rotator.h"
 #include "rotator/rotator_byte.h"
 #include "station/command_line.h"
-#include "station/heading_rule.h"
 #include "window/about_dlg.h"
 
 namespace orvalen {
@@ -344,6 +343,9 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
         case WM_GPS_UPDATE:
             ApplyGpsFix();
             OnGpsUpdate();
+            break;
+        case WM_GPS_HEADING:
+            OnGpsHeading();
             break;
         case WM_GPS_RESET:
             ResetGpsState();
@@ -666,7 +668,7 @@ void CStationDlg::StartGpsReader() {
     RequestPromptWakeUps();
     m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
                                          m_services.wake, m_services.serialPorts, Host().Poster(),
-                                         kStaleFixLimit, m_gpsBaud});
+                                         kStaleFixLimit, m_gpsBaud, &m_headingMailbox});
     StartWorker(m_readerThread, [links = &*m_readerLinks] { GpsReaderThread(*links); });
 }
 
@@ -699,9 +701,7 @@ void CStationDlg::ApplyGpsFix() {
     }
     SetPosition(Station::Local, fix->position);
     m_localLocator = EncodeLocator(fix->position.dms);
-    m_mobileAzimuth = ChooseHeading({fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots},
-                                    m_minSpeedKmh, m_mobileAzimuth)
-                          .heading;
+    m_mobileAzimuth = m_headingSource.OnFix(*fix, m_mobileAzimuth).heading;
     ComputeBearing();
 }
 
@@ -733,6 +733,22 @@ void CStationDlg::OnGpsUpdate() {
     host.SetCurSel(IDC_LOCAL_LAT_HEMI, m_localLatHemi);
     host.SetCurSel(IDC_LOCAL_LON_HEMI, m_localLonHemi);
     DrawCompass(false);
+}
+
+void CStationDlg::OnGpsHeading() {
+    const std::optional<HeadingReading> reading = m_headingMailbox.Take();
+    if (!reading) {
+        return;
+    }
+    // Known before the first fix, so that the fix takes it; applied between
+    // fixes only while the receiver drives, as a heading typed by the user.
+    const std::optional<int> heading = m_headingSource.OnReading(*reading);
+    if (!heading || !m_gpsSeen || !m_gpsEnabled) {
+        return;
+    }
+    m_mobileAzimuth = *heading;
+    ComputeBearing();
+    OnGpsUpdate();
 }
 
 void CStationDlg::LeaveCorrField() {

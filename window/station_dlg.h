@@ -116,6 +116,7 @@ class CStationDlg : public Dialog, public StationState {
     void OnGpsUpdate();
     void ResetGpsState();
     void LeaveCorrField();
+    void OnGpsHeading();
     void ShowPortError(std::uintptr_t error);
 
     // Following WSJT-X.
@@ -151,6 +152,7 @@ class CStationDlg : public Dialog, public StationState {
     bool m_inHandler = false;
 
     FixMailbox m_mailbox;
+    HeadingMailbox m_headingMailbox;
     std::optional<GpsReaderLinks> m_readerLinks;
     std::thread m_readerThread;
 

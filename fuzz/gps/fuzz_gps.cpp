@@ -1,15 +1,19 @@
 // Any bytes, cut into reads of varying sizes, through the line assembly,
-// DecodeRmcFix and the heading rule; every accepted fix must lie within the
-// coordinate ranges, and the heading must stay a whole azimuth.
+// DecodeRmcFix, the heading sentences and the heading rules; every accepted
+// fix must lie within the coordinate ranges, and the heading must stay a
+// whole azimuth.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
 #include "gps/rmc.h"
-#include "station/heading_rule.h"
+#include "station/heading_source.h"
 
 using namespace orvalen;
 
@@ -26,30 +30,38 @@ void CheckFix(const GpsFix& fix) {
                within(c.hemi, 0, 1) && decimal >= 0.0 && decimal <= maxDeg + kStepSlack;
     };
     const ShownPosition& p = fix.position;
-    const bool sound = axis(p.dms.lat, 90, p.latDecimal) && axis(p.dms.lon, 180, p.lonDecimal) &&
-                       within(fix.heading, 0, 360) &&
-                       (!fix.hasSpeed || (fix.speedKnots >= 0.0 && fix.speedKnots <= 1.8e308)) &&
-                       (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
+    const bool sound =
+        axis(p.dms.lat, 90, p.latDecimal) && axis(p.dms.lon, 180, p.lonDecimal) &&
+        within(fix.heading, 0, 360) &&
+        (!fix.hasSpeed || (fix.speedKnots >= 0.0 && std::isfinite(fix.speedKnots))) &&
+        (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
     if (!sound) {
         std::abort();
     }
 }
 
-// The heading the station carries from fix to fix, and the minimum speed
-// this input chose.
+// The heading the station carries from fix to fix and the source that
+// chooses it, with the settings this input chose.
 int g_heading = 0;
-int g_minSpeed = 5;
+std::optional<HeadingSource> g_source;
 
 void Decode(const char* text) {
     if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
         CheckFix(*fix);
-        const HeadingChoice choice = ChooseHeading(
-            {fix->hasCourse, fix->heading, fix->hasSpeed, fix->speedKnots}, g_minSpeed, g_heading);
+        const HeadingSource::Choice choice = g_source->OnFix(*fix, g_heading);
         if (choice.heading < 0 || choice.heading > 360 ||
             (choice.held && choice.heading != g_heading)) {
             std::abort();
         }
         g_heading = choice.heading;
+    } else if (const std::optional<HeadingReading> r = DecodeHeadingSentence(text)) {
+        const bool sound = r->heading >= 0.0 && r->heading < 360.0 && r->deviation >= -180.0 &&
+                           r->deviation <= 180.0 && r->variation >= -180.0 && r->variation <= 180.0;
+        const std::optional<int> h = g_source->OnReading(*r);
+        if (!sound || (h && (*h < 0 || *h > 360))) {
+            std::abort();
+        }
+        g_heading = h.value_or(g_heading);
     }
 }
 
@@ -58,7 +70,9 @@ void Decode(const char* text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The whole input as one text, as a line holding anything would reach the decoder.
     g_heading = 0;
-    g_minSpeed = size > 0 ? data[0] % 8 : 5;
+    const int steer = size > 0 ? data[0] : 0;
+    g_source.emplace(HeadingSettings{
+        steer % 2 == 0, (steer & 4) != 0 ? std::optional<double>(-2.5) : std::nullopt, steer % 8});
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     Decode(text.data());

@@ -66,8 +66,8 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         // The file holds the position and the course, not the speed and time.
         GpsFix d = decoded[i];
-        d.hasSpeed = d.hasTime = false;
-        d.speedKnots = d.timeOfDay = 0.0;
+        d.hasSpeed = d.hasTime = d.hasVariation = false;
+        d.speedKnots = d.timeOfDay = d.variation = 0.0;
         ASSERT_EQ(d, expected[i]) << "fix " << i << ": " << Describe(decoded[i]) << " instead of "
                                   << Describe(expected[i]);
     }

@@ -49,12 +49,13 @@ TEST(NmeaCommand, PrintsOneLinePerFixOfTheDrive) {
         std::istringstream(expected[i]) >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5] >> v[6] >>
             v[7] >> v[8] >> v[9] >> v[10];
         char want[256];
-        std::snprintf(want, sizeof want,
-                      "{\"lat\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,\"min\":%d,"
-                      "\"sec\":%d},\"lon\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,"
-                      "\"min\":%d,\"sec\":%d},\"heading\":%d,\"speed\":",
-                      v[3] ? "S" : "N", v[4] / 100000, v[4] % 100000, v[0], v[1], v[2],
-                      v[8] ? "O" : "E", v[9] / 100000, v[9] % 100000, v[5], v[6], v[7], v[10]);
+        std::snprintf(
+            want, sizeof want,
+            "{\"lat\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,\"min\":%d,"
+            "\"sec\":%d},\"lon\":{\"hemi\":\"%s\",\"decimal\":%d.%05d,\"deg\":%d,"
+            "\"min\":%d,\"sec\":%d},\"heading\":%d,\"heading_source\":\"course\",\"speed\":",
+            v[3] ? "S" : "N", v[4] / 100000, v[4] % 100000, v[0], v[1], v[2], v[8] ? "O" : "E",
+            v[9] / 100000, v[9] % 100000, v[5], v[6], v[7], v[10]);
         ASSERT_EQ(lines[i].substr(0, std::strlen(want)), want) << "fix " << i;
     }
 }
@@ -121,6 +122,40 @@ TEST(NmeaCommand, AFixOnTheDestinationIsCoincident) {
         << lines[0];
 }
 
+// "heading":H and its source, from each line.
+std::vector<std::string> HeadingsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> headings;
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find("\"heading\":");
+        const std::size_t end = line.find(",\"speed\"");
+        headings.push_back(at == std::string::npos || end == std::string::npos
+                               ? line
+                               : line.substr(at + 10, end - at - 10));
+    }
+    return headings;
+}
+
+TEST(NmeaCommand, InstrumentHeadingWhileFreshThenTheHeldCourse) {
+    const std::string log = ORVALEN_GPS_DATA "/compass.nmea";
+    const std::vector<std::string> lines = HeadingsOf(OutputLines(kCli + " nmea " + log));
+    ASSERT_EQ(lines.size(), 15u);  // one per fix, none for the compass's sentences
+    EXPECT_EQ(lines[0], "98,\"heading_source\":\"instrument\"");
+    EXPECT_EQ(lines[11], "179,\"heading_source\":\"instrument\"");
+    EXPECT_EQ(lines[12], "179,\"held\":true,\"heading_source\":\"course\"");
+    const std::vector<std::string> course =
+        HeadingsOf(OutputLines(kCli + " nmea --heading-source course " + log));
+    EXPECT_EQ(course[0], "0,\"held\":true,\"heading_source\":\"course\"");
+    EXPECT_EQ(course[14], course[0]);
+    // A magnetic compass with the declination given.
+    const std::vector<std::string> magnetic = HeadingsOf(OutputLines(
+        "printf "
+        "'$APHDM,100.0,M*32\\r\\n$GNRMC,080000.00,A,4523.46,N,00612.99,E,0.02,,150624,,,A\\r\\n'"
+        " | " +
+        kCli + " nmea --declination 2.5"));
+    ASSERT_EQ(magnetic.size(), 1u);
+    EXPECT_EQ(magnetic[0], "103,\"heading_source\":\"instrument\"");
+}
+
 TEST(NmeaCommand, RefusesBadArguments) {
     EXPECT_TRUE(OutputLines(kCli + " nmea --stop 360 </dev/null 2>/dev/null; test $? = 2").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea --dest JN3 </dev/null 2>/dev/null; test $? = 1").empty());
@@ -129,6 +164,11 @@ TEST(NmeaCommand, RefusesBadArguments) {
         OutputLines(kCli + " nmea --min-speed -1 </dev/null 2>/dev/null; test $? = 2").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea --gpsd gpsd://h:99999 2>/dev/null; test $? = 2").empty());
     EXPECT_TRUE(OutputLines(kCli + " nmea --count 0 </dev/null 2>/dev/null; test $? = 2").empty());
+    EXPECT_TRUE(
+        OutputLines(kCli + " nmea --heading-source gyro </dev/null 2>/dev/null; test $? = 2")
+            .empty());
+    EXPECT_TRUE(
+        OutputLines(kCli + " nmea --declination 1,5 </dev/null 2>/dev/null; test $? = 2").empty());
     const int port = FreeLoopbackPort();
     EXPECT_TRUE(OutputLines(kCli + " nmea --gpsd gpsd://127.0.0.1:" + std::to_string(port) +
                             " 2>/dev/null; test $? = 1")

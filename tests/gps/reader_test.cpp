@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -98,14 +99,18 @@ const GpsFix kFirstFix{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * 0.00001, 62
                        true,
                        3.2,
                        true,
-                       35112.0};
+                       35112.0,
+                       false,
+                       0.0};
 const GpsFix kSecondFix{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * 0.00001, 7067417 * 0.00001},
                         360,
                         true,
                         true,
                         0.0,
                         true,
-                        86399.5};
+                        86399.5,
+                        false,
+                        0.0};
 
 // The window's side: the shared state and the reader thread.
 class ReaderTest : public testing::Test {
@@ -519,10 +524,10 @@ TEST_F(ReaderTest, MalformedDaemonAddressIsReportedOnce) {
 namespace {
 
 // A window that handles its messages slowly, on a thread of its own, as a busy
-// window thread would: it counts the messages waiting.
+// window thread would: it counts the messages of each kind waiting.
 class SlowWindow : public MessageTarget {
   public:
-    explicit SlowWindow(FixMailbox& mailbox) : m_mailbox(mailbox) {
+    SlowWindow(FixMailbox& fixes, HeadingMailbox& headings) : m_fixes(fixes), m_headings(headings) {
         m_thread = std::thread([this] { Handle(); });
     }
     ~SlowWindow() override {
@@ -535,41 +540,50 @@ class SlowWindow : public MessageTarget {
     }
     void Post(unsigned message, std::uintptr_t) override {
         std::lock_guard lock(m_mutex);
-        if (message == WM_GPS_UPDATE) {
-            m_maxWaiting = std::max(m_maxWaiting, ++m_waiting);
-        }
+        Kind& k = message == WM_GPS_HEADING ? m_heading : m_fix;
+        k.maxWaiting = std::max(k.maxWaiting, ++k.waiting);
+        m_queue.push_back(message);
         m_changed.notify_all();
     }
-    std::size_t MaxWaiting() {
+    std::size_t MaxWaiting(unsigned message) {
         std::lock_guard lock(m_mutex);
-        return m_maxWaiting;
+        return (message == WM_GPS_HEADING ? m_heading : m_fix).maxWaiting;
     }
-    std::size_t Applied() {
+    std::size_t Applied(unsigned message) {
         std::lock_guard lock(m_mutex);
-        return m_applied;
+        return (message == WM_GPS_HEADING ? m_heading : m_fix).applied;
     }
 
   private:
+    struct Kind {
+        std::size_t waiting = 0, maxWaiting = 0, applied = 0;
+    };
     void Handle() {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            m_changed.wait(lock, [this] { return m_stop || m_waiting > 0; });
-            if (m_waiting == 0) {
+            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) {
                 continue;
             }
-            --m_waiting;  // taken from the queue; its handler runs
+            const unsigned message = m_queue.front();
+            m_queue.erase(m_queue.begin());
+            Kind& k = message == WM_GPS_HEADING ? m_heading : m_fix;
+            --k.waiting;  // taken from the queue; its handler runs
             lock.unlock();
             std::this_thread::sleep_for(20ms);  // a redraw
-            const bool took = m_mailbox.Take().has_value();
+            const bool took = message == WM_GPS_HEADING ? m_headings.Take().has_value()
+                                                        : m_fixes.Take().has_value();
             lock.lock();
-            m_applied += took;
+            k.applied += took;
         }
     }
 
-    FixMailbox& m_mailbox;
+    FixMailbox& m_fixes;
+    HeadingMailbox& m_headings;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::size_t m_waiting = 0, m_maxWaiting = 0, m_applied = 0;
+    std::vector<unsigned> m_queue;
+    Kind m_fix, m_heading;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -586,15 +600,17 @@ long ResidentKilobytes() {
 
 }  // namespace
 
-TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateWaitingAndMemoryFlat) {
+TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateOfEachKindWaitingAndMemoryFlat) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
     ASSERT_EQ(fcntl(pty.Master(), F_SETFL, O_NONBLOCK), 0);
     m_store.Map(1, pty.SlavePath());
-    SlowWindow slow(m_mailbox);
+    HeadingMailbox headings;
+    SlowWindow slow(m_mailbox, headings);
     m_opener.emplace(m_store);
     m_ports.emplace(m_store, *m_opener, m_tcp);
-    GpsReaderLinks links{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake, *m_ports, slow};
+    GpsReaderLinks links{m_closing, m_gpsEnabled, m_gpsPort,      m_mailbox, m_wake,
+                         *m_ports,  slow,         kStaleFixLimit, 4800,      &headings};
     m_gpsPort = 1;
     std::thread reader([&] { GpsReaderThread(links); });
     ASSERT_TRUE(pty.WaitUntilOpenedRaw());
@@ -602,10 +618,12 @@ TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateWaitingAndMemoryFlat) {
     std::atomic<bool> flooding{true};
     std::atomic<long> sentences{0};
     std::thread receiver([&] {
-        const std::string burst = kFirst + kSecond + kFirst + kSecond;
+        // A compass at full speed beside the receiver.
+        const std::string hdt = Sentence("HEHDT,123.4,T");
+        const std::string burst = kFirst + hdt + hdt + kSecond + hdt + hdt;
         while (flooding) {
             if (write(pty.Master(), burst.data(), burst.size()) > 0) {
-                sentences += 4;
+                sentences += 6;
             } else {
                 std::this_thread::yield();
             }
@@ -619,19 +637,49 @@ TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateWaitingAndMemoryFlat) {
     m_wake.Signal();
     reader.join();
     EXPECT_GT(sentences.load(), 2000);
-    EXPECT_EQ(slow.MaxWaiting(), 1u);
-    EXPECT_GT(slow.Applied(), 10u);  // the window keeps following, with the newest fix
+    for (const unsigned message : {WM_GPS_UPDATE, WM_GPS_HEADING}) {
+        EXPECT_EQ(slow.MaxWaiting(message), 1u) << message;
+        EXPECT_GT(slow.Applied(message), 10u) << message;  // the newest, each time
+    }
     EXPECT_LT(after - before, 2048) << before << " kB, then " << after << " kB";
 }
 
 TEST_F(ReaderTest, EndlessBytesWithoutLineEndCostLittle) {
-    m_store.Map(1, "/dev/zero");
+    // A port of its own that always has bytes, none of them a line end (as
+    // /dev/zero, which another program may hold).
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("orvalen-zero-" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    std::atomic<bool> writing{true};
+    std::atomic<long> written{0};
+    std::thread zeros([&] {
+        const std::string junk(4096, 'x');
+        while (writing) {
+            const ssize_t n = write(writer, junk.data(), junk.size());
+            if (n > 0) {
+                written += n;
+            } else {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+    });
+    m_store.Map(1, fifo.string());
     Start(1);
     std::this_thread::sleep_for(200ms);
     const auto before = ReaderCpuTime();
     std::this_thread::sleep_for(1000ms);
-    EXPECT_LT(ReaderCpuTime() - before, 60ms);
-    EXPECT_LT(Stop(), 200ms);
+    const auto used = ReaderCpuTime() - before;
+    const auto stopTime = Stop();
+    writing = false;
+    zeros.join();
+    close(writer);
+    std::filesystem::remove(fifo);
+    EXPECT_GT(written.load(), 64 * 1024);
+    EXPECT_LT(used, 60ms);
+    EXPECT_LT(stopTime, 200ms);
     EXPECT_TRUE(m_window.Messages().empty());
 }
 

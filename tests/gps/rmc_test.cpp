@@ -20,7 +20,9 @@ const GpsFix kAnnecy{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * kStep, 621639
                      true,
                      3.2,
                      true,
-                     35112.0};
+                     35112.0,
+                     false,
+                     0.0};
 // 23:59:59.50, 0.00 knots, course 359.7.
 const GpsFix kSantiago{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * kStep, 7067417 * kStep},
                        360,
@@ -28,7 +30,9 @@ const GpsFix kSantiago{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * kStep, 7067
                        true,
                        0.0,
                        true,
-                       86399.5};
+                       86399.5,
+                       false,
+                       0.0};
 
 GpsFix WithoutCourse(GpsFix fix) {
     fix.heading = 0;
@@ -38,6 +42,11 @@ GpsFix WithoutCourse(GpsFix fix) {
 GpsFix WithoutSpeed(GpsFix fix) {
     fix.hasSpeed = false;
     fix.speedKnots = 0.0;
+    return fix;
+}
+GpsFix WithVariation(GpsFix fix, double variation) {
+    fix.hasVariation = true;
+    fix.variation = variation;
     return fix;
 }
 GpsFix WithoutTime(GpsFix fix) {
@@ -118,6 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"negative_speed",
                    Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,-3.2,187.6,,,"),
                    WithoutSpeed(kAnnecy)},
+        // The magnetic variation behind the date.
+        DecodeCase{"variation_east",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,2.5,E,A"),
+                   WithVariation(kAnnecy, 2.5)},
+        DecodeCase{"variation_west_without_mode",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,3.1,W"),
+                   WithVariation(kAnnecy, -3.1)},
+        DecodeCase{"variation_without_direction",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,3.1,,A"),
+                   kAnnecy},
+        DecodeCase{"variation_with_other_letter",
+                   Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,3.1,N,A"),
+                   kAnnecy},
         DecodeCase{"time_that_is_no_time_of_day",
                    Sentence("GPRMC,096512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
                    WithoutTime(kAnnecy)},
@@ -167,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true,
                           0.0,
                           true,
+                          0.0,
+                          false,
                           0.0}},
         DecodeCase{"pole_and_antimeridian_accepted",
                    Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
@@ -176,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true,
                           0.0,
                           true,
+                          0.0,
+                          false,
                           0.0}},
         DecodeCase{"latitude_beyond_pole", Sentence("GPRMC,0,A,9000.5,N,00612.9876,E,0,0,,,"),
                    std::nullopt},

@@ -151,11 +151,13 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Compas", "Image", ""},  // as the fixture set it
         {"GPS", "VitesseMin", "5"},
         {"GPS", "Baud", "4800"},
+        {"GPS", "Cap", "1"},
         {"WSJT", "Port", "0"},
         {"Compas", "Carte", "0"},
         {"Compas", "Rayon", "20005"},
         {"Moteur", "Ecart", "2"},
         {"Moteur", "Intervalle", "1000"},
+        {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
     };
     EXPECT_EQ(m_store.Writes(), saved);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system_error_text.h"
+#include "tests/gps/nmea_text.h"
 #include "tests/window/station_window.h"
 
 using namespace orvalen;
@@ -298,6 +299,49 @@ TEST_F(GpsMode, MinimumSpeedDecidesWhetherTheCourseBecomesTheHeading) {
             EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN35CJ");
         });
     }
+}
+
+TEST_F(GpsMode, ParkedWithACompassTheNeedleAndTheRotatorFollowItBetweenFixes) {
+    m_store.Set("Moteur", "Port", "1");
+    const std::string parked =
+        Sentence("GNRMC,080000.00,A,4523.4567,N,00612.9876,E,0.02,,150624,,,A");
+    Run([&](FakeHost& h) {
+        // Before the first fix nothing is applied; the fix then takes the compass's heading.
+        Receive(m_serial, h, 1, Sentence("HEHDT,100.2,T"));
+        EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "0");
+        Receive(m_serial, h, 1, parked);
+        EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "100");
+        const std::size_t needles = Needles().size();
+        const std::vector<std::uint8_t>& written = m_parallel.Port(1).written;
+        const std::size_t bytes = written.size();
+        // The car turns on the spot: each compass sentence turns the needle and the antenna.
+        Receive(m_serial, h, 1, Sentence("HEHDT,130.0,T"));
+        ExpectShown(h, {{IDC_MOBILE_AZIMUTH, "130"},
+                        {IDC_RELATIVE_AZIMUTH, "191"},
+                        {IDC_LOCAL_LOCATOR, "JN35CJ"}});
+        Receive(m_serial, h, 1, Sentence("HEHDT,359.7,T"));
+        ExpectShown(h, {{IDC_MOBILE_AZIMUTH, "360"}, {IDC_RELATIVE_AZIMUTH, "321"}});
+        EXPECT_EQ(Needles().size(), needles + 2);
+        ASSERT_EQ(written.size(), bytes + 2);
+        EXPECT_NE(written[bytes], written[bytes + 1]);
+        // In Manual the compass changes nothing.
+        ASSERT_TRUE(h.Click(IDC_GPS_CHECK));
+        m_serial.Send(1, Sentence("HEHDT,10.0,T"));
+        ASSERT_TRUE(m_serial.WaitUntilRead(1));
+        h.PumpMessages();
+        EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "360");
+    });
+}
+
+TEST_F(GpsMode, CapZeroLeavesTheHeadingToTheCourseRules) {
+    m_store.Set("GPS", "Cap", "0");
+    Run([&](FakeHost& h) {
+        Receive(m_serial, h, 1, kAlps);
+        m_serial.Send(1, Sentence("HEHDT,130.0,T"));
+        ASSERT_TRUE(m_serial.WaitUntilRead(1));
+        h.PumpMessages();
+        EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "188");
+    });
 }
 
 TEST_F(GpsMode, EachAppliedFixDrivesTheRotator) {

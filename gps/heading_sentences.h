@@ -1,0 +1,35 @@
+// Decoding of the heading sentences that compasses, gyros, autopilots and
+// dual-antenna receivers send beside RMC: HDT, THS, HDG, HDM.
+#pragma once
+
+#include <optional>
+
+namespace orvalen {
+
+// One heading sentence, decoded.
+struct HeadingReading {
+    double heading;  // as sent, 0 <= heading < 360
+    bool magnetic;   // HDG and HDM: true only once a variation is added
+    // HDG's sensor deviation, east positive; 0 when empty and for the others.
+    double deviation;
+    // HDG's own magnetic variation, east positive; meaningful only with
+    // `hasVariation`.
+    bool hasVariation;
+    double variation;
+
+    bool operator==(const HeadingReading&) const = default;
+};
+
+// `text` as for DecodeRmcFix. Any talker; nothing when the line is not one of
+// the four sentences, its checksum is wrong, its heading is empty, no number
+// or outside 0 to below 360, THS's mode is not A (autonomous) or E
+// (estimated), or a deviation or variation has no direction. Pure.
+std::optional<HeadingReading> DecodeHeadingSentence(const char* text);
+
+// The true heading, 0 to below 360: a true reading as it is; a magnetic one
+// plus its deviation and its own variation, or else `otherVariation` (east
+// positive); nothing without a variation.
+std::optional<double> TrueHeading(const HeadingReading& reading,
+                                  std::optional<double> otherVariation);
+
+}  // namespace orvalen
