@@ -51,20 +51,60 @@ const PositionMembers& MembersOf(Station station) {
     return station == Station::Local ? kLocalMembers : kCorrMembers;
 }
 
-void WholeInRange(DataExchange& dx, int id, int& value, int hi) {
-    dx.Text(id, value);
-    dx.MinMaxInt(value, 0, hi);
+using S = StationState;
+using K = FieldKind;
+using G = FieldGroup;
+
+constexpr StationField Whole(int id, G group, int S::*member, double max = kNoRange) {
+    return {id, K::Whole, group, member, nullptr, nullptr, max};
 }
 
-void NumberInRange(DataExchange& dx, int id, double& value, double hi) {
-    dx.Text(id, value);
-    dx.MinMaxDouble(value, 0.0, hi);
+constexpr StationField Number(int id, G group, double S::*member, double max = kNoRange,
+                              int fixDecimals = 0) {
+    return {id, K::Number, group, nullptr, member, nullptr, max, fixDecimals};
 }
 
-void Locator(DataExchange& dx, int id, std::string& value) {
-    dx.Text(id, value);
-    dx.MaxChars(value, kLocatorLength);
+constexpr StationField Locator(int id, G group, std::string S::*member) {
+    return {id, K::Locator, group, nullptr, nullptr, member};
 }
+
+constexpr StationField Hemisphere(int id, G group, int S::*member) {
+    return {id, K::Hemisphere, group, member};
+}
+
+// The decimals of a position after a fix, and of the distance.
+constexpr int kFixDecimals = 5;
+constexpr int kDistanceDecimals = 1;
+
+constexpr StationField kFields[] = {
+    Whole(IDC_LOCAL_LAT_SEC, G::Local, &S::m_localLatSec, kMaxMinSec),
+    Whole(IDC_LOCAL_LAT_MIN, G::Local, &S::m_localLatMin, kMaxMinSec),
+    Whole(IDC_LOCAL_LON_MIN, G::Local, &S::m_localLonMin, kMaxMinSec),
+    Whole(IDC_LOCAL_LON_SEC, G::Local, &S::m_localLonSec, kMaxMinSec),
+    Locator(IDC_LOCAL_LOCATOR, G::Local, &S::m_localLocator),
+    Whole(IDC_MOBILE_AZIMUTH, G::Heading, &S::m_mobileAzimuth, kMaxHeading),
+    Locator(IDC_CORR_LOCATOR, G::Corr, &S::m_corrLocator),
+    Whole(IDC_CORR_LAT_MIN, G::Corr, &S::m_corrLatMin, kMaxMinSec),
+    Whole(IDC_CORR_LAT_SEC, G::Corr, &S::m_corrLatSec, kMaxMinSec),
+    Whole(IDC_CORR_LON_MIN, G::Corr, &S::m_corrLonMin, kMaxMinSec),
+    Whole(IDC_CORR_LON_SEC, G::Corr, &S::m_corrLonSec, kMaxMinSec),
+    Whole(IDC_RELATIVE_AZIMUTH, G::Result, &S::m_relativeAzimuth),
+    Whole(IDC_REVERSE_AZIMUTH, G::Result, &S::m_reverseAzimuth),
+    Hemisphere(IDC_LOCAL_LON_HEMI, G::Local, &S::m_localLonHemi),
+    Hemisphere(IDC_LOCAL_LAT_HEMI, G::Local, &S::m_localLatHemi),
+    Hemisphere(IDC_CORR_LAT_HEMI, G::Corr, &S::m_corrLatHemi),
+    Hemisphere(IDC_CORR_LON_HEMI, G::Corr, &S::m_corrLonHemi),
+    Number(IDC_DISTANCE, G::Result, &S::m_distance, kNoRange, kDistanceDecimals),
+    Whole(IDC_TRUE_AZIMUTH, G::Result, &S::m_trueAzimuth),
+    Whole(IDC_LOCAL_LAT_DEG, G::Local, &S::m_localLatDeg, kMaxLatDeg),
+    Whole(IDC_LOCAL_LON_DEG, G::Local, &S::m_localLonDeg, kMaxLonDeg),
+    Whole(IDC_CORR_LAT_DEG, G::Corr, &S::m_corrLatDeg, kMaxLatDeg),
+    Whole(IDC_CORR_LON_DEG, G::Corr, &S::m_corrLonDeg, kMaxLonDeg),
+    Number(IDC_CORR_LAT_DECIMAL, G::Corr, &S::m_corrLatDecimal, kMaxLatDecimal),
+    Number(IDC_CORR_LON_DECIMAL, G::Corr, &S::m_corrLonDecimal, kMaxLonDecimal),
+    Number(IDC_LOCAL_LAT_DECIMAL, G::Local, &S::m_localLatDecimal, kMaxLatDecimal, kFixDecimals),
+    Number(IDC_LOCAL_LON_DECIMAL, G::Local, &S::m_localLonDecimal, kMaxLonDecimal, kFixDecimals),
+};
 
 }  // namespace
 
@@ -113,38 +153,38 @@ std::string& StationState::Locator(Station station) {
     return station == Station::Local ? m_localLocator : m_corrLocator;
 }
 
+std::span<const StationField> StationFields() {
+    return kFields;
+}
+
 void ExchangeStationState(DataExchange& dx, StationState& s) {
     dx.Control(IDC_COMPASS_BOX, s.m_compassBox);
     dx.Control(IDC_CONFIG_BUTTON, s.m_configButton);
     dx.Control(IDC_ABOUT_BUTTON, s.m_aboutButton);
     dx.Control(IDC_GPS_CHECK, s.m_gpsCheck);
-    WholeInRange(dx, IDC_LOCAL_LAT_SEC, s.m_localLatSec, kMaxMinSec);
-    WholeInRange(dx, IDC_LOCAL_LAT_MIN, s.m_localLatMin, kMaxMinSec);
-    WholeInRange(dx, IDC_LOCAL_LON_MIN, s.m_localLonMin, kMaxMinSec);
-    WholeInRange(dx, IDC_LOCAL_LON_SEC, s.m_localLonSec, kMaxMinSec);
-    Locator(dx, IDC_LOCAL_LOCATOR, s.m_localLocator);
-    WholeInRange(dx, IDC_MOBILE_AZIMUTH, s.m_mobileAzimuth, kMaxHeading);
-    Locator(dx, IDC_CORR_LOCATOR, s.m_corrLocator);
-    WholeInRange(dx, IDC_CORR_LAT_MIN, s.m_corrLatMin, kMaxMinSec);
-    WholeInRange(dx, IDC_CORR_LAT_SEC, s.m_corrLatSec, kMaxMinSec);
-    WholeInRange(dx, IDC_CORR_LON_MIN, s.m_corrLonMin, kMaxMinSec);
-    WholeInRange(dx, IDC_CORR_LON_SEC, s.m_corrLonSec, kMaxMinSec);
-    dx.Text(IDC_RELATIVE_AZIMUTH, s.m_relativeAzimuth);
-    dx.Text(IDC_REVERSE_AZIMUTH, s.m_reverseAzimuth);
-    dx.ComboIndex(IDC_LOCAL_LON_HEMI, s.m_localLonHemi);
-    dx.ComboIndex(IDC_LOCAL_LAT_HEMI, s.m_localLatHemi);
-    dx.ComboIndex(IDC_CORR_LAT_HEMI, s.m_corrLatHemi);
-    dx.ComboIndex(IDC_CORR_LON_HEMI, s.m_corrLonHemi);
-    dx.Text(IDC_DISTANCE, s.m_distance);
-    dx.Text(IDC_TRUE_AZIMUTH, s.m_trueAzimuth);
-    WholeInRange(dx, IDC_LOCAL_LAT_DEG, s.m_localLatDeg, kMaxLatDeg);
-    WholeInRange(dx, IDC_LOCAL_LON_DEG, s.m_localLonDeg, kMaxLonDeg);
-    WholeInRange(dx, IDC_CORR_LAT_DEG, s.m_corrLatDeg, kMaxLatDeg);
-    WholeInRange(dx, IDC_CORR_LON_DEG, s.m_corrLonDeg, kMaxLonDeg);
-    NumberInRange(dx, IDC_CORR_LAT_DECIMAL, s.m_corrLatDecimal, kMaxLatDecimal);
-    NumberInRange(dx, IDC_CORR_LON_DECIMAL, s.m_corrLonDecimal, kMaxLonDecimal);
-    NumberInRange(dx, IDC_LOCAL_LAT_DECIMAL, s.m_localLatDecimal, kMaxLatDecimal);
-    NumberInRange(dx, IDC_LOCAL_LON_DECIMAL, s.m_localLonDecimal, kMaxLonDecimal);
+    for (const StationField& f : kFields) {
+        switch (f.kind) {
+            case FieldKind::Locator:
+                dx.Text(f.id, s.*f.text);
+                dx.MaxChars(s.*f.text, kLocatorLength);
+                break;
+            case FieldKind::Whole:
+                dx.Text(f.id, s.*f.whole);
+                if (f.max != kNoRange) {
+                    dx.MinMaxInt(s.*f.whole, 0, static_cast<int>(f.max));
+                }
+                break;
+            case FieldKind::Number:
+                dx.Text(f.id, s.*f.number);
+                if (f.max != kNoRange) {
+                    dx.MinMaxDouble(s.*f.number, 0.0, f.max);
+                }
+                break;
+            case FieldKind::Hemisphere:
+                dx.ComboIndex(f.id, s.*f.whole);
+                break;
+        }
+    }
 }
 
 }  // namespace orvalen

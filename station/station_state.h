@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "config/config_dlg.h"
@@ -86,7 +87,42 @@ struct StationState {
     ProfileStore& m_store;
 };
 
-// The main window's exchange, step by step in the order of the table; both
+// What a field of the main window holds.
+enum class FieldKind {
+    Locator,     // text of at most kLocatorLength characters
+    Whole,       // whole number
+    Number,      // decimal number, with the comma
+    Hemisphere,  // the selection of a hemisphere list
+};
+
+// Whose value a field shows. A GPS receiver drives the local station and the
+// heading: their fields are locked while it does and, with the results,
+// written after each fix.
+enum class FieldGroup { Local, Heading, Corr, Result };
+
+inline constexpr double kNoRange = -1;
+
+// One field of the main window, described once: its control, its kind, its
+// member (the one of `whole`, `number` or `text` that the kind uses), the
+// top of its range (the bottom is 0) and, for a decimal number, the decimals
+// it shows after a fix.
+struct StationField {
+    int id;
+    FieldKind kind;
+    FieldGroup group;
+    int StationState::*whole = nullptr;
+    double StationState::*number = nullptr;
+    std::string StationState::*text = nullptr;
+    double max = kNoRange;
+    int fixDecimals = 0;
+
+    bool GpsDriven() const { return group == FieldGroup::Local || group == FieldGroup::Heading; }
+};
+
+// In the order of the main window's exchange.
+std::span<const StationField> StationFields();
+
+// The main window's exchange, field by field in the order of the table; both
 // directions.
 void ExchangeStationState(DataExchange& dx, StationState& state);
 

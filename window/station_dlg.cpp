@@ -50,9 +50,6 @@ constexpr double kNoNeedleYet = 5.0;
 // The plain background of the picture box, under a needle drawn without a picture.
 constexpr Rgb kCompassBackground{240, 240, 240};
 
-constexpr int kGpsDecimals = 5;
-constexpr int kGpsDistanceDecimals = 1;
-
 // The controls of each coordinate line: the whole-number edits with their
 // marks, shown in the D/M/S form; the decimal edit, shown in the decimal
 // form; the unit label after both.
@@ -81,17 +78,6 @@ constexpr CoordinateLine kCoordinateLines[] = {
 };
 constexpr std::string_view kSecondsMark = "\"";
 constexpr std::string_view kDegreeMark = "°";
-
-// The local station's fields that a GPS receiver drives.
-constexpr int kGpsLockedEdits[] = {IDC_LOCAL_LOCATOR, IDC_LOCAL_LAT_DECIMAL, IDC_LOCAL_LAT_DEG,
-                                   IDC_LOCAL_LAT_MIN, IDC_LOCAL_LAT_SEC,     IDC_LOCAL_LON_DECIMAL,
-                                   IDC_LOCAL_LON_DEG, IDC_LOCAL_LON_MIN,     IDC_LOCAL_LON_SEC,
-                                   IDC_MOBILE_AZIMUTH};
-constexpr int kGpsLockedCombos[] = {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI};
-// The correspondent's edits other than its locator, where the first fix puts the focus.
-constexpr int kCorrEdits[] = {IDC_CORR_LAT_DEG,     IDC_CORR_LAT_MIN,    IDC_CORR_LAT_SEC,
-                              IDC_CORR_LON_DEG,     IDC_CORR_LON_MIN,    IDC_CORR_LON_SEC,
-                              IDC_CORR_LAT_DECIMAL, IDC_CORR_LON_DECIMAL};
 
 // Runs `body` on a thread of its own; without a thread to be had the window
 // works on without it.
@@ -679,13 +665,16 @@ void CStationDlg::StopGpsReader() {
 void CStationDlg::SetGpsMode(bool on) {
     DialogHost& host = Host();
     host.SetCheck(IDC_GPS_CHECK, on ? 1 : 0);
-    for (const int key : kGpsLockedEdits) {
-        host.SetEnabled(key, !on);
-        host.SetReadOnly(key, on);
-    }
-    for (const int key : kGpsLockedCombos) {
-        host.SetEnabled(key, !on);
-        host.Invalidate(key, true);
+    for (const StationField& f : StationFields()) {
+        if (!f.GpsDriven()) {
+            continue;
+        }
+        host.SetEnabled(f.id, !on);
+        if (f.kind == FieldKind::Hemisphere) {
+            host.Invalidate(f.id, true);
+        } else {
+            host.SetReadOnly(f.id, on);
+        }
     }
 }
 
@@ -716,22 +705,25 @@ void CStationDlg::OnGpsUpdate() {
         // handler of its own: it would read its old text back over the fix.
         host.SetFocus(IDC_CORR_LOCATOR);
     }
-    host.SetText(IDC_LOCAL_LAT_DEG, FormatInt(m_localLatDeg));
-    host.SetText(IDC_LOCAL_LAT_MIN, FormatInt(m_localLatMin));
-    host.SetText(IDC_LOCAL_LAT_SEC, FormatInt(m_localLatSec));
-    host.SetText(IDC_LOCAL_LON_DEG, FormatInt(m_localLonDeg));
-    host.SetText(IDC_LOCAL_LON_MIN, FormatInt(m_localLonMin));
-    host.SetText(IDC_LOCAL_LON_SEC, FormatInt(m_localLonSec));
-    host.SetText(IDC_LOCAL_LAT_DECIMAL, FormatFixedComma(m_localLatDecimal, kGpsDecimals));
-    host.SetText(IDC_LOCAL_LON_DECIMAL, FormatFixedComma(m_localLonDecimal, kGpsDecimals));
-    host.SetText(IDC_LOCAL_LOCATOR, m_localLocator);
-    host.SetText(IDC_DISTANCE, FormatFixedComma(m_distance, kGpsDistanceDecimals));
-    host.SetText(IDC_MOBILE_AZIMUTH, FormatInt(m_mobileAzimuth));
-    host.SetText(IDC_REVERSE_AZIMUTH, FormatInt(m_reverseAzimuth));
-    host.SetText(IDC_RELATIVE_AZIMUTH, FormatInt(m_relativeAzimuth));
-    host.SetText(IDC_TRUE_AZIMUTH, FormatInt(m_trueAzimuth));
-    host.SetCurSel(IDC_LOCAL_LAT_HEMI, m_localLatHemi);
-    host.SetCurSel(IDC_LOCAL_LON_HEMI, m_localLonHemi);
+    for (const StationField& f : StationFields()) {
+        if (!f.GpsDriven() && f.group != FieldGroup::Result) {
+            continue;
+        }
+        switch (f.kind) {
+            case FieldKind::Locator:
+                host.SetText(f.id, this->*f.text);
+                break;
+            case FieldKind::Whole:
+                host.SetText(f.id, FormatInt(this->*f.whole));
+                break;
+            case FieldKind::Number:
+                host.SetText(f.id, FormatFixedComma(this->*f.number, f.fixDecimals));
+                break;
+            case FieldKind::Hemisphere:
+                host.SetCurSel(f.id, this->*f.whole);
+                break;
+        }
+    }
     DrawCompass(false);
 }
 
@@ -752,9 +744,14 @@ void CStationDlg::OnGpsHeading() {
 }
 
 void CStationDlg::LeaveCorrField() {
+    // The correspondent's edits other than its locator.
     const int focus = Host().GetFocus();
-    if (std::find(std::begin(kCorrEdits), std::end(kCorrEdits), focus) != std::end(kCorrEdits)) {
-        Host().SetFocus(IDC_CORR_LOCATOR);
+    for (const StationField& f : StationFields()) {
+        if (f.id == focus && f.group == FieldGroup::Corr &&
+            (f.kind == FieldKind::Whole || f.kind == FieldKind::Number)) {
+            Host().SetFocus(IDC_CORR_LOCATOR);
+            return;
+        }
     }
 }
 
