@@ -172,7 +172,34 @@ Dialog::Dialog(const DialogTemplate& layout) : m_layout(layout) {}
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal(DialogSystem& system, DialogHost* owner) {
+    m_closed = false;
     return system.RunModal(*this, owner);
+}
+
+bool Dialog::MayRun(Run handler) const {
+    if (m_closed) {
+        return false;
+    }
+    switch (handler) {
+        case Run::Notification:
+            return !InExchange();
+        case Run::ControlReader:
+            return !InHandler();
+        case Run::Message:
+        case Run::Paint:
+            break;
+    }
+    return true;
+}
+
+Dialog::HandlerScope::HandlerScope(Dialog& dialog) : m_dialog(dialog) {
+    ++m_dialog.m_handlerDepth;
+}
+
+Dialog::HandlerScope::~HandlerScope() {
+    if (--m_dialog.m_handlerDepth == 0) {
+        m_dialog.OnHandlersDone();
+    }
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {
@@ -187,10 +214,21 @@ bool Dialog::UpdateData(bool saveAndValidate) {
 }
 
 void Dialog::HandleCommand(int id, int code) {
-    if (InExchange()) {
-        return;
+    if (MayRun(Run::Notification)) {
+        OnCommand(id, code);
     }
-    OnCommand(id, code);
+}
+
+void Dialog::HandleMessage(unsigned message, std::uintptr_t wParam) {
+    if (MayRun(Run::Message)) {
+        OnMessage(message, wParam);
+    }
+}
+
+void Dialog::HandlePaint() {
+    if (MayRun(Run::Paint)) {
+        OnPaint();
+    }
 }
 
 bool Dialog::OnInitDialog() {
@@ -229,6 +267,7 @@ void Dialog::OnCancel() {
 void Dialog::OnMessage(unsigned, std::uintptr_t) {}
 
 void Dialog::EndDialog(int result) {
+    BeginClosing();
     if (m_host != nullptr) {
         m_host->EndDialog(result);
     }

@@ -164,12 +164,42 @@ class Dialog {
     DialogHost& Host() const { return *m_host; }
     bool InExchange() const { return m_exchangeDepth > 0; }
 
-    // Entry points for hosts. Notifications are dropped while an exchange runs.
+    // Whether a handler runs, for every dialog and host, decided here alone:
+    //  - a closing dialog runs none: once its end was asked for (EndDialog,
+    //    or BeginClosing when the window goes another way), no notification,
+    //    posted message or paint reaches it until the next DoModal;
+    //  - while an exchange runs, control notifications are dropped: the
+    //    texts it writes are not the user's;
+    //  - a handler that reads the controls back does not run inside another
+    //    handler: a box the first one shows can move the focus and report
+    //    another field's kill focus. Clicks, posted messages and paints do.
+    // The host entry points below apply the first two; a dialog's own
+    // handlers mark their run with HandlerScope and ask for the third.
+    enum class Run { Notification, Message, Paint, ControlReader };
+    bool MayRun(Run handler) const;
+    void BeginClosing() { m_closed = true; }
+    bool Closing() const { return m_closed; }
+    bool InHandler() const { return m_handlerDepth > 0; }
+
+    // Marks the run of one of the dialog's handlers; the end of the
+    // outermost one calls OnHandlersDone.
+    class HandlerScope {
+      public:
+        explicit HandlerScope(Dialog& dialog);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+      private:
+        Dialog& m_dialog;
+    };
+
+    // Entry points for hosts.
     void AttachHost(DialogHost* host) { m_host = host; }
     bool HandleInitDialog() { return OnInitDialog(); }
     void HandleCommand(int id, int code);
-    void HandleMessage(unsigned message, std::uintptr_t wParam) { OnMessage(message, wParam); }
-    void HandlePaint() { OnPaint(); }
+    void HandleMessage(unsigned message, std::uintptr_t wParam);
+    void HandlePaint();
     void HandleDestroy() { OnDestroy(); }
 
     // Caption of the boxes that report refused values.
@@ -188,6 +218,7 @@ class Dialog {
     virtual void OnPaint() {}
     virtual void OnDestroy() {}
     virtual void OnMessage(unsigned message, std::uintptr_t wParam);
+    virtual void OnHandlersDone() {}
 
     void EndDialog(int result);
 
@@ -195,6 +226,8 @@ class Dialog {
     const DialogTemplate& m_layout;
     DialogHost* m_host = nullptr;
     int m_exchangeDepth = 0;
+    bool m_closed = false;
+    int m_handlerDepth = 0;
 };
 
 }  // namespace orvalen

@@ -111,27 +111,6 @@ char UpperAscii(char c) {
 
 }  // namespace
 
-// Marks the run of one of the window's handlers, restoring the mark it found;
-// the end of the outermost one lets a grid that had to wait be taken.
-class CStationDlg::HandlerScope {
-  public:
-    explicit HandlerScope(CStationDlg& window) : m_window(window), m_saved(window.m_inHandler) {
-        m_window.m_inHandler = true;
-    }
-    ~HandlerScope() {
-        m_window.m_inHandler = m_saved;
-        if (!m_saved) {
-            m_window.AfterOutermostHandler();
-        }
-    }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-  private:
-    CStationDlg& m_window;
-    bool m_saved;
-};
-
 namespace {
 
 std::array<RotatorTarget, 3> ParseTargets(const StationServices& services) {
@@ -290,19 +269,20 @@ bool CStationDlg::OnNotify(int id, int code) {
 }
 
 void CStationDlg::OnCancel() {
-    // From here on nothing a closing window reports may run a handler.
-    m_closing = true;
+    m_closing = true;  // the workers stop sending
     Dialog::OnCancel();
 }
 
 void CStationDlg::OnPaint() {
     // Minimised, the window system shows the program's icon.
-    if (!Host().IsMinimized() && !m_closing) {
+    if (!Host().IsMinimized()) {
         DrawCompass(true);
     }
 }
 
 void CStationDlg::OnDestroy() {
+    // Also when the window goes without a cancel, as at logout.
+    BeginClosing();
     m_closing = true;
     StopGpsReader();
     StopDxListener();
@@ -311,9 +291,6 @@ void CStationDlg::OnDestroy() {
 }
 
 void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
-    if (m_closing) {
-        return;
-    }
     if (message == WM_DX_GRID) {
         OnDxGrid();  // runs the edit chain, with its own guards
         return;
@@ -360,9 +337,7 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
 
 template <typename Body>
 void CStationDlg::RunEditHandler(Body body) {
-    // Not while closing, nor inside another handler: a box it shows can move
-    // the focus and report another field's kill focus.
-    if (m_closing || m_inHandler) {
+    if (!MayRun(Run::ControlReader)) {
         return;
     }
     HandlerScope scope(*this);
@@ -804,10 +779,10 @@ void CStationDlg::OnDxGrid() {
 }
 
 void CStationDlg::TakeWaitingGrid() {
-    if (!m_waitingGrid || m_closing) {
+    if (!m_waitingGrid || Closing()) {
         return;
     }
-    if (m_inHandler) {
+    if (InHandler()) {
         // A box or dialog of another handler is open: once it has ended.
         m_retryGridAfterHandler = true;
         return;
@@ -832,8 +807,8 @@ bool CStationDlg::EditingCorrLocator() const {
                        [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
 }
 
-void CStationDlg::AfterOutermostHandler() {
-    if (std::exchange(m_retryGridAfterHandler, false) && m_waitingGrid && !m_closing) {
+void CStationDlg::OnHandlersDone() {
+    if (std::exchange(m_retryGridAfterHandler, false) && m_waitingGrid && !Closing()) {
         Host().Poster().Post(WM_DX_GRID, 0);
     }
 }

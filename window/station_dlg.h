@@ -71,10 +71,11 @@ class CStationDlg : public Dialog, public StationState {
     void OnPaint() override;
     void OnDestroy() override;
     void OnMessage(unsigned message, std::uintptr_t wParam) override;
+    // A grid that waited for another handler is taken now.
+    void OnHandlersDone() override;
 
   private:
     struct Notification;
-    class HandlerScope;
     static const Notification kMessageTable[];
 
     // Edit chain.
@@ -125,7 +126,6 @@ class CStationDlg : public Dialog, public StationState {
     void OnDxGrid();
     void TakeWaitingGrid();
     bool EditingCorrLocator() const;
-    void AfterOutermostHandler();
     void ShowDxBindError(std::uintptr_t error);
 
     // The rotator.
@@ -149,7 +149,6 @@ class CStationDlg : public Dialog, public StationState {
     std::string m_pictureWarning;  // waits for the window to show
     double m_lastNeedleAngle;
     double m_lastAntennaAngle;
-    bool m_inHandler = false;
 
     FixMailbox m_mailbox;
     HeadingMailbox m_headingMailbox;

@@ -495,6 +495,7 @@ QtDialogHost::QtDialogHost(Dialog& dialog, PictureLookup pictures, QWidget* owne
 
 QtDialogHost::~QtDialogHost() {
     m_closing = true;
+    m_dialog.BeginClosing();  // widgets going away report nothing to it
     m_poster.Attach(nullptr);
     QObject::disconnect(m_focusConnection);
     m_window.reset();  // pending posted messages go with it
@@ -1149,13 +1150,14 @@ void QtDialogHost::EndDialog(int result) {
         return;
     }
     m_ended = true;
-    m_closing = true;  // from here on, neither focus moves nor clicks reach the dialog
+    m_closing = true;  // from here on, no focus move is taken for the user's
     m_result = result;
     m_window->done(result);
 }
 
 void QtDialogHost::Notify(int id, int code) {
-    if (m_closing || id == kNoId) {
+    // Whether the dialog's handler runs is the dialog's to decide.
+    if (id == kNoId) {
         return;
     }
     Guarded([&] { m_dialog.HandleCommand(id, code); });
@@ -1209,7 +1211,7 @@ void QtDialogHost::OnCancel() {
 }
 
 void QtDialogHost::OnPainted() {
-    if (!m_paintPending || m_closing || m_window->isMinimized()) {
+    if (!m_paintPending || m_window->isMinimized()) {
         return;
     }
     m_paintPending = false;
@@ -1229,9 +1231,6 @@ void QtDialogHost::OnRestored() {
 }
 
 void QtDialogHost::OnPosted(unsigned message, std::uintptr_t wParam) {
-    if (m_closing) {
-        return;
-    }
     Guarded([&] { m_dialog.HandleMessage(message, wParam); });
 }
 
