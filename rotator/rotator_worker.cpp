@@ -175,6 +175,9 @@ void RotatorWorker::Run() {
                 double commanded = 0.0;
                 const RotatorStatus s =
                     CommandRotator(*controller, open, order.relative, lastCommanded, commanded);
+                // The pace runs from the command's arrival, not from the decision: an
+                // open and a position query may come between the two.
+                const Clock::time_point sent = Clock::now();
                 std::optional<double> position;
                 bool reports = false;
                 if (s.Ok()) {
@@ -189,7 +192,7 @@ void RotatorWorker::Run() {
                 }
                 lock.lock();
                 if (s.Ok()) {
-                    last = SentCommand{order.relative, now};
+                    last = SentCommand{order.relative, sent};
                     lastCommanded = commanded;
                     lastReported = position;
                     nextPoll = reports ? std::optional(Clock::now() + kPositionPoll) : std::nullopt;

@@ -588,6 +588,15 @@ class SlowWindow : public MessageTarget {
     std::thread m_thread;
 };
 
+// The race detector keeps a history that grows with every event the flood
+// makes (about 100 bytes a sentence here), so under it the resident size says
+// nothing about ours; the other builds check it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSizeIsTheProgramsOwn = false;
+#else
+constexpr bool kResidentSizeIsTheProgramsOwn = true;
+#endif
+
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -641,7 +650,9 @@ TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateOfEachKindWaitingAndMemoryFlat) {
         EXPECT_EQ(slow.MaxWaiting(message), 1u) << message;
         EXPECT_GT(slow.Applied(message), 10u) << message;  // the newest, each time
     }
-    EXPECT_LT(after - before, 2048) << before << " kB, then " << after << " kB";
+    if (kResidentSizeIsTheProgramsOwn) {
+        EXPECT_LT(after - before, 2048) << before << " kB, then " << after << " kB";
+    }
 }
 
 TEST_F(ReaderTest, EndlessBytesWithoutLineEndCostLittle) {

@@ -62,17 +62,25 @@ TEST_F(RotatorWorkerTest, NewestWinsAndTheLastIsSentOnceItsIntervalHasPassed) {
         m_worker.Command(Order(10 * i, 2, 300ms));
         std::this_thread::sleep_for(30ms);
     }
-    ASSERT_TRUE(m_server.WaitForCommands(2, 2s));
+    // A loaded machine stretches the sleeps: the bounds follow the time taken.
+    const auto lastOrder = Clock::now();
+    const auto deadline = lastOrder + 5s;
+    while (m_server.CommandTexts().empty() ||
+           m_server.CommandTexts().back() != "P 100.000000 0.000000") {
+        ASSERT_LT(Clock::now(), deadline) << "the newest target was never sent";
+        std::this_thread::sleep_for(10ms);
+    }
     std::this_thread::sleep_for(400ms);  // nothing more is to come
     const auto commands = m_server.Commands();
     ASSERT_GE(commands.size(), 2u);
-    EXPECT_LE(commands.size(), 3u);
+    EXPECT_LE(commands.size(), static_cast<std::size_t>(2 + (lastOrder - start) / 300ms));
     EXPECT_EQ(commands.front().text, "P 10.000000 0.000000");
     EXPECT_EQ(commands.back().text, "P 100.000000 0.000000");
     for (std::size_t i = 1; i < commands.size(); ++i) {
-        EXPECT_GE(commands[i].at - commands[i - 1].at, 290ms);
+        EXPECT_GE(commands[i].at - commands[i - 1].at, 300ms);
     }
-    EXPECT_LT(commands.back().at - start, 1500ms);
+    // Due 300 ms after the one before it at the latest; the rest is slack for load.
+    EXPECT_LT(commands.back().at - lastOrder, 1s);
 }
 
 TEST_F(RotatorWorkerTest, DeadbandAroundNorth) {
@@ -151,12 +159,14 @@ TEST_F(RotatorWorkerTest, AServerThatGoesAwayIsFoundAgainWhenItComesBack) {
     ASSERT_TRUE(m_window.WaitFor(WM_ROTATOR_FAULT, 1, 3s));
     EXPECT_TRUE(m_worker.TakeFault()->status.LostLink());
     m_server.ComeBack();
-    // Opened again at the next command, at most once a second, silently.
-    for (int relative = 50; relative < 300 && m_server.Commands().size() < 2; relative += 10) {
-        m_worker.Command(Order(relative));
-        std::this_thread::sleep_for(100ms);
+    // Opened again at the next command, at most once a second, silently. An
+    // order given while the reopening is under way may follow the first.
+    const auto deadline = Clock::now() + 10s;
+    for (int i = 0; m_server.Commands().size() < 2 && Clock::now() < deadline; ++i) {
+        m_worker.Command(Order(50 + (10 * i) % 300));
+        m_server.WaitForCommands(2, 100ms);
     }
-    ASSERT_EQ(m_server.Commands().size(), 2u);
+    ASSERT_GE(m_server.Commands().size(), 2u);
     EXPECT_EQ(m_window.Count(WM_ROTATOR_FAULT), 1);
     EXPECT_GE(m_server.Connections(), 2);
 }

@@ -47,6 +47,6 @@ done
 kill -TERM "$window_pid"
 status=0; wait "$window_pid" || status=$?
 window_pid=""
-[ $status -eq 0 ] || fail "exit status $status after SIGTERM"
+[ $status -eq 0 ] || fail "exit status $status after SIGTERM: $(grep -v '^\[' "$scratch/protocol")"
 grep -q '^Local=IO91WM' "$scratch/config/orvalen/orvalen.ini" || fail "the locator was not saved"
 echo "wayland window: ok"

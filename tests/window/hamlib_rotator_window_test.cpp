@@ -253,35 +253,39 @@ TEST_F(HamlibRotatorWindow, TenFixesASecondAreNotTenCommandsASecond) {
     m_store.Set("GPS", "Port", "1");
     struct Case {
         const char* log;
-        std::size_t first;     // the fix to start from
-        std::size_t commands;  // at most, beside the two of the opening
+        std::size_t first;  // the fix to start from
+        bool turns;         // the azimuth changes with every fix
     };
-    // Parked: the position wanders by metres, the azimuth not at all. Driving:
-    // the azimuth changes with every fix, one command a second gets through.
-    const Case cases[] = {{"parked.nmea", 100, 1}, {"drive.nmea", 10, 3}};
+    // Parked: the position wanders by metres, the azimuth not at all: one
+    // command. Driving: one command a second gets through.
+    const Case cases[] = {{"parked.nmea", 100, false}, {"drive.nmea", 10, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log);
         const std::vector<std::string> fixes = FixSentences(c.log);
         ASSERT_GE(fixes.size(), c.first + 20);
         std::size_t opening = 0;
+        Clock::duration span{};  // from the opening to the last fix's interval
         Run([&](FakeHost& h) {
             ASSERT_TRUE(PumpUntil(h, [&] { return !m_server.Commands().empty(); }));
             std::this_thread::sleep_for(1100ms);  // the opening's second command, if it waits
             h.PumpMessages();
             opening = m_server.Commands().size();
+            const auto from = Clock::now();
             for (std::size_t i = c.first; i < c.first + 20; ++i) {
                 m_serial.Send(1, fixes[i]);
                 ASSERT_TRUE(m_serial.WaitUntilRead(1));
                 PumpUntil(
                     h, [] { return false; }, 100ms);
             }
+            span = Clock::now() + 1s - from;
             PumpUntil(
                 h, [] { return false; }, 1100ms);  // the last one, once its interval is over
         });
         const std::size_t sent = m_server.Commands().size() - opening;
         std::printf("[ measure  ] %s at 10 Hz for 2 s: %zu commands\n", c.log, sent);
         EXPECT_GE(sent, 1u);
-        EXPECT_LE(sent, c.commands);
+        // A loaded machine stretches the feed: the bound follows the time taken.
+        EXPECT_LE(sent, c.turns ? static_cast<std::size_t>(1 + span / 1s) : 1u);
         m_server.SetSilent(false);
         m_store = MemoryProfileStore();
         m_store.Set("Moteur", "Port", "1");
