@@ -15,18 +15,12 @@ namespace {
 
 // A position as the cases write it: degrees, minutes, seconds, and a
 // hemisphere index per axis.
-struct Place {
-    int latDeg, latMin, latSec, latHemi, lonDeg, lonMin, lonSec, lonHemi;
-};
+using Place = StationPosition;
 
 constexpr int N = 0, S = 1, E = 0, W = 1;
 
 BearingInput Between(const Place& local, const Place& corr, int heading = 0) {
-    return BearingInput{{{local.latDeg, local.latMin, local.latSec, local.latHemi},
-                         {local.lonDeg, local.lonMin, local.lonSec, local.lonHemi}},
-                        {{corr.latDeg, corr.latMin, corr.latSec, corr.latHemi},
-                         {corr.lonDeg, corr.lonMin, corr.lonSec, corr.lonHemi}},
-                        heading};
+    return BearingInput{local, corr, heading};
 }
 
 struct WorkedCase {
@@ -85,8 +79,8 @@ TEST(ComputeBearingValues, MatchesTheWorkedPaths) {
     };
     for (const auto& c : cases) {
         const BearingResult r = ComputeBearingValues(Between(c.local, c.corr, c.heading));
-        SCOPED_TRACE(testing::Message()
-                     << "to " << c.corr.latDeg << " " << c.corr.lonDeg << " heading " << c.heading);
+        SCOPED_TRACE(testing::Message() << "to " << c.corr.lat.deg << " " << c.corr.lon.deg
+                                        << " heading " << c.heading);
         EXPECT_FALSE(r.coincident);
         EXPECT_EQ(r.distance, std::floor(c.distanceTenths + 0.5) * 0.1);
         EXPECT_EQ(r.trueAzimuth, c.trueAz);
@@ -111,7 +105,7 @@ TEST(ComputeBearingValues, CoincidentPositionsGiveNoAzimuth) {
     };
     for (const auto& p : pairs) {
         const BearingResult r = ComputeBearingValues(Between(p[0], p[1], 45));
-        EXPECT_TRUE(r.coincident) << p[0].latDeg << " " << p[0].latMin;
+        EXPECT_TRUE(r.coincident) << p[0].lat.deg << " " << p[0].lat.min;
         EXPECT_EQ(r.distance, 0.0);
     }
 }
@@ -136,7 +130,7 @@ TEST(ComputeBearingValues, RoundingPastPlusOrMinusOneStaysFinite) {
     };
     for (const auto& c : cases) {
         const BearingResult r = ComputeBearingValues(Between(c.local, c.corr));
-        SCOPED_TRACE(testing::Message() << c.local.latMin << " to " << c.corr.lonDeg);
+        SCOPED_TRACE(testing::Message() << c.local.lat.min << " to " << c.corr.lon.deg);
         EXPECT_FALSE(r.coincident);
         EXPECT_EQ(r.distance, std::floor(c.distanceTenths + 0.5) * 0.1);
         EXPECT_EQ(r.trueAzimuth, c.trueAz);
@@ -200,8 +194,8 @@ TEST(ComputeBearingValues, PathsAcrossTheDateLineMatchTheShiftedPath) {
             const BearingResult across = ComputeBearingValues(Between(c.local, c.corr, heading));
             const BearingResult shifted =
                 ComputeBearingValues(Between(c.localAt, c.corrAt, heading));
-            SCOPED_TRACE(testing::Message() << c.local.latDeg << " " << c.local.lonDeg << " to "
-                                            << c.corr.latDeg << " " << c.corr.lonDeg);
+            SCOPED_TRACE(testing::Message() << c.local.lat.deg << " " << c.local.lon.deg << " to "
+                                            << c.corr.lat.deg << " " << c.corr.lon.deg);
             EXPECT_FALSE(across.coincident);
             EXPECT_EQ(across.distance, shifted.distance);
             EXPECT_EQ(across.trueAzimuth, shifted.trueAzimuth);

@@ -32,14 +32,10 @@ struct Seconds {
     long lat, lon;
 };
 
-struct Parts {
-    int deg, min, sec, hemi;
-};
-
-Parts Split(long seconds) {
+Coordinate Split(long seconds) {
     const long a = std::labs(seconds);
-    return Parts{static_cast<int>(a / 3600), static_cast<int>(a / 60 % 60),
-                 static_cast<int>(a % 60), seconds < 0 ? 1 : 0};
+    return Coordinate{static_cast<int>(a / 3600), static_cast<int>(a / 60 % 60),
+                      static_cast<int>(a % 60), seconds < 0 ? 1 : 0};
 }
 
 double Degrees(long seconds) {
@@ -47,11 +43,8 @@ double Degrees(long seconds) {
 }
 
 BearingInput Between(const Seconds& local, const Seconds& corr) {
-    const Parts a = Split(local.lat), b = Split(local.lon), c = Split(corr.lat),
-                d = Split(corr.lon);
-    return BearingInput{{{a.deg, a.min, a.sec, a.hemi}, {b.deg, b.min, b.sec, b.hemi}},
-                        {{c.deg, c.min, c.sec, c.hemi}, {d.deg, d.min, d.sec, d.hemi}},
-                        0};
+    return BearingInput{
+        {Split(local.lat), Split(local.lon)}, {Split(corr.lat), Split(corr.lon)}, 0};
 }
 
 // |a - b| as directions, 360 being 0.
@@ -169,9 +162,7 @@ std::string HamlibLocator(const Seconds& p, int pairs) {
 }
 
 std::string OurLocator(const Seconds& p) {
-    const Parts lat = Split(p.lat), lon = Split(p.lon);
-    return EncodeLocator(
-        {{lat.deg, lat.min, lat.sec, lat.hemi}, {lon.deg, lon.min, lon.sec, lon.hemi}});
+    return EncodeLocator({Split(p.lat), Split(p.lon)});
 }
 
 // Positions on subsquare edges (minutes multiples of 5 and of 2.5) and
