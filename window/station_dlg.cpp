@@ -234,8 +234,13 @@ bool CStationDlg::OnInitDialog() {
     Host().SetButtonPicture(IDC_CONFIG_BUTTON, IDB_CONFIG);
     ShowCoordinateFormat();
     m_mobileAzimuth = 0;
+    m_holdHamlibCommand = true;
     DecodeLocator(Station::Local);
     DecodeLocator(Station::Corr);
+    m_holdHamlibCommand = false;
+    if (std::exchange(m_hamlibCommandHeld, false)) {
+        CommandHamlibRotator();
+    }
     StartGpsReader();
     StartDxListener();
     if (!m_pictureWarning.empty()) {
@@ -481,15 +486,11 @@ void CStationDlg::DriveRotator() {
         return;
     }
     if (MotorTarget().DrivenByHamlib()) {
-        // The worker paces the commands and keeps the newest; nothing here waits.
-        if (m_services.rotators == nullptr) {
+        if (m_holdHamlibCommand) {
+            m_hamlibCommandHeld = true;
             return;
         }
-        if (!m_rotatorWorker) {
-            m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
-        }
-        m_rotatorWorker->Command(
-            {MotorTarget(), m_relativeAzimuth, m_rotatorDeadband, m_rotatorInterval});
+        CommandHamlibRotator();
         return;
     }
     // The byte goes out at every computation, as it always has.
@@ -507,6 +508,18 @@ void CStationDlg::DriveRotator() {
     }
     text += RotatorWriteAdvice(error);
     Host().MessageBox(text, kRotatorCaption, BoxIcon::Warning);
+}
+
+void CStationDlg::CommandHamlibRotator() {
+    // The worker paces the commands and keeps the newest; nothing here waits.
+    if (m_services.rotators == nullptr) {
+        return;
+    }
+    if (!m_rotatorWorker) {
+        m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
+    }
+    m_rotatorWorker->Command(
+        {MotorTarget(), m_relativeAzimuth, m_rotatorDeadband, m_rotatorInterval});
 }
 
 void CStationDlg::DrawCompass(bool force) {

@@ -100,6 +100,7 @@ class CStationDlg : public Dialog, public StationState {
     void ApplyCoordinates(Station station);
     void ComputeBearing();
     void DriveRotator();
+    void CommandHamlibRotator();
     void DrawCompass(bool force);
     void ShowCoordinateFormat();
     // Loads the picture, a relative name from the current folder or else the
@@ -140,7 +141,12 @@ class CStationDlg : public Dialog, public StationState {
     int m_rotatorDeadband;
     std::chrono::milliseconds m_rotatorInterval;
     std::optional<RotatorWorker> m_rotatorWorker;  // from the first Hamlib command on
-    std::optional<double> m_antennaAzimuth;        // as the rotator reports it
+    // While the window opens, the first computation pairs the local station
+    // with a correspondent not yet decoded: a Hamlib rotator would start
+    // turning towards it. Its command waits for both stations.
+    bool m_holdHamlibCommand = false;
+    bool m_hamlibCommandHeld = false;
+    std::optional<double> m_antennaAzimuth;  // as the rotator reports it
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;
     double m_mapRadiusKm = kAntipodeKm;

@@ -90,11 +90,10 @@ TEST_F(HamlibRotatorWindow, TheRelativeAzimuthInTheRotatorsOwnFrame) {
     m_store.Set("Moteur", "Butée", "0");
     m_store.Set("Moteur", "Rotation", "0");
     Run([&](FakeHost& h) {
-        // Opening computes twice; the newest wins: relative 336.
+        // Opening computes twice, first against a correspondent not yet
+        // decoded (relative 183): the rotator hears only the second, 336.
         ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -24.000000 0.000000"; }));
-        for (const std::string& c : m_server.CommandTexts()) {
-            EXPECT_TRUE(c == "P -177.000000 0.000000" || c == "P -24.000000 0.000000") << c;
-        }
+        EXPECT_EQ(m_server.CommandTexts(), std::vector<std::string>{"P -24.000000 0.000000"});
         ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));  // relative 246
         h.Enter();
         ASSERT_TRUE(PumpUntil(h, [&] { return LastCommand() == "P -114.000000 0.000000"; }));
@@ -110,6 +109,24 @@ TEST_F(HamlibRotatorWindow, TheRelativeAzimuthInTheRotatorsOwnFrame) {
         EXPECT_EQ(m_parallel.Port(lpt).opens, 0);
     }
     EXPECT_TRUE(m_system.Boxes().empty());
+}
+
+TEST_F(HamlibRotatorWindow, TheFirstCommandOfARunGoesTheShortWayFromWhereTheRotatorIs) {
+    // Opening computes first against a correspondent not yet decoded
+    // (relative 183): the antenna must not start towards it. The one command
+    // is 336, of which -24 is the short way from 0 with this overlap.
+    FakeRotctld overlap(-180, 450);
+    overlap.SetReportedPosition(0.0);
+    m_lptTargets[0] = overlap.Url();
+    m_store.Set("Moteur", "Intervalle", "1000");
+    // The map card makes each computation's drawing take a while, as the
+    // real window's does: time enough for the worker to take a first order.
+    m_store.Set("Compas", "Carte", "1");
+    Run([&](FakeHost& h) {
+        ASSERT_TRUE(PumpUntil(h, [&] { return !overlap.CommandTexts().empty(); }));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(overlap.CommandTexts(), std::vector<std::string>{"P -24.000000 0.000000"});
+    });
 }
 
 TEST_F(HamlibRotatorWindow, TheDeadbandComesFromTheSettings) {
