@@ -15,7 +15,6 @@
 #include "platform/dialog.h"
 #include "platform/picture.h"
 
-class QComboBox;
 class QDialog;
 class QScrollArea;
 class QObject;
@@ -39,18 +38,13 @@ struct DialogUnits {
     int Y(int du) const { return static_cast<int>(std::lround(du * baseY * heighten / 8.0)); }
 };
 
-// Whether each item of a drop-down list is whole in its text field, beside
-// the arrow, as the list's style lays it out.
-bool ListShowsWholeItems(const QComboBox& list);
-
 // The end of the session (logout, a termination signal): every open box and
 // file chooser closes and every dialog gets its cancel command, so the main
 // window ends as on Escape; a box or dialog asked for later ends at once.
 // Window thread.
 void EndAllDialogs();
-
-// A message box over `owner` (none: no owner) with one "OK" button; IDOK.
-int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption, BoxIcon icon);
+// Whether EndAllDialogs has run.
+bool SessionEnding();
 
 class QtDialogHost : public DialogHost {
   public:

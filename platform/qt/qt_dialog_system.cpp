@@ -1,8 +1,16 @@
 #include "platform/qt/qt_dialog_system.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <cstdio>
 
 #include "platform/qt/qt_dialog_host.h"
+#include "platform/qt/qt_widgets.h"
 
 namespace orvalen {
 
@@ -16,6 +24,45 @@ int QtDialogSystem::RunModal(Dialog& dialog, DialogHost* owner) {
 
 int QtDialogSystem::MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) {
     return ShowQtMessageBox(nullptr, text, caption, icon);
+}
+
+int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                     BoxIcon icon) {
+    // The journal keeps what every box said, also one nobody is left to answer.
+    std::fprintf(stderr, "orvalen : %.*s : %.*s\n", static_cast<int>(caption.size()),
+                 caption.data(), static_cast<int>(text.size()), text.data());
+    if (SessionEnding()) {
+        return IDOK;
+    }
+    QMessageBox::Icon shown = QMessageBox::Warning;
+    switch (icon) {
+        case BoxIcon::Exclamation:
+        case BoxIcon::Warning:
+            shown = QMessageBox::Warning;
+            break;
+        case BoxIcon::Information:
+            shown = QMessageBox::Information;
+            break;
+        case BoxIcon::Error:
+            shown = QMessageBox::Critical;
+            break;
+    }
+    QMessageBox box(shown, ToQt(caption), ToQt(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // a command-line token is shown as typed
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    // A short text would make the box too narrow for its caption, which the
+    // window manager then cuts ("Ouverture port GPS").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont title = box.font();
+        title.setBold(true);
+        constexpr int kTitleBarButtons = 120;  // room for the frame's own buttons
+        const int width =
+            QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    box.exec();
+    return IDOK;
 }
 
 }  // namespace orvalen

@@ -6,7 +6,13 @@
 #include "platform/dialog.h"
 #include "platform/picture.h"
 
+class QWidget;
+
 namespace orvalen {
+
+// A message box over `owner` (none: no owner) with one "OK" button; IDOK.
+// Once the session ends it is only written to the journal.
+int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption, BoxIcon icon);
 
 class QtDialogSystem : public DialogSystem {
   public:

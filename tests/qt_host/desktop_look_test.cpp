@@ -14,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <string>
 
+#include "platform/qt/qt_widgets.h"
 #include "probe_dialog.h"
 #include "resources/templates.h"
 #include "station/station_state.h"

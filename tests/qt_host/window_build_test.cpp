@@ -3,10 +3,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <string>
 
 #include "platform/qt/control_text.h"
@@ -109,26 +113,62 @@ void ExpectWidgetMatches(const ControlTemplate& c, QWidget* w, const DialogUnits
     }
 }
 
-// Whether the widget shows its whole text.
+// Whether the widget shows its whole text, measured against the rectangle
+// its style draws that text in (not the size hints the host grows by): a
+// text that runs past that rectangle is cut on screen.
 bool ShowsWholeText(const ControlTemplate& c, QWidget* w) {
+    const QFontMetrics metrics = w->fontMetrics();
     switch (c.kind) {
         case ControlKind::Label: {
             auto* label = qobject_cast<QLabel*>(w);
-            const QRect room = label->contentsRect();
-            if (label->wordWrap()) {
-                return label->heightForWidth(label->width()) <= label->height();
+            const QRect room = label->contentsRect().marginsRemoved(
+                QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+            const QString text = QString::fromStdString(Shown(*label));
+            if (!label->wordWrap()) {
+                return metrics.horizontalAdvance(text) <= room.width();
             }
-            return label->fontMetrics().horizontalAdvance(QString::fromStdString(Shown(*label))) <=
-                   room.width();
+            const QRect needed =
+                metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), text);
+            return needed.width() <= room.width() && needed.height() <= room.height();
         }
         case ControlKind::GroupBox:
+            // The title sits on the frame's top edge, an average character in
+            // from either end.
+            return metrics.horizontalAdvance(w->accessibleName()) <=
+                   w->width() - 2 * metrics.averageCharWidth();
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
-            return w->minimumSizeHint().width() <= w->width();
         case ControlKind::PushButton:
-        case ControlKind::DefPushButton:
-            return c.resource != 0 || w->fontMetrics().horizontalAdvance(QString::fromStdString(
-                                          StripMnemonic(c.text))) < w->width();
+        case ControlKind::DefPushButton: {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (button->text().isEmpty()) {
+                return c.resource != 0;  // a picture button has no text to show
+            }
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QStyle::SubElement contents =
+                c.kind == ControlKind::CheckBox      ? QStyle::SE_CheckBoxContents
+                : c.kind == ControlKind::RadioButton ? QStyle::SE_RadioButtonContents
+                                                     : QStyle::SE_PushButtonContents;
+            const QRect room = w->style()->subElementRect(contents, &option, w);
+            const QString shown = QString::fromStdString(StripMnemonic(Utf8(button->text())));
+            return metrics.horizontalAdvance(shown) <= room.width();
+        }
+        case ControlKind::ComboBox: {
+            // The chosen item is drawn in the field beside the arrow.
+            auto* list = qobject_cast<QComboBox*>(w);
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field = w->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, w);
+            for (int i = 0; i < list->count(); ++i) {
+                if (metrics.horizontalAdvance(list->itemText(i)) > field.width()) {
+                    return false;
+                }
+            }
+            return true;
+        }
         default:
             return true;
     }

@@ -1,0 +1,164 @@
+// The widgets a dialog host makes from a template where Qt's own do not
+// behave as the templates expect, and the conversions between the dialog
+// layer's plain values and Qt's.
+#pragma once
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+#include <QValidator>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+#include "platform/picture.h"
+#include "platform/qt/qt_painter.h"
+
+class QPushButton;
+
+namespace orvalen {
+
+QString ToQt(std::string_view utf8);
+std::string ToUtf8(const QString& text);
+
+inline bool IsPushButton(ControlKind k) {
+    return k == ControlKind::PushButton || k == ControlKind::DefPushButton;
+}
+
+// Controls that never take the focus.
+inline bool IsStatic(ControlKind k) {
+    return k == ControlKind::Label || k == ControlKind::GroupBox || k == ControlKind::Icon ||
+           k == ControlKind::PictureBox;
+}
+
+// Read-only fields take the window's colour, as dialog fields do.
+void MakeReadOnly(QLineEdit& edit, bool readOnly);
+
+// A null image for a picture whose pixels do not match its size.
+QImage ToImage(const Picture& picture);
+
+// A picture button shows its picture, at its own size, and no text; the
+// picture's name is its tooltip and its name for assistive technologies.
+void ShowPicture(QPushButton& button, const Picture& picture);
+
+// A group box as the templates draw it: the title on the top edge of an
+// etched frame (Qt's own boxes put it above). Its mnemonic moves the focus to
+// the control after it.
+class GroupFrame : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+    void SetTitle(const QString& title, bool mnemonic, QWidget* target);
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    static constexpr int kTitleGap = 2;  // pixels of frame left out around the title
+    int Indent() const;
+    QRect TitleRect() const;
+
+    QString m_title;
+    int m_flags = Qt::AlignLeft | Qt::AlignTop;
+    QWidget* m_target = nullptr;
+    int m_shortcut = 0;
+};
+
+// A radio button whose arrow keys stay in its template group (the host moves
+// the focus and clicks, as the dialogs the templates come from do).
+class GroupRadio : public QRadioButton {
+  public:
+    GroupRadio(QWidget* parent, std::function<void(bool forward)> move)
+        : QRadioButton(parent), m_move(std::move(move)) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    std::function<void(bool)> m_move;
+};
+
+// A drop-down list that draws its chosen item itself, in the text field the
+// style leaves beside the arrow: some styles drop the whole text when their
+// own padding does not fit, and the narrow hemisphere lists then show nothing.
+// Assistive technologies get the list's own name, not its item's.
+class FieldComboBox : public QComboBox {
+  public:
+    explicit FieldComboBox(QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Whether each item of a drop-down list is whole in its text field, beside
+// the arrow, as the list's style lays it out.
+bool ListShowsWholeItems(const QComboBox& list);
+
+// The keypad's decimal key types the decimal comma, as the window's numbers
+// are written; the full stop of the main keyboard stays a full stop.
+class DecimalCommaEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Typing limits of an edit: no typing or paste takes the text beyond `limit`
+// characters (a longer text that the program put there may only shrink; what
+// does not fit of a paste is dropped) and digit fields take digits only.
+// While `programmatic` is set, any text passes.
+class EditLimiter : public QValidator {
+  public:
+    EditLimiter(QLineEdit& edit, const bool& programmatic, bool digitsOnly);
+    void SetLimit(int characters) { m_limit = characters; }
+
+    State validate(QString& input, int& pos) const override;
+
+  private:
+    const bool& m_programmatic;
+    bool m_digitsOnly;
+    int m_limit = 0;
+    QString m_previous;
+};
+
+// The picture box: an off-screen image of its own size that the dialog draws
+// on; painting shows the image.
+class PictureSurface : public QWidget {
+  public:
+    explicit PictureSurface(QWidget* parent);
+
+    QImage& Image();
+    // Plain, as the window system paints an empty picture box.
+    void Clear();
+    // The image was drawn on: it shows at the next paint.
+    void Changed();
+    // Whether the screen shows the image as it is now.
+    bool Shown() const { return m_shown; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    QImage m_image;
+    bool m_shown = false;
+};
+
+// What a draw on the picture box produced shows once the painter is gone.
+class SurfacePainter : public QtPainter {
+  public:
+    explicit SurfacePainter(PictureSurface& surface)
+        : QtPainter(surface.Image()), m_surface(surface) {}
+    ~SurfacePainter() override { m_surface.Changed(); }
+
+  private:
+    PictureSurface& m_surface;
+};
+
+}  // namespace orvalen
