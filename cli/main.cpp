@@ -87,8 +87,8 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\n"
            "Numbers are written with a full stop. Exit status: 0 done, 1 a locator\n"
-           "or a rotator refused or a card file not written (its message on standard\n"
-           "error), 2 a bad argument.\n";
+           "or a rotator refused, a gpsd daemon not reached or gone, or a card file\n"
+           "not written (its message on standard error), 2 a bad argument.\n";
 }
 
 int RunCli(int argc, char** argv) {
