@@ -1,5 +1,8 @@
 #include "config/config_dlg.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "config/hidden_settings.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
@@ -114,6 +117,7 @@ bool CConfigDlg::OnInitDialog() {
         Host().SetEnabled(IDC_MOTOR_PORT, false);
     }
     OnSelchangeMotorPort();
+    DescribeGpsPorts();
     Host().SetButtonPicture(IDC_BROWSE_COMPASS, IDB_BROWSE);
     return true;
 }
@@ -141,6 +145,25 @@ bool CConfigDlg::OnNotify(int id, int code) {
             return true;
         default:
             return false;
+    }
+}
+
+void CConfigDlg::DescribeGpsPorts() {
+    if (!m_describeGpsPort) {
+        return;
+    }
+    const std::vector<ControlTemplate>& controls = ConfigDialogTemplate().controls;
+    const auto list = std::find_if(controls.begin(), controls.end(),
+                                   [](const ControlTemplate& c) { return c.id == IDC_GPS_PORT; });
+    if (list == controls.end()) {
+        return;
+    }
+    // Item n is COMn; item 0, "Aucun", stands for no device.
+    for (std::size_t n = 1; n < list->items.size(); ++n) {
+        const int comNumber = static_cast<int>(n);
+        const std::string device = m_describeGpsPort(comNumber);
+        Host().SetOpenItemText(IDC_GPS_PORT, comNumber,
+                               device.empty() ? std::string() : list->items[n] + " — " + device);
     }
 }
 

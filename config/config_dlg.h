@@ -36,6 +36,12 @@ class CConfigDlg : public Dialog {
         m_selfStopping = std::move(selfStopping);
     }
 
+    // Answers what COMn stands for (the device, the daemon), asked at each
+    // opening for the open list of GPS ports; empty: the name alone.
+    void SetGpsPortDescriber(std::function<std::string(int comNumber)> describe) {
+        m_describeGpsPort = std::move(describe);
+    }
+
     // Also read by the GPS reader thread.
     std::atomic<int> m_gpsPort;
     int m_motorPort;
@@ -51,6 +57,7 @@ class CConfigDlg : public Dialog {
     bool OnNotify(int id, int code) override;
 
   private:
+    void DescribeGpsPorts();
     void OnSelchangeMotorPort();
     void OnStopNorth();
     void OnStopSouth();
@@ -60,6 +67,7 @@ class CConfigDlg : public Dialog {
     ProfileStore& m_store;
     std::function<bool()> m_rotatorAvailable;
     std::function<bool(int)> m_selfStopping;
+    std::function<std::string(int)> m_describeGpsPort;
 };
 
 }  // namespace orvalen

@@ -46,6 +46,25 @@ std::string GpsPortOpener::DeviceOf(int comNumber) const {
     return target.empty() ? m_devices.DeviceOf(comNumber) : target;
 }
 
+std::string GpsPortOpener::Describe(int comNumber) const {
+    const std::string& target = GpsdTarget(comNumber);
+    if (target.empty()) {
+        return m_devices.Describe(comNumber);
+    }
+    const std::optional<GpsdAddress> address = ParseGpsdAddress(target);
+    if (!address) {
+        return target;
+    }
+    std::string text = "gpsd " + address->host;
+    if (address->port != kDefaultGpsdPort) {
+        text += ":" + std::to_string(address->port);
+    }
+    if (!address->device.empty()) {
+        text += " " + address->device;
+    }
+    return text;
+}
+
 std::string GpsPortOpener::ProblemText(int comNumber, int error) const {
     const std::string& target = GpsdTarget(comNumber);
     if (target.empty()) {

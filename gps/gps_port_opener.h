@@ -25,6 +25,9 @@ class GpsPortOpener : public SerialPortOpener {
 
     std::unique_ptr<SerialPort> Open(int comNumber, WakeEvent& wake, int& error) override;
     std::string DeviceOf(int comNumber) const override;
+    // "gpsd HOST[:PORT] [DEVICE]" for a daemon (the port when not the
+    // default), the entry as written when malformed.
+    std::string Describe(int comNumber) const override;
     std::string ProblemText(int comNumber, int error) const override;
 
   private:

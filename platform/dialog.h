@@ -55,6 +55,9 @@ class DialogHost {
     virtual void SetCheck(int key, int state) = 0;
     virtual int GetCurSel(int key) const = 0;        // -1 when none
     virtual void SetCurSel(int key, int index) = 0;  // out of range clears
+    // The text item `index` of a drop-down list shows while the list is open;
+    // the closed list and GetText keep the item's own. Empty: the item's own.
+    virtual void SetOpenItemText(int key, int index, std::string_view utf8) = 0;
     // Limits typing and pasting to this many characters (not bytes); a
     // longer text already there stays until shortened.
     virtual void SetTextLimit(int key, int characters) = 0;

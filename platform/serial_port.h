@@ -56,6 +56,13 @@ class SerialPortOpener {
         static_cast<void>(comNumber);
         return {};
     }
+    // What COM`comNumber` stands for in a few words, for the list of ports:
+    // the receiver and its node, or the daemon; empty when not known. Opens
+    // nothing, so the window thread may ask.
+    virtual std::string Describe(int comNumber) const {
+        static_cast<void>(comNumber);
+        return {};
+    }
     // A text of our own, in French, for a refusal the system has no text for;
     // empty when there is none. Any thread.
     virtual std::string ProblemText(int /*comNumber*/, int /*error*/) const { return {}; }

@@ -183,6 +183,8 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
             ParseIpv4(ReadHiddenSetting(services.store, kWsjtAddress))) {
         m_dxAddress = *address;
     }
+    m_config.SetGpsPortDescriber(
+        [&ports = services.serialPorts](int comNumber) { return ports.Describe(comNumber); });
     m_config.SetSelfStoppingPorts([this](int port) {
         return port >= kFirstLpt && port <= kLastLpt &&
                m_rotatorTargets[static_cast<std::size_t>(port - 1)].DrivenByHamlib();

@@ -370,6 +370,29 @@ void FakeHost::SetCurSel(int key, int index) {
     }
 }
 
+void FakeHost::SetOpenItemText(int key, int index, std::string_view utf8) {
+    Control* c = Find(key);
+    if (c == nullptr || index < 0 || static_cast<std::size_t>(index) >= c->layout->items.size()) {
+        return;
+    }
+    c->openItemTexts.resize(c->layout->items.size());
+    c->openItemTexts[static_cast<std::size_t>(index)] = utf8;
+}
+
+std::vector<std::string> FakeHost::OpenItemTexts(int key) const {
+    const Control* c = Find(key);
+    if (c == nullptr) {
+        return {};
+    }
+    std::vector<std::string> texts = c->layout->items;
+    for (std::size_t i = 0; i < c->openItemTexts.size(); ++i) {
+        if (!c->openItemTexts[i].empty()) {
+            texts[i] = c->openItemTexts[i];
+        }
+    }
+    return texts;
+}
+
 void FakeHost::SetTextLimit(int key, int characters) {
     if (Control* c = Find(key)) {
         c->textLimit = characters > 0 ? characters : 0;

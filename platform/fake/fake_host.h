@@ -149,6 +149,9 @@ class FakeHost : public DialogHost, private MessageTarget {
     void SetCheck(int key, int state) override;
     int GetCurSel(int key) const override;
     void SetCurSel(int key, int index) override;
+    void SetOpenItemText(int key, int index, std::string_view utf8) override;
+    // What the open list shows for each item.
+    std::vector<std::string> OpenItemTexts(int key) const;
     void SetTextLimit(int key, int characters) override;
     void SelectAllText(int key) override;
     int GetFocus() const override { return m_focus; }
@@ -176,6 +179,7 @@ class FakeHost : public DialogHost, private MessageTarget {
         bool readOnly;
         int check = 0;
         int curSel = -1;
+        std::vector<std::string> openItemTexts = {};  // empty entries: the item's own
         int textLimit = 0;
         int picture;
         bool textSelected = false;

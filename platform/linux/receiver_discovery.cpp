@@ -46,19 +46,25 @@ fs::path Resolved(const fs::path& path) {
     return error ? path : resolved;
 }
 
-// The vendor id and the strings of the USB device behind a tty node.
-bool DescribesReceiver(const SerialDeviceRoots& roots, const fs::path& node) {
+// The directory of the USB device behind a tty node; empty when none.
+fs::path UsbDeviceOf(const SerialDeviceRoots& roots, const fs::path& node) {
     fs::path dir = Resolved(fs::path(roots.sysClassTty) / node.filename() / "device");
     for (int level = 0; level < kUsbDeviceDepth && !dir.empty(); ++level) {
         std::error_code error;
         if (fs::exists(dir / "idVendor", error)) {
-            return Lower(FirstLine(dir / "idVendor")) == kUbloxVendor ||
-                   NamesSatelliteReceiver(FirstLine(dir / "manufacturer")) ||
-                   NamesSatelliteReceiver(FirstLine(dir / "product"));
+            return dir;
         }
         dir = dir.parent_path();
     }
-    return false;
+    return {};
+}
+
+// The vendor id and the strings of the USB device behind a tty node.
+bool DescribesReceiver(const SerialDeviceRoots& roots, const fs::path& node) {
+    const fs::path dir = UsbDeviceOf(roots, node);
+    return !dir.empty() && (Lower(FirstLine(dir / "idVendor")) == kUbloxVendor ||
+                            NamesSatelliteReceiver(FirstLine(dir / "manufacturer")) ||
+                            NamesSatelliteReceiver(FirstLine(dir / "product")));
 }
 
 // Another program has it open exclusively, or holds its lock (gpsd, a
@@ -82,8 +88,10 @@ bool NamesSatelliteReceiver(std::string_view text) {
     });
 }
 
-std::vector<std::string> FindReceivers(const SerialDeviceRoots& roots,
-                                       const std::vector<std::string>& taken) {
+namespace {
+
+std::vector<std::string> Receivers(const SerialDeviceRoots& roots,
+                                   const std::vector<std::string>& taken, bool leaveOutHeld) {
     std::vector<fs::path> links;
     std::error_code error;
     for (fs::directory_iterator it(roots.byId, error), end; !error && it != end;
@@ -103,11 +111,39 @@ std::vector<std::string> FindReceivers(const SerialDeviceRoots& roots,
             continue;
         }
         if ((NamesSatelliteReceiver(link.filename().string()) || DescribesReceiver(roots, node)) &&
-            !IsHeld(node)) {
+            !(leaveOutHeld && IsHeld(node))) {
             receivers.push_back(link.string());
         }
     }
     return receivers;
+}
+
+}  // namespace
+
+std::vector<std::string> FindReceivers(const SerialDeviceRoots& roots,
+                                       const std::vector<std::string>& taken) {
+    return Receivers(roots, taken, true);
+}
+
+std::vector<std::string> FindReceiversUnopened(const SerialDeviceRoots& roots,
+                                               const std::vector<std::string>& taken) {
+    return Receivers(roots, taken, false);
+}
+
+std::string DescribeSerialDevice(const SerialDeviceRoots& roots, const std::string& path) {
+    std::error_code error;
+    const bool present = fs::exists(path, error);
+    const fs::path node = Resolved(path);
+    const std::string name = node.filename().string();
+    if (!present) {
+        return name + " absent";
+    }
+    const fs::path dir = UsbDeviceOf(roots, node);
+    std::string product = dir.empty() ? std::string() : FirstLine(dir / "product");
+    if (product.empty() && !dir.empty()) {
+        product = FirstLine(dir / "manufacturer");
+    }
+    return product.empty() ? name : product + " (" + name + ")";
 }
 
 }  // namespace orvalen

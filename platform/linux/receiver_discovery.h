@@ -25,4 +25,15 @@ bool NamesSatelliteReceiver(std::string_view text);
 std::vector<std::string> FindReceivers(const SerialDeviceRoots& roots,
                                        const std::vector<std::string>& taken);
 
+// The same receivers, held or not, found without opening any device: sysfs
+// and directory reads only, fit for the window thread.
+std::vector<std::string> FindReceiversUnopened(const SerialDeviceRoots& roots,
+                                               const std::vector<std::string>& taken);
+
+// A few words for a serial device, for a list of ports: the product string of
+// its USB device (else its maker's), then its node, as in "u-blox 7 (ttyACM0)";
+// the node alone when it has no USB device, with "absent" when it does not
+// exist. Opens no device.
+std::string DescribeSerialDevice(const SerialDeviceRoots& roots, const std::string& path);
+
 }  // namespace orvalen

@@ -79,13 +79,25 @@ TermiosPortOpener::TermiosPortOpener(ProfileStore& store, SerialDeviceRoots root
 }
 
 std::string TermiosPortOpener::PathOf(int comNumber) const {
+    return PathOf(comNumber, true);
+}
+
+std::string TermiosPortOpener::Describe(int comNumber) const {
+    const std::string path = PathOf(comNumber, false);
+    return path.empty() ? std::string() : DescribeSerialDevice(m_roots, path);
+}
+
+std::string TermiosPortOpener::PathOf(int comNumber, bool testHeld) const {
     if (comNumber < 1) {
         return {};
     }
     if (comNumber <= kMappedPorts && !m_paths[static_cast<std::size_t>(comNumber - 1)].empty()) {
         return m_paths[static_cast<std::size_t>(comNumber - 1)];
     }
-    const std::vector<std::string> receivers = FindReceivers(m_roots, m_mappedDevices);
+    // Whether a receiver is held is learnt by opening it: only the reader may.
+    const std::vector<std::string> receivers =
+        testHeld ? FindReceivers(m_roots, m_mappedDevices)
+                 : FindReceiversUnopened(m_roots, m_mappedDevices);
     if (static_cast<std::size_t>(comNumber) <= receivers.size()) {
         return receivers[static_cast<std::size_t>(comNumber - 1)];
     }

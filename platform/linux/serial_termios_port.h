@@ -30,8 +30,12 @@ class TermiosPortOpener : public SerialPortOpener {
     // another program gives EBUSY), raw, 4800 baud, 8N1, no flow control.
     std::unique_ptr<SerialPort> Open(int comNumber, WakeEvent& wake, int& error) override;
     std::string DeviceOf(int comNumber) const override { return PathOf(comNumber); }
+    // The device PathOf would give, had no other program held a receiver.
+    std::string Describe(int comNumber) const override;
 
   private:
+    std::string PathOf(int comNumber, bool testHeld) const;
+
     std::array<std::string, kMappedPorts> m_paths;
     std::vector<std::string> m_mappedDevices;  // the entries that name devices
     SerialDeviceRoots m_roots;

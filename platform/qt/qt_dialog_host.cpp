@@ -542,6 +542,13 @@ void QtDialogHost::SetCurSel(int key, int index) {
     }
 }
 
+void QtDialogHost::SetOpenItemText(int key, int index, std::string_view utf8) {
+    const Control* c = Find(key);
+    if (auto* combo = c != nullptr ? dynamic_cast<FieldComboBox*>(c->widget) : nullptr) {
+        combo->SetOpenItemText(index, ToQt(utf8));
+    }
+}
+
 void QtDialogHost::SetTextLimit(int key, int characters) {
     const Control* c = Find(key);
     if (c != nullptr && c->limiter != nullptr) {

@@ -84,6 +84,7 @@ class QtDialogHost : public DialogHost {
     void SetCheck(int key, int state) override;
     int GetCurSel(int key) const override;
     void SetCurSel(int key, int index) override;
+    void SetOpenItemText(int key, int index, std::string_view utf8) override;
     void SetTextLimit(int key, int characters) override;
     void SelectAllText(int key) override;
     int GetFocus() const override { return m_focusKey; }

@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QIcon>
@@ -10,8 +11,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -179,6 +182,28 @@ void GroupRadio::keyPressEvent(QKeyEvent* e) {
 
 // ---- drop-down list ----
 
+namespace {
+
+constexpr int kOpenTextRole = Qt::UserRole + 1;
+
+// Draws and measures the open list's items with their open text, so that the
+// popup also grows to fit it.
+class OpenTextDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString open = index.data(kOpenTextRole).toString();
+        if (!open.isEmpty()) {
+            option->text = open;
+        }
+    }
+};
+
+}  // namespace
+
 FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
     static const bool accessible = [] {
         QAccessible::installFactory(&FieldComboBoxAccessibility);
@@ -199,6 +224,46 @@ void FieldComboBox::paintEvent(QPaintEvent*) {
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     style()->drawItemText(&painter, field, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
                           text, QPalette::ButtonText);
+}
+
+void FieldComboBox::SetOpenItemText(int index, const QString& text) {
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    // Only a list with open texts leaves its style's own item drawing.
+    if (!text.isEmpty() && dynamic_cast<OpenTextDelegate*>(itemDelegate()) == nullptr) {
+        setItemDelegate(new OpenTextDelegate(this));
+    }
+    setItemData(index, text.isEmpty() ? QVariant() : QVariant(text), kOpenTextRole);
+}
+
+QString FieldComboBox::OpenItemText(int index) const {
+    const QString open = itemData(index, kOpenTextRole).toString();
+    return open.isEmpty() ? itemText(index) : open;
+}
+
+void FieldComboBox::showPopup() {
+    QComboBox::showPopup();
+    // The list sized its popup for its item texts; open texts are longer, so
+    // the rows' own measure widens it, kept on the screen.
+    if (dynamic_cast<OpenTextDelegate*>(itemDelegate()) == nullptr) {
+        return;
+    }
+    QAbstractItemView* rows = view();
+    QWidget* popup = rows->window();
+    const int wanted =
+        rows->sizeHintForColumn(0) + 2 * rows->frameWidth() + popup->width() - rows->width();
+    if (popup->width() >= wanted) {
+        return;
+    }
+    QRect place = popup->geometry();
+    place.setWidth(wanted);
+    if (const QScreen* screen = popup->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveLeft(std::max(place.left(), room.left()));
+    }
+    popup->setGeometry(place);
 }
 
 bool ListShowsWholeItems(const QComboBox& list) {

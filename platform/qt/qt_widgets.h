@@ -88,9 +88,17 @@ class GroupRadio : public QRadioButton {
 // style leaves beside the arrow: some styles drop the whole text when their
 // own padding does not fit, and the narrow hemisphere lists then show nothing.
 // Assistive technologies get the list's own name, not its item's.
+// An item may show a longer text while the list is open (the device behind a
+// port name); the closed list keeps the item's own.
 class FieldComboBox : public QComboBox {
   public:
     explicit FieldComboBox(QWidget* parent);
+
+    // Empty gives the item back its own text in the open list.
+    void SetOpenItemText(int index, const QString& text);
+    QString OpenItemText(int index) const;
+
+    void showPopup() override;
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -387,3 +387,30 @@ TEST_F(ConfigDialogTest, AListWithoutSelectionKeepsTheStoredValue) {
     EXPECT_EQ(m_dialog->m_gpsPort.load(), 9);
     EXPECT_EQ(m_dialog->m_motorPort, 7);
 }
+
+// Each opening asks anew what every port stands for: the open list names the
+// device after the port, a port without one keeps its name, "Aucun" is never
+// asked about, and the closed list still shows the name.
+TEST_F(ConfigDialogTest, OpenGpsListNamesTheDeviceBehindEachPort) {
+    m_store.Set("GPS", "Port", 2u);
+    std::vector<std::string> devices = {"", "u-blox 7 (ttyACM0)", "gpsd localhost", "", "ttyS3"};
+    std::vector<int> asked;
+    Load().SetGpsPortDescriber([&](int com) {
+        asked.push_back(com);
+        return devices.at(static_cast<std::size_t>(com));
+    });
+    Run([](FakeHost& h) {
+        EXPECT_EQ(h.OpenItemTexts(IDC_GPS_PORT),
+                  (std::vector<std::string>{"Aucun", "COM1 — u-blox 7 (ttyACM0)",
+                                            "COM2 — gpsd localhost", "COM3", "COM4 — ttyS3"}));
+        EXPECT_EQ(h.GetCurSel(IDC_GPS_PORT), 2);
+    });
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4}));
+    devices[1] = "";  // unplugged between two openings
+    devices[3] = "u-blox 8 (ttyACM1)";
+    Run([](FakeHost& h) {
+        EXPECT_EQ(h.OpenItemTexts(IDC_GPS_PORT),
+                  (std::vector<std::string>{"Aucun", "COM1", "COM2 — gpsd localhost",
+                                            "COM3 — u-blox 8 (ttyACM1)", "COM4 — ttyS3"}));
+    });
+}

@@ -13,8 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include "gps/gps_port_opener.h"
 #include "platform/linux/receiver_discovery.h"
 #include "platform/linux/serial_termios_port.h"
+#include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/system_error_text.h"
 #include "tests/gps/pty_helpers.h"
@@ -122,6 +124,48 @@ TEST_F(ReceiverDiscovery, SkipsReceiversHeldOrNamedInThePortsSection) {
     close(held);
     // Found anew at each open: released, it is offered again.
     EXPECT_EQ(opener.PathOf(1), Link("usb-u-blox_8-if00"));
+}
+
+// The port list's descriptions: a daemon by its address, a receiver by its
+// USB product and node even while another program holds it (telling that
+// would open it), a mapped device, and the legacy nodes.
+TEST_F(ReceiverDiscovery, DescribesEachPortWithoutOpeningADevice) {
+    Device("usb-u-blox_7-if00", "ttyACM0", "1546", "u-blox AG", "u-blox 7");
+    Device("usb-Navilock_NL-602U-if00", "ttyACM1", "1546", "Navilock", "");
+    Device("usb-FTDI_FT232R-if00-port0", "ttyUSB0", "0403", "FTDI", "FT232R USB UART");
+    PortMapStore store;
+    store.Map(3, "gpsd://localhost");
+    store.Map(4, "gpsd://127.0.0.1:4000/dev/ttyUSB3");
+    store.Map(5, "gpsd://host:99999");
+    store.Map(6, Link("usb-FTDI_FT232R-if00-port0"));
+    store.Map(8, (m_root / "dev" / "ttyUSB9").string());
+    const int held = open((m_root / "dev" / "ttyACM0").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    TermiosPortOpener devices(store, Roots());
+    TcpStreamConnector tcp;
+    const GpsPortOpener ports(store, devices, tcp);
+    const struct {
+        int com;
+        std::string description;
+    } cases[] = {
+        {1, "Navilock (ttyACM1)"},  // no product string: its maker
+        {2, "u-blox 7 (ttyACM0)"},  // held: the reader takes it once released
+        {3, "gpsd localhost"},
+        {4, "gpsd 127.0.0.1:4000 /dev/ttyUSB3"},
+        {5, "gpsd://host:99999"},
+        {6, "FT232R USB UART (ttyUSB0)"},
+        {7, std::filesystem::exists("/dev/ttyS6") ? "ttyS6" : "ttyS6 absent"},
+        {8, "ttyUSB9 absent"},
+        {0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ports.Describe(c.com), c.description) << "COM" << c.com;
+    }
+    // The reader's own mapping leaves the held receiver out.
+    EXPECT_EQ(devices.PathOf(2), "/dev/ttyS1");
+    close(held);
+    EXPECT_EQ(devices.PathOf(2), Link("usb-u-blox_7-if00"));
 }
 
 TEST(ReceiverNames, GpsGnssAndTheMakersOfReceivers) {

@@ -2,6 +2,7 @@
 // operations do to the widgets.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +12,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <thread>
 
+#include "platform/qt/qt_widgets.h"
 #include "probe_dialog.h"
+#include "resources/resource_ids.h"
 #include "resources/templates.h"
 
 using namespace orvalen;
@@ -112,6 +116,45 @@ TEST(QtHostRouting, SelectionChangeOnlyFromTheUser) {
         Press(host, Qt::Key_Down);
         EXPECT_EQ(host.GetCurSel(1021), 0);
         EXPECT_EQ(d.CommandsWith(CBN_SELCHANGE), std::vector<int>{1021});
+    });
+    dialog.Run();
+}
+
+// An item's open text is what the open list measures and draws; the closed
+// list, the item and GetText keep the port's name.
+TEST(QtHostRouting, OpenListShowsTheDeviceClosedListTheName) {
+    const QString open = QStringLiteral("COM1 — u-blox 7 (ttyACM0)");
+    ProbeDialog dialog(ConfigDialogTemplate(), [&](ProbeDialog&, QtDialogHost& host) {
+        host.SetCurSel(IDC_GPS_PORT, 1);
+        host.SetOpenItemText(IDC_GPS_PORT, 1, ToUtf8(open));
+        host.SetOpenItemText(IDC_GPS_PORT, 2, "COM2 — gpsd localhost");
+        host.SetOpenItemText(IDC_GPS_PORT, 2, "");  // back to the name alone
+        host.SetOpenItemText(IDC_GPS_PORT, 9, "hors de la liste");
+        auto* list = dynamic_cast<FieldComboBox*>(host.Widget(IDC_GPS_PORT));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->OpenItemText(1), open);
+        EXPECT_EQ(list->OpenItemText(2), QStringLiteral("COM2"));
+        EXPECT_EQ(list->itemText(1), QStringLiteral("COM1"));
+        EXPECT_EQ(list->currentText(), QStringLiteral("COM1"));
+        EXPECT_EQ(host.GetText(IDC_GPS_PORT), "COM1");
+
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        // The delegate measures each row by the text it draws.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const auto rowWidth = [&](int row) {
+            return view->itemDelegate()->sizeHint(option, list->model()->index(row, 0)).width();
+        };
+        const QFontMetrics metrics(view->font());
+        EXPECT_GT(rowWidth(1) - rowWidth(2),
+                  metrics.horizontalAdvance(QStringLiteral("u-blox 7 (ttyACM0)")));
+        EXPECT_GE(view->width(), metrics.horizontalAdvance(open));
+        EXPECT_EQ(list->currentText(), QStringLiteral("COM1"));
+        const QImage shot = view->window()->grab().toImage();
+        EXPECT_TRUE(shot.save(QStringLiteral(ORVALEN_TEST_OUTPUT_DIR "/gps_ports_open.png")));
+        list->hidePopup();
     });
     dialog.Run();
 }
