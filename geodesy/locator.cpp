@@ -10,8 +10,6 @@ namespace orvalen {
 
 namespace {
 
-constexpr int kLocatorLength = 6;
-
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::int64_t kSecondsPerDegree = 3600;
 constexpr std::int64_t kSecondsPerQuarterTurn = 90 * kSecondsPerDegree;

@@ -11,6 +11,8 @@ namespace orvalen {
 // Six-character QRA locators: the text form of a position on a 2° x 1° grid
 // refined to 5' x 2.5'.
 
+inline constexpr int kLocatorLength = 6;
+
 std::string EncodeLocator(const StationPosition& position);
 
 // Upper-cases the ASCII letters of text in place; nullptr when it is a valid

@@ -10,15 +10,13 @@
 
 #include "config/config_dlg.h"
 #include "geodesy/coordinates.h"
+#include "geodesy/locator.h"
 #include "platform/dialog.h"
 #include "platform/profile_store.h"
 #include "resources/resource_ids.h"
 #include "station/heading_source.h"
 
 namespace orvalen {
-
-// A locator holds six characters.
-inline constexpr int kLocatorLength = 6;
 
 enum class Station { Local, Corr };
 
@@ -38,8 +36,6 @@ struct StationState {
     std::string& Locator(Station station);
 
     ControlRef m_compassBox;
-    ControlRef m_configButton;
-    ControlRef m_aboutButton;
     ControlRef m_gpsCheck;
     int m_localLatSec = 0;
     int m_localLatMin = 0;
