@@ -9,6 +9,7 @@
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
+#include "platform/number_text.h"
 
 namespace orvalen {
 
@@ -93,14 +94,6 @@ struct CliLocator {
     std::string six;   // its first six characters, a square completed as the window does
     bool Fine() const { return text.size() > kSubsquareLength; }
 };
-
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
-    }
-    return count;
-}
 
 // nullptr when the locator is accepted, otherwise the message to print.
 const char* CheckCliLocator(std::string_view given, CliLocator& locator) {
