@@ -12,7 +12,6 @@ namespace orvalen {
 
 namespace {
 
-constexpr double kDegreesToQuarterTurns = 0.011111111111111112;      // 1/90
 constexpr double kTenthsKmPerQuarterTurn = kQuarterMeridianKm * 10;  // exactly 100022.5
 constexpr double kKmPerMile = 1.609344;                              // the international mile
 constexpr std::int64_t kSecondsPerQuarterTurn = 90 * 3600;

@@ -7,6 +7,8 @@ namespace orvalen {
 
 // 2 * atan2(1, 1), evaluated once at start so every user of it sees the same bits.
 extern const double g_halfPi;
+// Degrees to quarter turns (1/90): with g_halfPi, degrees to radians.
+inline constexpr double kDegreesToQuarterTurns = 0.011111111111111112;
 
 // Hemisphere indexes, as the window's lists order them.
 inline constexpr int kHemiNorthOrEast = 0;

@@ -43,8 +43,6 @@ constexpr std::string_view kNotAPicture = "fichier EMF illisible";
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
 constexpr std::string_view kDxCaption = "Suivi WSJT-X";
 
-// Degrees to radians: × g_halfPi × 1/90.
-constexpr double kOneNinetieth = 0.011111111111111112;
 // No whole-degree azimuth gives this angle, so the first unforced draw always draws.
 constexpr double kNoNeedleYet = 5.0;
 // The plain background of the picture box, under a needle drawn without a picture.
@@ -526,11 +524,11 @@ void CStationDlg::CommandHamlibRotator() {
 
 void CStationDlg::DrawCompass(bool force) {
     const PixelSize box = Host().ClientSize(IDC_COMPASS_BOX);
-    const double angle = m_relativeAzimuth * g_halfPi * kOneNinetieth;
+    const double angle = m_relativeAzimuth * g_halfPi * kDegreesToQuarterTurns;
     const std::optional<MapView> map = CurrentMapView();
     // The rotator's frame is the vehicle's, as the relative azimuth is.
     const double antennaAngle =
-        m_antennaAzimuth ? *m_antennaAzimuth * g_halfPi * kOneNinetieth : kNoNeedleYet;
+        m_antennaAzimuth ? *m_antennaAzimuth * g_halfPi * kDegreesToQuarterTurns : kNoNeedleYet;
     // The map also changes with the station, the correspondent and, heading
     // up, the heading, while the needle may stay.
     if (!force && angle == m_lastNeedleAngle && antennaAngle == m_lastAntennaAngle &&

@@ -12,6 +12,7 @@
 #include "compass/emf.h"
 #include "compass/emf_writer.h"
 #include "compass/needle.h"
+#include "geodesy/coordinates.h"
 
 #ifdef ORVALEN_BENCH_QT
 #include <QGuiApplication>
@@ -112,7 +113,7 @@ void LaterDraw(benchmark::State& state, bool large) {
         QtPainter painter(image);
         compass.Draw(painter);
         azimuth = (azimuth + 7) % 360;
-        DrawNeedle(painter, azimuth * (2 * std::atan2(1.0, 1.0)) * 0.011111111111111112);
+        DrawNeedle(painter, azimuth * (2 * std::atan2(1.0, 1.0)) * kDegreesToQuarterTurns);
     }
 }
 BENCHMARK_CAPTURE(LaterDraw, large, true)->Unit(benchmark::kMicrosecond);

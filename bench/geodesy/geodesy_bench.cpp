@@ -32,7 +32,7 @@ struct Inputs {
 };
 
 double Signed(const Coordinate& a, double decimal) {
-    return a.hemi == 1 ? -decimal : decimal;
+    return a.hemi == kHemiSouthOrWest ? -decimal : decimal;
 }
 
 const Inputs& SharedInputs() {
