@@ -20,7 +20,7 @@ namespace orvalen {
 CStationApp::CStationApp(std::string programFile, std::string commandLine)
     : m_programFile(std::move(programFile)), m_commandLine(std::move(commandLine)) {}
 
-bool CStationApp::InitInstance() {
+void CStationApp::InitInstance() {
     // The numbers the window shows and reads always use the decimal comma
     // (platform/number_text.h), so the process locale is left as it is: the
     // GPS reader's own scanner never depends on it either.
@@ -40,7 +40,6 @@ bool CStationApp::InitInstance() {
     CStationDlg window(services, m_commandLine);
     window.DoModal();
     window.SaveSettings();
-    return false;
 }
 
 std::string JoinCommandLine(int argc, char** argv) {

@@ -11,9 +11,8 @@ class CStationApp {
     // the program's name, tokens separated by blanks.
     CStationApp(std::string programFile, std::string commandLine);
 
-    // Runs the main window until the user closes it, then saves. Returns
-    // false: the application ends when the window has closed.
-    bool InitInstance();
+    // Runs the main window until the user closes it, then saves.
+    void InitInstance();
 
   private:
     std::string m_programFile;

@@ -159,8 +159,6 @@ std::span<const StationField> StationFields() {
 
 void ExchangeStationState(DataExchange& dx, StationState& s) {
     dx.Control(IDC_COMPASS_BOX, s.m_compassBox);
-    dx.Control(IDC_CONFIG_BUTTON, s.m_configButton);
-    dx.Control(IDC_ABOUT_BUTTON, s.m_aboutButton);
     dx.Control(IDC_GPS_CHECK, s.m_gpsCheck);
     for (const StationField& f : kFields) {
         switch (f.kind) {
