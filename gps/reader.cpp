@@ -39,6 +39,7 @@ struct PortWatch {
     std::size_t bytesSinceLineEnd = 0;
     bool fixShown = false;  // a fix went to the window since the port opened or went stale
     Clock::time_point lastFix;
+    Clock::time_point lastSentence = Clock::now();  // or the open
 };
 
 void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
@@ -65,23 +66,37 @@ void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
     }
 }
 
-// How long the wait for input may last before the fix shown goes stale.
-std::chrono::milliseconds StaleWait(const PortWatch& watch, const GpsReaderLinks& links) {
-    if (!watch.fixShown) {
-        return SerialPort::kNoTimeLimit;
-    }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(watch.lastFix +
-                                                                   links.staleLimit - Clock::now());
+std::chrono::milliseconds Until(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return std::max(left, std::chrono::milliseconds(0));
 }
 
-enum class PortEnd { Woken, Lost };
+// How long the wait for input may last before the fix shown goes stale or a
+// silent source is given up.
+std::chrono::milliseconds InputWait(const PortWatch& watch, const GpsReaderLinks& links,
+                                    bool watchSilence) {
+    std::chrono::milliseconds wait = SerialPort::kNoTimeLimit;
+    if (watch.fixShown) {
+        wait = Until(watch.lastFix + links.staleLimit);
+    }
+    if (watchSilence) {
+        const auto left = Until(watch.lastSentence + links.silentLimit);
+        wait = wait < std::chrono::milliseconds(0) ? left : std::min(wait, left);
+    }
+    return wait;
+}
+
+// Silent: a source that asked for it went quiet; `fixShown` tells whether the
+// window still shows one of its fixes.
+enum class PortEnd { Woken, Lost, Silent };
 
 // Reads lines until the wake event is signalled (the signal is consumed) or
 // the port fails.
-PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, int& huntStart) {
+PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, int& huntStart,
+                 bool& fixShown) {
     lines.Clear();
     PortWatch watch;
+    const bool watchSilence = port.ReopenWhenSilent();
     // A speed to find only where the source has one.
     std::optional<BaudHunt> hunt;
     if (links.baud != 0) {
@@ -93,7 +108,8 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
         if (!links.gpsEnabled.load()) {
             watch.fixShown = false;  // Manual: the user drives, nothing goes stale
         }
-        if (!port.WaitForInput(links.wake, StaleWait(watch, links))) {
+        fixShown = watch.fixShown;
+        if (!port.WaitForInput(links.wake, InputWait(watch, links, watchSilence))) {
             return PortEnd::Lost;
         }
         // Examined after every wait and before every read.
@@ -106,6 +122,10 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
                 links.window.Post(WM_GPS_RESET, 0);
             }
         }
+        if (watchSilence && Clock::now() >= watch.lastSentence + links.silentLimit) {
+            fixShown = watch.fixShown;
+            return PortEnd::Silent;
+        }
         const std::ptrdiff_t count = port.Read(lines.ReadTarget(), lines.ReadRoom());
         if (count < 0) {
             continue;  // buffer and carried rest stay as they were
@@ -116,6 +136,9 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
                 checked += HasCheckedSentence(line);
                 HandOver(line, links, watch);
             });
+        if (checked > 0) {
+            watch.lastSentence = Clock::now();
+        }
         if (hunt && !hunt->Settled()) {
             if (const int next =
                     hunt->Observe(static_cast<std::size_t>(count), checked, Clock::now())) {
@@ -156,13 +179,19 @@ std::unique_ptr<SerialPort> OpenPort(int comNumber, GpsReaderLinks& links,
 }
 
 // Follows the port until the wake event; a lost port is reported with a reset
-// and opened again once it can be.
+// and opened again once it can be. A silent source is opened again quietly,
+// unless the window still shows one of its fixes.
 void FollowPort(std::unique_ptr<SerialPort> port, int comNumber, GpsReaderLinks& links,
                 LineAssembler& lines, std::set<int>& reported) {
     int huntStart = BaudHunt::kOrder[0];
-    while (ReadPort(*port, links, lines, huntStart) == PortEnd::Lost) {
+    for (;;) {
+        bool fixShown = false;
+        const PortEnd end = ReadPort(*port, links, lines, huntStart, fixShown);
+        if (end == PortEnd::Woken) {
+            return;
+        }
         port.reset();
-        if (!links.closing.load()) {
+        if ((end == PortEnd::Lost || fixShown) && !links.closing.load()) {
             links.window.Post(WM_GPS_RESET, 0);
         }
         if (links.wake.WaitFor(kReconnectPause)) {

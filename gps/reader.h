@@ -16,6 +16,12 @@ namespace orvalen {
 // awaiting a fix: a receiver that lost the sky is not shown as live.
 inline constexpr std::chrono::milliseconds kStaleFixLimit{10000};
 
+// A source that asks for it (a gpsd link) and has sent no checked sentence for
+// this long is closed and opened again: a daemon restarted before it has its
+// receiver greets a client and then stays silent on that connection for good.
+// Far above a 1 Hz receiver's pace, below the stale-fix limit.
+inline constexpr std::chrono::milliseconds kSilentSourceLimit{5000};
+
 // Everything the reader shares with the window; all of it stays valid until
 // the reader thread has ended.
 struct GpsReaderLinks {
@@ -31,6 +37,7 @@ struct GpsReaderLinks {
     int baud = 4800;
     // Where instrument headings go (WM_GPS_HEADING); none: they are ignored.
     HeadingMailbox* headings = nullptr;
+    std::chrono::milliseconds silentLimit = kSilentSourceLimit;
 };
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.

@@ -32,6 +32,10 @@ class SerialPort {
         static_cast<void>(baud);
         return false;
     }
+    // Whether a source that has sent no sentence for a while is better closed
+    // and opened again: a network stream whose server came back without its
+    // receiver, or whose connection died unseen, stays open and silent.
+    virtual bool ReopenWhenSilent() const { return false; }
 };
 
 // Refusals of our own, beside the errno values: a port target that is not

@@ -66,6 +66,12 @@ bool SendAll(int fd, std::string_view bytes) {
     return true;
 }
 
+class TcpStream : public FdByteSource {
+  public:
+    using FdByteSource::FdByteSource;
+    bool ReopenWhenSilent() const override { return true; }
+};
+
 }  // namespace
 
 std::unique_ptr<SerialPort> TcpStreamConnector::Connect(const std::string& host, int port,
@@ -100,7 +106,7 @@ std::unique_ptr<SerialPort> TcpStreamConnector::Connect(const std::string& host,
             reason = errno;
         }
         if (reason == 0) {
-            return std::make_unique<FdByteSource>(fd);
+            return std::make_unique<TcpStream>(fd);
         }
         close(fd);
         error = reason;

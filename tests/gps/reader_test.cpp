@@ -2,8 +2,11 @@
 #include "gps/reader.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -115,12 +118,14 @@ const GpsFix kSecondFix{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * 0.00001, 7
 // The window's side: the shared state and the reader thread.
 class ReaderTest : public testing::Test {
   protected:
-    void Start(int comNumber, std::chrono::milliseconds staleLimit = 10s) {
+    void Start(int comNumber, std::chrono::milliseconds staleLimit = 10s,
+               std::chrono::milliseconds silentLimit = kSilentSourceLimit) {
         m_gpsPort = comNumber;
         m_opener.emplace(m_store);
         m_ports.emplace(m_store, *m_opener, m_tcp);
         m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
                                        *m_ports, m_window, staleLimit, m_baud});
+        m_links->silentLimit = silentLimit;
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -496,6 +501,64 @@ TEST_F(ReaderTest, GpsdGivesTheFixesOfADirectFeedAndIsFollowedAgainAfterARestart
         EXPECT_NE(p.message, WM_GPS_PORT_ERROR);
     }
     std::filesystem::remove(log.path);
+}
+
+// A daemon restarted before it has its receiver: the first client is greeted
+// and then hears nothing more on that connection; the next one gets sentences.
+TEST_F(ReaderTest, DaemonThatGreetsAndFallsSilentIsReconnectedQuietly) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string greeting =
+        "{\"class\":\"VERSION\",\"release\":\"3.25\",\"proto_major\":3}\r\n"
+        "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"
+        "{\"class\":\"WATCH\",\"enable\":true,\"nmea\":true}\r\n";
+    const auto greet = [&](int fd) {
+        char request[256];
+        return recv(fd, request, sizeof request, 0) > 0 &&
+               send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) ==
+                   static_cast<ssize_t>(greeting.size());
+    };
+    // A reader that never comes back fails the test instead of hanging it.
+    const auto accepted = [&] {
+        pollfd waiting{listener, POLLIN, 0};
+        return poll(&waiting, 1, 5000) == 1 ? accept(listener, nullptr, nullptr) : -1;
+    };
+    m_store.Map(1, "gpsd://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    Start(1, 10s, 400ms);
+    const int silent = accepted();
+    ASSERT_GE(silent, 0);
+    ASSERT_TRUE(greet(silent));
+    const auto greeted = std::chrono::steady_clock::now();
+    const int served = accepted();
+    const auto reconnected = std::chrono::steady_clock::now();
+    ASSERT_GE(served, 0);
+    ASSERT_TRUE(greet(served));
+    ASSERT_EQ(send(served, kFirst.data(), kFirst.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(kFirst.size()));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    // Given up only after the silence, then at the reconnect pace.
+    EXPECT_GE(reconnected - greeted, 1000ms);
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_EQ(posted.size(), 1u);  // no reset, no box for a link that showed nothing
+    EXPECT_EQ(posted[0].message, WM_GPS_UPDATE);
+    EXPECT_EQ(posted[0].fix, kFirstFix);
+
+    // Silent after a fix: the fix is withdrawn once, and the daemon asked again.
+    const int third = accepted();
+    ASSERT_GE(third, 0);
+    EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET}));
+    EXPECT_LT(Stop(), 1s);
+    close(third);
+    close(served);
+    close(silent);
+    close(listener);
 }
 
 TEST_F(ReaderTest, UnreachableDaemonIsReportedOnceWithTheSystemsReason) {
