@@ -12,6 +12,15 @@
 
 namespace orvalen {
 
+namespace emf {
+// Values the writers' records carry, as GDI numbers them.
+inline constexpr std::uint32_t kSolidPenStyle = 0;
+inline constexpr std::uint32_t kSolidBrushStyle = 0;
+inline constexpr std::uint32_t kNullPenObject = 0x80000008;    // stock object 8
+inline constexpr std::uint32_t kNullBrushObject = 0x80000005;  // stock object 5
+inline constexpr std::uint32_t kAnisotropicMapMode = 8;
+}  // namespace emf
+
 // The body of one record, after its type and size.
 class EmfRecord {
   public:

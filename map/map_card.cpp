@@ -35,11 +35,6 @@ constexpr double kMinRingsPerRadius = 3;
 constexpr double kRingRimGap = 0.02;
 
 // GDI's numbers.
-constexpr std::uint32_t kAnisotropic = 8;
-constexpr std::uint32_t kPsSolid = 0;
-constexpr std::uint32_t kBsSolid = 0;
-constexpr std::uint32_t kNullPen = 0x80000008;
-constexpr std::uint32_t kNullBrush = 0x80000005;
 constexpr std::uint32_t kAlternate = 1;
 constexpr std::uint32_t kTransparent = 1;
 constexpr std::uint32_t kRgnCopy = 5;
@@ -319,7 +314,7 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     const double radius = land.RadiusKm();
     const int mm = std::max(options.sizeMm, 1);
     EmfWriter w({{0, 0, 999, 999}, {0, 0, mm * 100, mm * 100}, {1000, 1000}, {mm, mm}, kSlots});
-    w.SetMapMode(kAnisotropic)
+    w.SetMapMode(emf::kAnisotropicMapMode)
         .SetWindowOrg(-kCardHalf, -kCardHalf)
         .SetWindowExt(2 * kCardHalf, 2 * kCardHalf)
         .SetViewportOrg(0, 0)
@@ -330,23 +325,25 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
                          emf::kSetTransform);
     }
 
-    w.CreateBrush(kPaperBrush, kBsSolid, kPaper)
-        .CreateBrush(kSeaBrush, kBsSolid, kMapSea)
-        .CreateBrush(kLandBrush, kBsSolid, kMapLand)
-        .CreateBrush(kInkBrush, kBsSolid, kInk)
-        .CreateBrush(kPathBrush, kBsSolid, kMapPath)
-        .CreatePen(kRingPen, kPsSolid, 4, kRing)
-        .CreatePen(kRimPen, kPsSolid, 12, kInk)
-        .CreatePen(kShortTickPen, kPsSolid, 8, kInk)
-        .CreatePen(kLongTickPen, kPsSolid, 16, kInk)
-        .CreatePen(kNorthPen, kPsSolid, 20, kNorthRed)
-        .CreatePen(kLetterPen, kPsSolid, 16, kInk)
-        .CreatePen(kPathPen, kPsSolid, kPathWidth, kMapPath)
-        .CreatePen(kDotPen, kPsSolid, kDotOutline, kWhite)
+    w.CreateBrush(kPaperBrush, emf::kSolidBrushStyle, kPaper)
+        .CreateBrush(kSeaBrush, emf::kSolidBrushStyle, kMapSea)
+        .CreateBrush(kLandBrush, emf::kSolidBrushStyle, kMapLand)
+        .CreateBrush(kInkBrush, emf::kSolidBrushStyle, kInk)
+        .CreateBrush(kPathBrush, emf::kSolidBrushStyle, kMapPath)
+        .CreatePen(kRingPen, emf::kSolidPenStyle, 4, kRing)
+        .CreatePen(kRimPen, emf::kSolidPenStyle, 12, kInk)
+        .CreatePen(kShortTickPen, emf::kSolidPenStyle, 8, kInk)
+        .CreatePen(kLongTickPen, emf::kSolidPenStyle, 16, kInk)
+        .CreatePen(kNorthPen, emf::kSolidPenStyle, 20, kNorthRed)
+        .CreatePen(kLetterPen, emf::kSolidPenStyle, 16, kInk)
+        .CreatePen(kPathPen, emf::kSolidPenStyle, kPathWidth, kMapPath)
+        .CreatePen(kDotPen, emf::kSolidPenStyle, kDotOutline, kWhite)
         .Add(Font(kLabelFont, kLabelHeight, "Arial"));
 
     // A round card, so that a turned card leaves nothing bare.
-    w.SelectObject(kNullPen).SelectObject(kPaperBrush).Ellipse(Square({0, 0}, kCardHalf));
+    w.SelectObject(emf::kNullPenObject)
+        .SelectObject(kPaperBrush)
+        .Ellipse(Square({0, 0}, kCardHalf));
     w.SelectObject(kSeaBrush).Ellipse(Square({0, 0}, kMapDiscRadius));
 
     w.SaveDc();
@@ -370,11 +367,13 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     if (!rings.empty()) {
         w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
         // Filled only: a coastline stroke would cost more than the fill.
-        w.SelectObject(kNullPen).SelectObject(kLandBrush).Add(PolyPoly(emf::kPolyPolygon, rings));
+        w.SelectObject(emf::kNullPenObject)
+            .SelectObject(kLandBrush)
+            .Add(PolyPoly(emf::kPolyPolygon, rings));
     }
 
     const double step = RingStep(radius);
-    w.SelectObject(kRingPen).SelectObject(kNullBrush);
+    w.SelectObject(kRingPen).SelectObject(emf::kNullBrushObject);
     w.Words(emf::kSetBkMode, {std::int32_t(kTransparent)});
     w.Words(emf::kSetTextAlign, {std::int32_t(kTaCentreBaseline)});
     w.Add(EmfRecord(emf::kSetTextColor).Colour(kRing)).SelectObject(kLabelFont);
@@ -385,7 +384,9 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     }
     w.RestoreDc(-1);
 
-    w.SelectObject(kRimPen).SelectObject(kNullBrush).Ellipse(Square({0, 0}, kMapDiscRadius));
+    w.SelectObject(kRimPen)
+        .SelectObject(emf::kNullBrushObject)
+        .Ellipse(Square({0, 0}, kMapDiscRadius));
     w.SelectObject(kShortTickPen);
     Ticks(w, 10, 30, kShortTickOuter);
     w.SelectObject(kLongTickPen);
@@ -402,7 +403,7 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
         w.SelectObject(kPathPen).MoveTo(0, 0).LineTo(dot.x, dot.y);
         w.SelectObject(kDotPen).SelectObject(kPathBrush).Ellipse(Square(dot, kDotRadius));
     }
-    w.SelectObject(kNullPen).SelectObject(kInkBrush).Ellipse(Square({0, 0}, kHubRadius));
+    w.SelectObject(emf::kNullPenObject).SelectObject(kInkBrush).Ellipse(Square({0, 0}, kHubRadius));
     return w.Finish();
 }
 

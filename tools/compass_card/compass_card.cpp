@@ -24,12 +24,6 @@ using emf::RectL;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kHalf = 1000;  // logical half-side of the card
 
-constexpr std::uint32_t kAnisotropic = 8;
-constexpr std::uint32_t kPsSolid = 0;
-constexpr std::uint32_t kBsSolid = 0;
-constexpr std::uint32_t kNullPen = 0x80000008;
-constexpr std::uint32_t kNullBrush = 0x80000005;
-
 // Object slots.
 enum : std::uint32_t {
     kPaperBrush = 1,
@@ -95,26 +89,30 @@ void Ticks(EmfWriter& w, int step, int skip, int inner) {
 std::vector<std::uint8_t> BuildCard() {
     // 1000 x 1000 reference pixels on 100 x 100 mm; the frame is the whole card.
     EmfWriter w({{0, 0, 999, 999}, {0, 0, 10000, 10000}, {1000, 1000}, {100, 100}, kSlots});
-    w.SetMapMode(kAnisotropic)
+    w.SetMapMode(emf::kAnisotropicMapMode)
         .SetWindowOrg(-kHalf, -kHalf)
         .SetWindowExt(2 * kHalf, 2 * kHalf)
         .SetViewportOrg(0, 0)
         .SetViewportExt(1000, 1000);
 
-    w.CreateBrush(kPaperBrush, kBsSolid, kPaper)
-        .CreateBrush(kFaceBrush, kBsSolid, kFace)
-        .CreateBrush(kHubBrush, kBsSolid, kInk)
-        .CreatePen(kRimPen, kPsSolid, 24, kInk)
-        .CreatePen(kInnerPen, kPsSolid, 8, kInk)
-        .CreatePen(kShortTickPen, kPsSolid, 12, kInk)
-        .CreatePen(kLongTickPen, kPsSolid, 22, kInk)
-        .CreatePen(kNorthPen, kPsSolid, 34, kNorthRed)
-        .CreatePen(kLetterPen, kPsSolid, 30, kInk);
+    w.CreateBrush(kPaperBrush, emf::kSolidBrushStyle, kPaper)
+        .CreateBrush(kFaceBrush, emf::kSolidBrushStyle, kFace)
+        .CreateBrush(kHubBrush, emf::kSolidBrushStyle, kInk)
+        .CreatePen(kRimPen, emf::kSolidPenStyle, 24, kInk)
+        .CreatePen(kInnerPen, emf::kSolidPenStyle, 8, kInk)
+        .CreatePen(kShortTickPen, emf::kSolidPenStyle, 12, kInk)
+        .CreatePen(kLongTickPen, emf::kSolidPenStyle, 22, kInk)
+        .CreatePen(kNorthPen, emf::kSolidPenStyle, 34, kNorthRed)
+        .CreatePen(kLetterPen, emf::kSolidPenStyle, 30, kInk);
 
     // The whole frame is painted, so that the card hides earlier needles.
-    w.SelectObject(kNullPen).SelectObject(kPaperBrush).Rectangle({-kHalf, -kHalf, kHalf, kHalf});
+    w.SelectObject(emf::kNullPenObject)
+        .SelectObject(kPaperBrush)
+        .Rectangle({-kHalf, -kHalf, kHalf, kHalf});
     w.SelectObject(kRimPen).SelectObject(kFaceBrush).Ellipse(Square({0, 0}, kRimRadius));
-    w.SelectObject(kInnerPen).SelectObject(kNullBrush).Ellipse(Square({0, 0}, kInnerRadius));
+    w.SelectObject(kInnerPen)
+        .SelectObject(emf::kNullBrushObject)
+        .Ellipse(Square({0, 0}, kInnerRadius));
 
     w.SelectObject(kShortTickPen);
     Ticks(w, 10, 30, kShortTickInner);
@@ -128,7 +126,7 @@ std::vector<std::uint8_t> BuildCard() {
     DrawLetterS(w, Polar(180, kLetterRadius), kLetter);
     DrawLetterO(w, Polar(270, kLetterRadius), kLetter);
 
-    w.SelectObject(kNullPen).SelectObject(kHubBrush).Ellipse(Square({0, 0}, kHubRadius));
+    w.SelectObject(emf::kNullPenObject).SelectObject(kHubBrush).Ellipse(Square({0, 0}, kHubRadius));
     return w.Finish();
 }
 
