@@ -69,7 +69,8 @@ TEST(TcpStreamConnector, RefusedAndUnknownHostsCarryTheirReason) {
     EventfdWakeEvent wake;
     TcpStreamConnector tcp;
     int error = 0;
-    EXPECT_EQ(tcp.Connect("127.0.0.1", FreeLoopbackPort(), "", wake, error), nullptr);
+    const ReservedLoopbackPort nobody;
+    EXPECT_EQ(tcp.Connect("127.0.0.1", nobody.Port(), "", wake, error), nullptr);
     EXPECT_EQ(error, ECONNREFUSED);
     EXPECT_EQ(tcp.Connect("no-such-host.invalid", 2947, "", wake, error), nullptr);
     EXPECT_EQ(error, kPortHostUnknown);

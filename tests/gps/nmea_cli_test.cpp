@@ -82,7 +82,8 @@ TEST(NmeaCommand, DestinationAddsWhatBearingComputes) {
 TEST(NmeaCommand, ReadsADaemonUntilCountFixesArePrinted) {
     const std::string log = ORVALEN_GPS_DATA "/walking.nmea";
     const std::vector<std::string> fromFile = OutputLines(kCli + " nmea --min-speed 0 " + log);
-    const int port = FreeLoopbackPort();
+    const ReservedLoopbackPort reserved;
+    const int port = reserved.Port();
     GpsFake daemon;
     ASSERT_TRUE(daemon.Start(port, log));
     const std::vector<std::string> fromDaemon = OutputLines(
@@ -169,7 +170,8 @@ TEST(NmeaCommand, RefusesBadArguments) {
             .empty());
     EXPECT_TRUE(
         OutputLines(kCli + " nmea --declination 1,5 </dev/null 2>/dev/null; test $? = 2").empty());
-    const int port = FreeLoopbackPort();
+    const ReservedLoopbackPort reserved;
+    const int port = reserved.Port();
     EXPECT_TRUE(OutputLines(kCli + " nmea --gpsd gpsd://127.0.0.1:" + std::to_string(port) +
                             " 2>/dev/null; test $? = 1")
                     .empty());

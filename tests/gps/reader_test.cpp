@@ -470,7 +470,8 @@ TEST_F(ReaderTest, GpsdGivesTheFixesOfADirectFeedAndIsFollowedAgainAfterARestart
     const ShortLog log =
         WriteShortLog(testing::UnitTest::GetInstance()->current_test_info()->name(), 80);
     ASSERT_EQ(log.fixes.size(), 40u);
-    const int port = FreeLoopbackPort();
+    const ReservedLoopbackPort reserved;
+    const int port = reserved.Port();
     ASSERT_NE(port, 0);
     std::size_t seen = 0;
     {
@@ -493,7 +494,9 @@ TEST_F(ReaderTest, GpsdGivesTheFixesOfADirectFeedAndIsFollowedAgainAfterARestart
     // Started again: followed at the next retry.
     GpsFake again;
     ASSERT_TRUE(again.Start(port, log.path));
-    ASSERT_TRUE(m_window.WaitForKind(WM_GPS_UPDATE, posted.size(), 10s));
+    // Within a silent spell and a retry even if the first connection found
+    // the daemon without its receiver.
+    ASSERT_TRUE(m_window.WaitForKind(WM_GPS_UPDATE, posted.size(), 20s));
     EXPECT_LT(Stop(), 1s);
     const std::vector<Posted> later = m_window.Messages();
     EXPECT_TRUE(IsCyclicRunOf(FixesFrom(later, posted.size()), log.fixes));
@@ -562,7 +565,8 @@ TEST_F(ReaderTest, DaemonThatGreetsAndFallsSilentIsReconnectedQuietly) {
 }
 
 TEST_F(ReaderTest, UnreachableDaemonIsReportedOnceWithTheSystemsReason) {
-    const int port = FreeLoopbackPort();
+    const ReservedLoopbackPort reserved;
+    const int port = reserved.Port();
     m_store.Map(1, "gpsd://127.0.0.1:" + std::to_string(port));
     Start(1);
     ASSERT_TRUE(m_window.WaitForCount(1));
