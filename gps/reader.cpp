@@ -98,9 +98,12 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
     PortWatch watch;
     const bool watchSilence = port.ReopenWhenSilent();
     // A speed to find only where the source has one.
+    // Bytes at a wrong speed may hold no line feed at all: the hunt must see
+    // them as they come, so lines are waited for only once the speed is known.
     std::optional<BaudHunt> hunt;
     if (links.baud != 0) {
         port.SetSpeed(links.baud);
+        port.WakeOncePerLine();
     } else if (port.SetSpeed(huntStart)) {
         hunt.emplace(huntStart);
     }
@@ -146,6 +149,7 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
                 lines.Clear();  // what came at the old speed is noise
             } else if (hunt->Settled()) {
                 huntStart = hunt->Speed();  // where to start after a replug
+                port.WakeOncePerLine();
             }
         }
         watch.bytesSinceLineEnd =

@@ -32,6 +32,12 @@ class SerialPort {
         static_cast<void>(baud);
         return false;
     }
+    // Once the speed is known: the wait returns when a whole line (up to a
+    // line feed) has come or the buffer of a line is full, no longer at every
+    // byte, and a read takes at most one line. Bytes still pass unchanged. A
+    // source without line discipline (a network stream) does nothing; false
+    // then or when the source refuses.
+    virtual bool WakeOncePerLine() { return false; }
     // Whether a source that has sent no sentence for a while is better closed
     // and opened again: a network stream whose server came back without its
     // receiver, or whose connection died unseen, stays open and silent.

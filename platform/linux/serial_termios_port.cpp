@@ -54,9 +54,34 @@ speed_t SpeedCode(int baud) {
     }
 }
 
+// Canonical input with no character of its own: the kernel wakes a reader
+// once a line feed is in, not for every byte, which on a busy machine spares
+// a reader below normal priority dozens of waits for a CPU per sentence. No
+// byte is edited, translated, echoed or turned into a signal: only the line
+// feed ends a line. A line longer than the kernel's line buffer (4095 bytes)
+// loses its middle there and stays one line; bytes that never bring a line
+// feed wake nobody.
+bool SetUpWholeLines(int fd) {
+    termios line{};
+    if (tcgetattr(fd, &line) != 0) {
+        return false;
+    }
+    line.c_iflag &= ~(IGNBRK | BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | IXANY |
+                      IUCLC | IMAXBEL | IUTF8 | INPCK | IGNPAR | PARMRK);
+    line.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOPRT | ECHOKE | ISIG | IEXTEN |
+                      XCASE | EXTPROC | TOSTOP);
+    line.c_lflag |= ICANON;
+    for (const int special : {VEOF, VEOL, VEOL2, VERASE, VWERASE, VKILL, VREPRINT, VINTR, VQUIT,
+                              VSUSP, VSTART, VSTOP, VLNEXT, VDISCARD, VSWTC}) {
+        line.c_cc[special] = _POSIX_VDISABLE;
+    }
+    return tcsetattr(fd, TCSANOW, &line) == 0;
+}
+
 class TermiosPort : public FdByteSource {
   public:
     using FdByteSource::FdByteSource;
+    bool WakeOncePerLine() override { return SetUpWholeLines(Fd()); }
     bool SetSpeed(int baud) override {
         const speed_t code = SpeedCode(baud);
         termios line{};

@@ -238,6 +238,75 @@ TEST(TermiosPort, PassesEveryByteAndReadsWithoutBlocking) {
     EXPECT_EQ(got, bytes);
 }
 
+// Bytes that reached the port so far, read as the reader does.
+std::string ReadAll(SerialPort& port) {
+    std::string got;
+    char buffer[1024];
+    for (std::ptrdiff_t n; (n = port.Read(buffer, sizeof buffer)) > 0;) {
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+TEST(TermiosPort, WholeLinesComeUnchangedAndOnlyAtTheirLineFeed) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    PortMapStore store;
+    store.Map(1, pty.SlavePath());
+    TermiosPortOpener opener(store);
+    int error = 0;
+    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->WakeOncePerLine());
+    termios line{};
+    ASSERT_EQ(tcgetattr(pty.Master(), &line), 0);
+    EXPECT_EQ(cfgetispeed(&line), B4800);  // the speed stays
+    EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), tcflag_t{ICANON});
+    EXPECT_EQ(line.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF), 0u);
+    EventfdWakeEvent wake;
+
+    // What a terminal would edit, translate or turn into a signal, and NUL;
+    // the kernel holds it all until the line feed.
+    const std::string start("$GPRMC,1\0\x03\x04\x11\x13\x15\x16\x17\x1a\x7f\r", 17);
+    ASSERT_TRUE(pty.Write(start));
+    EXPECT_TRUE(port->WaitForInput(wake, 50ms));
+    EXPECT_EQ(ReadAll(*port), "");
+    ASSERT_TRUE(pty.Write("2\r\n$GPGSV\r\n"));
+    ASSERT_TRUE(port->WaitForInput(wake, 1s));
+    char buffer[1024];
+    std::ptrdiff_t n = port->Read(buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), start + "2\r\n");  // one a read
+    EXPECT_EQ(ReadAll(*port), "$GPGSV\r\n");
+
+    // A run with no line feed wakes nothing; the kernel keeps the first 4095
+    // bytes of it and the line feed that ends it. The wake still ends a wait.
+    ASSERT_TRUE(pty.Write(std::string(20000, 'x')));
+    EXPECT_TRUE(port->WaitForInput(wake, 50ms));
+    EXPECT_EQ(ReadAll(*port), "");
+    wake.Signal();
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(port->WaitForInput(wake));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_TRUE(wake.Poll());
+    ASSERT_TRUE(pty.Write("\n"));
+    ASSERT_TRUE(port->WaitForInput(wake, 1s));
+    std::string junk;
+    while (junk.empty() || junk.back() != '\n') {
+        ASSERT_TRUE(port->WaitForInput(wake, 1s));
+        n = port->Read(buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        EXPECT_LE(n, 1024);
+        junk.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(junk, std::string(4095, 'x') + "\n");
+
+    // A half line when the receiver goes: the hang-up still ends the wait.
+    ASSERT_TRUE(pty.Write("$GP"));
+    pty.CloseMaster();
+    EXPECT_FALSE(port->WaitForInput(wake, 1s));
+}
+
 TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
     EventfdWakeEvent wake;
     char buffer[64];

@@ -858,3 +858,96 @@ TEST_F(ReaderTest, FixedSpeedIsSetOnOpen) {
     Start(1);
     EXPECT_TRUE(WaitForLineSpeed(pty, B38400, 5s));
 }
+
+namespace {
+
+bool WaitForWholeLines(const Pty& pty, std::chrono::milliseconds limit = 2s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        termios line{};
+        if (tcgetattr(pty.Master(), &line) == 0 && (line.c_lflag & ICANON) != 0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+}  // namespace
+
+// Bytes at a wrong speed need not hold a line feed: the search hears them as
+// they come, and only the speed it stays at waits for whole lines.
+TEST_F(ReaderTest, AutomaticSpeedHearsNoiseWithoutLineEndsThenWaitsForWholeLines) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    m_baud = 0;
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    std::atomic<bool> sentencesNow{false};
+    std::atomic<bool> sending{true};
+    std::thread receiver([&] {
+        while (sending) {
+            pty.Write(sentencesNow ? kFirst : std::string("\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18"));
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    const bool moved = WaitForLineSpeed(pty, B9600, 4s);
+    termios line{};
+    const bool rawWhileSearching =
+        tcgetattr(pty.Master(), &line) == 0 && (line.c_lflag & ICANON) == 0;
+    sentencesNow = true;
+    const bool fixes = m_window.WaitForCount(2);
+    const bool wholeLines = WaitForWholeLines(pty);
+    sending = false;
+    receiver.join();
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(rawWhileSearching);
+    EXPECT_TRUE(fixes);
+    EXPECT_TRUE(wholeLines);
+    EXPECT_EQ(LineSpeed(pty), B9600);
+}
+
+// A terminal at a known speed waits for whole lines: a run of bytes with no
+// line feed wakes nothing and costs nothing, the shutdown still comes at
+// once, and the sentence behind the line feed that ends the run is decoded.
+TEST_F(ReaderTest, EndlessBytesWithoutLineEndOnATerminalNeitherSpinNorHang) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_EQ(fcntl(pty.Master(), F_SETFL, O_NONBLOCK), 0);
+    m_store.Map(1, pty.SlavePath());
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(WaitForWholeLines(pty));
+    std::atomic<bool> writing{true};
+    std::atomic<long> written{0};
+    std::thread junk([&] {
+        const std::string x(4096, 'x');
+        while (writing) {
+            const ssize_t n = write(pty.Master(), x.data(), x.size());
+            if (n > 0) {
+                written += n;
+            } else {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+    });
+    std::this_thread::sleep_for(200ms);
+    const auto before = ReaderCpuTime();
+    std::this_thread::sleep_for(1000ms);
+    const auto used = ReaderCpuTime() - before;
+    writing = false;
+    junk.join();
+    EXPECT_GT(written.load(), 64 * 1024);
+    EXPECT_LT(used, 60ms);
+    EXPECT_TRUE(m_window.Messages().empty());
+
+    ASSERT_TRUE(pty.Write("\r\n" + kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    EXPECT_EQ(m_window.Messages()[0].fix, kFirstFix);
+    ASSERT_TRUE(pty.Write(std::string(3000, 'x')));
+    EXPECT_LT(Stop(), 200ms);
+    EXPECT_EQ(m_window.Messages().size(), 1u);
+}
