@@ -1,12 +1,13 @@
 #include "cli/nmea_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -61,30 +62,31 @@ class FixLineWriter {
         if (m_used >= kFlushAt) {
             Flush();
         }
-        Put("{\"lat\":");
+        // Every piece below is written unchecked into the line room, which
+        // no line can fill: only the numbers, bounded by that room, vary.
+        char* o = m_buffer.data() + m_used;
         const ShownPosition& p = fix.position;
-        PutAxis(p.dms.lat.hemi == kHemiSouthOrWest ? "S" : "N", p.latDecimal, p.dms.lat);
-        Put(",\"lon\":");
-        PutAxis(p.dms.lon.hemi == kHemiSouthOrWest ? "O" : "E", p.lonDecimal, p.dms.lon);
-        Put(",\"heading\":");
-        PutInt(heading.heading);
+        o = Put(o, "{\"lat\":");
+        o = PutAxis(o, p.dms.lat.hemi == kHemiSouthOrWest ? 'S' : 'N', p.latDecimal, p.dms.lat);
+        o = Put(o, ",\"lon\":");
+        o = PutAxis(o, p.dms.lon.hemi == kHemiSouthOrWest ? 'O' : 'E', p.lonDecimal, p.dms.lon);
+        o = Put(o, ",\"heading\":");
+        o = PutInt(o, heading.heading);
         if (heading.held) {
-            Put(",\"held\":true");
+            o = Put(o, ",\"held\":true");
         }
-        Put(heading.instrument ? ",\"heading_source\":\"instrument\""
-                               : ",\"heading_source\":\"course\"");
-        Put(",\"speed\":");
-        if (fix.hasSpeed) {
-            PutFixed(fix.speedKnots * kKmhPerKnot, kSpeedDecimals);
-        } else {
-            Put("null");
-        }
-        Put(",\"locator\":");
-        PutString(EncodeLocator(p.dms));
+        o = heading.instrument ? Put(o, ",\"heading_source\":\"instrument\"")
+                               : Put(o, ",\"heading_source\":\"course\"");
+        o = Put(o, ",\"speed\":");
+        o = fix.hasSpeed ? PutFixed(o, fix.speedKnots * kKmhPerKnot, kSpeedDecimals)
+                         : Put(o, "null");
+        o = Put(o, ",\"locator\":");
+        o = PutString(o, EncodeLocator(p.dms));
         if (corr) {
-            PutBearing(fix, heading.heading, *corr);
+            o = PutBearing(o, fix, heading.heading, *corr);
         }
-        Put("}\n");
+        o = Put(o, "}\n");
+        m_used = static_cast<std::size_t>(o - m_buffer.data());
     }
 
     void Flush() {
@@ -98,88 +100,88 @@ class FixLineWriter {
     // A line is at most a few hundred bytes: a speed of the largest double
     // takes 312 characters, everything else together less than 400.
     static constexpr std::size_t kLineRoom = 1024;
-    static constexpr std::size_t kFlushAt = 64 * 1024;
+    static constexpr std::size_t kFlushAt = 256 * 1024;
+    static constexpr int kAxisDecimals = 5;
 
-    void PutBearing(const GpsFix& fix, int heading, const CorrStation& corr) {
+    char* PutBearing(char* o, const GpsFix& fix, int heading, const CorrStation& corr) {
         const BearingResult r =
             ComputeBearingValues(BearingInput{fix.position.dms, corr.position, heading});
         constexpr DistanceUnit kUnit = DistanceUnit::Kilometres;
-        Put(",\"distance\":");
-        PutFixed(ArcLength(r.centralAngle, kUnit), 1);
-        Put(",\"unit\":\"km\"");
+        o = Put(o, ",\"distance\":");
+        o = PutFixed(o, ArcLength(r.centralAngle, kUnit), 1);
+        o = Put(o, ",\"unit\":\"km\"");
         if (r.coincident) {
-            Put(",\"coincident\":true");
-            return;
+            return Put(o, ",\"coincident\":true");
         }
         const LongPath longPath = LongPathOf(r, kUnit);
-        Put(",\"true\":");
-        PutInt(r.trueAzimuth);
-        Put(",\"relative\":");
-        PutInt(r.relativeAzimuth);
-        Put(",\"reverse\":");
-        PutInt(r.reverseAzimuth);
-        Put(",\"rotator\":");
-        PutInt(RotatorByte(corr.stop, r.relativeAzimuth, corr.rotation));
-        Put(",\"long_path\":{\"distance\":");
-        PutFixed(longPath.distance, 1);
-        Put(",\"true\":");
-        PutInt(longPath.trueAzimuth);
-        Put("}");
+        o = Put(o, ",\"true\":");
+        o = PutInt(o, r.trueAzimuth);
+        o = Put(o, ",\"relative\":");
+        o = PutInt(o, r.relativeAzimuth);
+        o = Put(o, ",\"reverse\":");
+        o = PutInt(o, r.reverseAzimuth);
+        o = Put(o, ",\"rotator\":");
+        o = PutInt(o, RotatorByte(corr.stop, r.relativeAzimuth, corr.rotation));
+        o = Put(o, ",\"long_path\":{\"distance\":");
+        o = PutFixed(o, longPath.distance, 1);
+        o = Put(o, ",\"true\":");
+        o = PutInt(o, longPath.trueAzimuth);
+        return Put(o, "}");
     }
 
-    void PutAxis(std::string_view hemi, double decimal, const Coordinate& axis) {
-        Put("{\"hemi\":\"");
-        Put(hemi);
-        Put("\",\"decimal\":");
-        PutFixed(decimal, kAxisDecimals);
-        Put(",\"deg\":");
-        PutInt(axis.deg);
-        Put(",\"min\":");
-        PutInt(axis.min);
-        Put(",\"sec\":");
-        PutInt(axis.sec);
-        Put("}");
+    char* PutAxis(char* o, char hemi, double decimal, const Coordinate& axis) {
+        o = Put(o, "{\"hemi\":\"");
+        *o++ = hemi;
+        o = Put(o, "\",\"decimal\":");
+        o = PutFixed(o, decimal, kAxisDecimals);
+        o = Put(o, ",\"deg\":");
+        o = PutInt(o, axis.deg);
+        o = Put(o, ",\"min\":");
+        o = PutInt(o, axis.min);
+        o = Put(o, ",\"sec\":");
+        o = PutInt(o, axis.sec);
+        return Put(o, "}");
     }
 
-    char* End() { return m_buffer.data() + m_used; }
     char* Limit() { return m_buffer.data() + m_buffer.size(); }
 
-    void Put(std::string_view text) {
-        // Past the line room only if a line were far longer than any can be.
-        const std::size_t n = std::min(text.size(), m_buffer.size() - m_used);
-        std::memcpy(End(), text.data(), n);
-        m_used += n;
+    // A literal, its size known where it is written.
+    template <std::size_t N>
+    static char* Put(char* o, const char (&text)[N]) {
+        std::memcpy(o, text, N - 1);
+        return o + (N - 1);
     }
-    void PutInt(long long value) {
-        const auto [end, ec] = std::to_chars(End(), Limit(), value);
-        if (ec == std::errc()) {
-            m_used = static_cast<std::size_t>(end - m_buffer.data());
+    char* PutInt(char* o, long long value) {
+        // Degrees, minutes, seconds and azimuths: one to three digits.
+        if (value >= 0 && value < 10) {
+            *o = static_cast<char>('0' + value);
+            return o + 1;
         }
+        const auto [end, ec] = std::to_chars(o, Limit(), value);
+        return ec == std::errc() ? end : o;
     }
-    void PutFixed(double value, int decimals) {
+    char* PutFixed(char* o, double value, int decimals) {
         if (std::isfinite(value)) {
-            if (char* end = WriteFixedFullStop(End(), Limit(), value, decimals)) {
-                m_used = static_cast<std::size_t>(end - m_buffer.data());
-                return;
+            if (char* end = WriteFixedFullStop(o, Limit(), value, decimals)) {
+                return end;
             }
         }
-        Put("null");
+        return Put(o, "null");
     }
-    // A locator is letters and digits; anything else goes through the escaping.
-    void PutString(std::string_view text) {
+    // A locator: six letters and digits, else six bytes escaped (at most 38).
+    static char* PutString(char* o, std::string_view text) {
         const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
             return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
         });
-        if (plain) {
-            Put("\"");
-            Put(text);
-            Put("\"");
-        } else {
-            Put(JsonString(text));
+        if (!plain) {
+            const std::string quoted = JsonString(text);
+            return std::copy(quoted.begin(), quoted.end(), o);
         }
+        *o++ = '"';
+        o = std::copy(text.begin(), text.end(), o);
+        *o++ = '"';
+        return o;
     }
-
-    static constexpr int kAxisDecimals = 5;
 
     std::ostream& m_out;
     std::vector<char> m_buffer;
@@ -222,10 +224,11 @@ class FixPrinter {
 
 // Reads through `read` (a count, or -1 at the end) until the end or the
 // printer's limit; true when the limit ended it. A live source (a daemon, a
-// receiver, a pipe) has what it gave shown before the next wait; a file's
-// lines go out as the buffer fills.
-template <class Read>
-bool PrintFixes(Read read, bool live, FixPrinter& printer, CommandIo io) {
+// receiver, a pipe) has what it gave shown before the next wait (`waits`
+// tells when the next read would wait); a file's lines go out as the buffer
+// fills.
+template <class Read, class Waits>
+bool PrintFixes(Read read, Waits waits, bool live, FixPrinter& printer, CommandIo io) {
     LineAssembler lines;
     bool limited = true;
     while (!printer.Done()) {
@@ -236,7 +239,7 @@ bool PrintFixes(Read read, bool live, FixPrinter& printer, CommandIo io) {
         }
         lines.Commit(static_cast<std::size_t>(count),
                      [&](const char* text) { printer.Line(text); });
-        if (live) {
+        if (live && waits()) {
             printer.Flush();
             io.out.flush();
         }
@@ -246,15 +249,78 @@ bool PrintFixes(Read read, bool live, FixPrinter& printer, CommandIo io) {
     return limited;
 }
 
-constexpr std::size_t kInputBuffer = 1 << 20;
+// A file or pipe read in large pieces and handed out as a full stream read
+// would hand it: every piece as long as asked for, a shorter one only at the
+// end, so that the line assembly sees the same pieces whatever the pipe's
+// timing.
+class BlockReader {
+  public:
+    explicit BlockReader(int fd) : m_fd(fd), m_buffer(kSize) {}
 
-bool IsRegularFile(std::FILE* file) {
+    // Up to `room` bytes into `target`; -1 at the end with nothing left.
+    std::ptrdiff_t Read(char* target, std::size_t room) {
+        std::size_t given = 0;
+        while (given < room) {
+            if (m_begin == m_end && !Fill()) {
+                break;
+            }
+            const std::size_t n = std::min(room - given, m_end - m_begin);
+            std::memcpy(target + given, m_buffer.data() + m_begin, n);
+            m_begin += n;
+            given += n;
+        }
+        return given > 0 ? static_cast<std::ptrdiff_t>(given) : -1;
+    }
+    // Whether the next Read goes to the source.
+    bool Drained() const { return m_begin == m_end; }
+    int Error() const { return m_error; }
+
+  private:
+    static constexpr std::size_t kSize = 1 << 20;
+
+    bool Fill() {
+        m_begin = m_end = 0;
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (n >= 0) {
+                m_end = static_cast<std::size_t>(n);
+                return n > 0;
+            }
+            if (errno != EINTR) {
+                m_error = errno;
+                return false;
+            }
+        }
+    }
+
+    int m_fd;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    int m_error = 0;
+};
+
+bool IsRegularFile(int fd) {
     struct stat status {};
-    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// The file named on the command line, closed at the end.
+class OpenedFile {
+  public:
+    explicit OpenedFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenedFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int Fd() const { return m_fd; }
+
+  private:
+    int m_fd;
 };
 
 }  // namespace
@@ -362,7 +428,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
                     }
                 }
             },
-            true, printer, io);
+            [] { return true; }, true, printer, io);
         if (!ended) {
             io.err << "orvalen-cli: gpsd closed the connection\n";
             return kExitRefused;
@@ -370,28 +436,20 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         return kExitOk;
     }
 
-    std::unique_ptr<std::FILE, FileCloser> file;
-    std::FILE* input = stdin;
+    std::optional<OpenedFile> file;
+    int input = STDIN_FILENO;
     if (path && *path != "-") {
-        file.reset(std::fopen(std::string(*path).c_str(), "rb"));
-        if (!file) {
+        input = file.emplace(std::string(*path)).Fd();
+        if (input < 0) {
             return UsageError(io,
                               "cannot read '" + std::string(*path) + "': " + std::strerror(errno));
         }
-        input = file.get();
     }
-
-    // Each read fills the room the buffer has, as the reader's reads do while
-    // a receiver's burst is waiting; the file is read in large pieces beneath.
-    std::setvbuf(input, nullptr, _IOFBF, kInputBuffer);
-    PrintFixes(
-        [&](char* buffer, std::size_t room) -> std::ptrdiff_t {
-            const std::size_t n = std::fread(buffer, 1, room, input);
-            return n > 0 ? static_cast<std::ptrdiff_t>(n) : -1;
-        },
-        !IsRegularFile(input), printer, io);
-    if (std::ferror(input)) {
-        return UsageError(io, std::string("read failed: ") + std::strerror(errno));
+    BlockReader reader(input);
+    PrintFixes([&](char* buffer, std::size_t room) { return reader.Read(buffer, room); },
+               [&] { return reader.Drained(); }, !IsRegularFile(input), printer, io);
+    if (reader.Error() != 0) {
+        return UsageError(io, std::string("read failed: ") + std::strerror(reader.Error()));
     }
     return kExitOk;
 }

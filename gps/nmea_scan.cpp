@@ -1,6 +1,9 @@
 #include "gps/nmea_scan.h"
 
+#include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/ascii.h"
@@ -17,16 +20,30 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Digits of a whole number below 2^53, which a double holds exactly.
+constexpr int kPlainDigits = 15;
+// Every one of them is an exact double.
+constexpr std::array<double, kPlainDigits + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 }  // namespace
 
 Checksum CheckSentence(const char* line) {
     unsigned sum = 0;
     const char* p = line + 1;
-    for (; *p != '*'; ++p) {
-        if (*p == '\0' || *p == '\n') {
-            return Checksum::Absent;
+    for (;; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        // Letters, digits, commas and full stops lie above '*': one comparison
+        // passes them.
+        if (c <= '*') {
+            if (c == '*') {
+                break;
+            }
+            if (c == '\0' || c == '\n') {
+                return Checksum::Absent;
+            }
         }
-        sum ^= static_cast<unsigned char>(*p);
+        sum ^= c;
     }
     const int high = HexDigitValue(p[1]);
     const int low = high < 0 ? -1 : HexDigitValue(p[2]);
@@ -38,10 +55,7 @@ bool ChecksumAgrees(const char* line) {
     return CheckSentence(line) != Checksum::Wrong;
 }
 
-// A number element of formatted input, read with the full stop: white space,
-// then the longest prefix forming a decimal number. False when none starts
-// there, or when `value` is wanted and a double cannot hold it.
-bool ScanNumber(const char*& p, double* value) {
+bool ScanNumberGeneral(const char*& p, double* value) {
     const char* q = p;
     while (IsScanSpace(*q)) {
         ++q;
@@ -85,20 +99,36 @@ bool ScanNumber(const char*& p, double* value) {
     return true;
 }
 
-// A character element: the next byte, whatever it is, unless the text ends.
-bool ScanChar(const char*& p, char* value) {
-    if (*p == '\0') {
-        return false;
+// The form receivers send: digits with at most one full stop between them,
+// and nothing behind that could continue the number. With at most 15 digits
+// the digits read as a whole number and the power of ten of the fraction are
+// both exact doubles, so their quotient, rounded once, is the correctly
+// rounded value that from_chars gives for the same text. Anything else is
+// left to the general scan.
+bool ScanNumber(const char*& p, double* value) {
+    const char* q = p;
+    // More than 19 digits wrap around; the count then sends them on.
+    std::uint64_t digits = 0;
+    for (; IsDigit(*q); ++q) {
+        digits = digits * 10 + static_cast<unsigned>(*q - '0');
+    }
+    const char* fractionStart = q;
+    if (*q == '.' && q != p && IsDigit(q[1])) {
+        for (fractionStart = ++q; IsDigit(*q); ++q) {
+            digits = digits * 10 + static_cast<unsigned>(*q - '0');
+        }
+    }
+    const std::ptrdiff_t fraction = q - fractionStart;
+    const std::ptrdiff_t count = q - p - (fraction > 0 ? 1 : 0);
+    if (count == 0 || count > kPlainDigits || *q == '.' || *q == 'e' || *q == 'E') {
+        // An empty field: no number can start at its end.
+        return *p == ',' || *p == '*' || *p == '\0' ? false : ScanNumberGeneral(p, value);
     }
     if (value != nullptr) {
-        *value = *p;
+        *value = static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(fraction)];
     }
-    ++p;
+    p = q;
     return true;
-}
-
-bool IsFieldEnd(char c) {
-    return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
 }
 
 // A whole field that must be one number and nothing else; `p` moves to the
@@ -106,24 +136,8 @@ bool IsFieldEnd(char c) {
 bool ScanNumberField(const char*& p, double& value) {
     const char* q = p;
     const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
-    while (!IsFieldEnd(*p)) {
-        ++p;
-    }
+    SkipField(p);
     return number;
-}
-
-bool ScanComma(const char*& p) {
-    if (*p != ',') {
-        return false;
-    }
-    ++p;
-    return true;
-}
-
-void SkipField(const char*& p) {
-    while (!IsFieldEnd(*p)) {
-        ++p;
-    }
 }
 
 }  // namespace orvalen::nmea

@@ -16,14 +16,38 @@ bool ChecksumAgrees(const char* line);
 // then the longest prefix forming a decimal number. False when none starts
 // there, or when `value` is wanted and a double cannot hold it.
 bool ScanNumber(const char*& p, double* value);
+// The same scan without the shortcut that ScanNumber takes for the plain
+// digits receivers send; both give the same answer on every text.
+bool ScanNumberGeneral(const char*& p, double* value);
 // A character element: the next byte, whatever it is, unless the text ends.
-bool ScanChar(const char*& p, char* value);
-bool ScanComma(const char*& p);
-bool IsFieldEnd(char c);
+inline bool ScanChar(const char*& p, char* value) {
+    if (*p == '\0') {
+        return false;
+    }
+    if (value != nullptr) {
+        *value = *p;
+    }
+    ++p;
+    return true;
+}
+inline bool ScanComma(const char*& p) {
+    if (*p != ',') {
+        return false;
+    }
+    ++p;
+    return true;
+}
+inline bool IsFieldEnd(char c) {
+    return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
+}
 // A whole field that must be one number and nothing else; `p` moves to the
 // field's end either way. False for an empty field or any other text.
 bool ScanNumberField(const char*& p, double& value);
 // Moves `p` to the end of the field it is in.
-void SkipField(const char*& p);
+inline void SkipField(const char*& p) {
+    while (!IsFieldEnd(*p)) {
+        ++p;
+    }
+}
 
 }  // namespace orvalen::nmea

@@ -1,7 +1,9 @@
 // Any bytes, cut into reads of varying sizes, through the line assembly,
 // DecodeRmcFix, the heading sentences and the heading rules; every accepted
 // fix must lie within the coordinate ranges, and the heading must stay a
-// whole azimuth.
+// whole azimuth. The number scan's shortcut must agree with the general scan
+// at every field of the text, and the checksum with a byte-by-byte sum.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
+#include "gps/nmea_scan.h"
 #include "gps/rmc.h"
 #include "station/heading_source.h"
 
@@ -65,6 +68,58 @@ void Decode(const char* text) {
     }
 }
 
+// Both scans from `text`, with a value wanted and without.
+void CompareScans(const char* text) {
+    for (const bool wanted : {true, false}) {
+        const char* fast = text;
+        const char* general = text;
+        double fastValue = 0.0;
+        double generalValue = 0.0;
+        const bool fastScans = nmea::ScanNumber(fast, wanted ? &fastValue : nullptr);
+        const bool generalScans =
+            nmea::ScanNumberGeneral(general, wanted ? &generalValue : nullptr);
+        if (fastScans != generalScans || fast != general ||
+            std::bit_cast<std::uint64_t>(fastValue) != std::bit_cast<std::uint64_t>(generalValue)) {
+            std::abort();
+        }
+    }
+}
+
+nmea::Checksum ChecksumByteByByte(const char* line) {
+    unsigned sum = 0;
+    const char* p = line + 1;
+    for (; *p != '*'; ++p) {
+        if (*p == '\0' || *p == '\n') {
+            return nmea::Checksum::Absent;
+        }
+        sum ^= static_cast<unsigned char>(*p);
+    }
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    const int high = hex(p[1]);
+    const int low = high < 0 ? -1 : hex(p[2]);
+    return low >= 0 && static_cast<unsigned>(high * 16 + low) == sum ? nmea::Checksum::Agrees
+                                                                     : nmea::Checksum::Wrong;
+}
+
+// Every place a field starts: the text's start and behind each comma, and
+// each line as the checksum sees it.
+void CompareShortcuts(const char* text) {
+    CompareScans(text);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == ',') {
+            CompareScans(p + 1);
+        }
+        if ((p == text || p[-1] == '\n') && nmea::CheckSentence(p) != ChecksumByteByByte(p)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     Decode(text.data());
+    CompareShortcuts(text.data());
 
     // The same bytes as a sequence of reads; each byte steers the size of the next read.
     LineAssembler lines;
