@@ -17,6 +17,9 @@ NeedlePoint NeedleCentre(int right, int bottom);
 NeedlePoint NeedleTip(double angle, int right, int bottom);
 // Black, 10 pixels wide, round ends.
 PenSpec NeedlePen();
+// Every pixel that a line of `pen` from `a` to `b` (DrawLine) may touch,
+// with a pixel to spare for the smoothing of its edges.
+PixelRect NeedleBounds(NeedlePoint a, NeedlePoint b, const PenSpec& pen);
 // Where the antenna really points, as its rotator reports: 4 pixels, blue,
 // so that it shows against the black needle and the card's red north.
 PenSpec AntennaNeedlePen();

@@ -167,6 +167,10 @@ void DataExchange::MaxChars(const std::string& value, int characters) {
     }
 }
 
+std::unique_ptr<Painter> DialogHost::BeginPartialDraw(int key, const PixelRect&) {
+    return BeginDraw(key);
+}
+
 Dialog::Dialog(const DialogTemplate& layout) : m_layout(layout) {}
 
 Dialog::~Dialog() = default;

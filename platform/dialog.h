@@ -82,6 +82,9 @@ class DialogHost {
     // A painter on the control's own surface; what it draws shows when the
     // painter is destroyed.
     virtual std::unique_ptr<Painter> BeginDraw(int key) = 0;
+    // The same for a draw that changes nothing outside `area`: a host may
+    // keep and show again only that part. By default the whole surface.
+    virtual std::unique_ptr<Painter> BeginPartialDraw(int key, const PixelRect& area);
 
     // A modal box owned by this window; returns IDOK.
     virtual int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) = 0;

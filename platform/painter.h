@@ -6,6 +6,7 @@
 // corner, x to the right, y downwards. The caller applies its own transforms.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -69,6 +70,25 @@ struct PixelSize {
     int cx = 0, cy = 0;
     bool operator==(const PixelSize&) const = default;
 };
+
+// Pixels from (left, top) up to, not including, (right, bottom).
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline PixelRect United(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 struct PointD {
     double x = 0, y = 0;

@@ -536,7 +536,28 @@ void CStationDlg::DrawCompass(bool force) {
         return;
     }
     Host().UpdateNow(IDC_COMPASS_BOX);
-    const std::unique_ptr<Painter> painter = Host().BeginDraw(IDC_COMPASS_BOX);
+    const NeedlePoint centre = NeedleCentre(box.cx, box.cy);
+    const NeedlePoint tip = NeedleTip(angle, box.cx, box.cy);
+    std::optional<NeedlePoint> antenna;
+    if (m_antennaAzimuth) {
+        antenna = NeedleTip(antennaAngle, box.cx, box.cy);
+    }
+    // Over a picture or the plain box only the needles move: the draw is the
+    // same, but nothing changes beyond where they were and where they go.
+    std::unique_ptr<Painter> painter;
+    if (!force && !map && m_drawnNeedles && m_drawnNeedles->box == box) {
+        const auto bounds = [&](const NeedleSet& n) {
+            PixelRect area = NeedleBounds(centre, n.main, NeedlePen());
+            if (n.antenna) {
+                area = United(area, NeedleBounds(centre, *n.antenna, AntennaNeedlePen()));
+            }
+            return area;
+        };
+        painter = Host().BeginPartialDraw(
+            IDC_COMPASS_BOX, United(bounds(*m_drawnNeedles), bounds({box, tip, antenna})));
+    } else {
+        painter = Host().BeginDraw(IDC_COMPASS_BOX);
+    }
     // The picture may leave parts of the box bare, and without one nothing
     // else would remove the previous needle.
     painter->Clear(kCompassBackground);
@@ -546,20 +567,18 @@ void CStationDlg::DrawCompass(bool force) {
         m_compassImage.Draw(*painter);
     }
     painter->SetPen(NeedlePen());
-    const NeedlePoint centre = NeedleCentre(box.cx, box.cy);
-    const NeedlePoint tip = NeedleTip(angle, box.cx, box.cy);
     painter->DrawLine(centre.x, centre.y, tip.x, tip.y);
     if (map) {
         m_mapCompass.DrawTarget(*painter, *map);
     }
     m_lastNeedleAngle = angle;
-    if (m_antennaAzimuth) {
+    if (antenna) {
         // Over the main needle, so that it stays visible where the two meet.
         painter->SetPen(AntennaNeedlePen());
-        const NeedlePoint antenna = NeedleTip(antennaAngle, box.cx, box.cy);
-        painter->DrawLine(centre.x, centre.y, antenna.x, antenna.y);
+        painter->DrawLine(centre.x, centre.y, antenna->x, antenna->y);
     }
     m_lastAntennaAngle = antennaAngle;
+    m_drawnNeedles = NeedleSet{box, tip, antenna};
 }
 
 void CStationDlg::ShowCoordinateFormat() {
@@ -598,12 +617,14 @@ void CStationDlg::ReloadCompassImage() {
     m_mapRadiusKm = MapRadiusKm(ReadHiddenSetting(m_services.store, kMapRadiusSetting));
     if (m_mapMode != MapMode::Picture) {
         m_compassImage.Reset(nullptr);
+        m_drawnNeedles.reset();
         return;
     }
     const std::string& name = m_config.m_compassImagePath;
     const std::string path = FindDataFile(name);
     const EmfLoad load = ReadEnhMetaFile(path);
     m_compassImage.Reset(load.picture);
+    m_drawnNeedles.reset();
     // An empty name chooses no picture; each other name is reported once.
     if (load.picture || name.empty() || !m_warnedPictures.insert(name).second) {
         return;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "compass/compass_image.h"
+#include "compass/needle.h"
 #include "dx/dx_listener.h"
 #include "gps/fix_mailbox.h"
 #include "gps/reader.h"
@@ -155,6 +156,13 @@ class CStationDlg : public Dialog, public StationState {
     std::string m_pictureWarning;  // waits for the window to show
     double m_lastNeedleAngle;
     double m_lastAntennaAngle;
+    // The needles' tips as last drawn over a picture or the plain box.
+    struct NeedleSet {
+        PixelSize box;
+        NeedlePoint main;
+        std::optional<NeedlePoint> antenna;
+    };
+    std::optional<NeedleSet> m_drawnNeedles;
 
     FixMailbox m_mailbox;
     HeadingMailbox m_headingMailbox;

@@ -596,11 +596,14 @@ bool Run(const Scenario& s, StampingApplication& app) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     StampingApplication app(argc, argv);
-    // An argument runs only the scenarios whose name holds it.
+    // An argument runs only the scenarios whose name holds it, or the one
+    // whose name it is.
     const std::string only = argc > 1 ? argv[1] : "";
+    const bool exact = std::any_of(std::begin(kScenarios), std::end(kScenarios),
+                                   [&](const Scenario& s) { return only == s.name; });
     bool ok = true;
     for (const Scenario& s : kScenarios) {
-        if (std::string(s.name).find(only) != std::string::npos) {
+        if (exact ? only == s.name : std::string(s.name).find(only) != std::string::npos) {
             ok = Run(s, app) && ok;
         }
     }

@@ -644,6 +644,20 @@ std::unique_ptr<Painter> QtDialogHost::BeginDraw(int key) {
     return std::make_unique<SurfacePainter>(*static_cast<PictureSurface*>(c->widget));
 }
 
+std::unique_ptr<Painter> QtDialogHost::BeginPartialDraw(int key, const PixelRect& area) {
+    const Control* c = Find(key);
+    if (c == nullptr || c->layout->kind != ControlKind::PictureBox) {
+        return nullptr;
+    }
+    auto& surface = *static_cast<PictureSurface*>(c->widget);
+    surface.Image();  // a box that changed size is plain again
+    if (surface.Blank()) {
+        return std::make_unique<SurfacePainter>(surface);
+    }
+    return std::make_unique<SurfacePainter>(
+        surface, QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)));
+}
+
 int QtDialogHost::MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) {
     return ShowQtMessageBox(m_window.get(), text, caption, icon);
 }

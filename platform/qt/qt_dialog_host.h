@@ -96,6 +96,8 @@ class QtDialogHost : public DialogHost {
     bool IsMinimized() const override;
     PixelSize ClientSize(int key) const override;
     std::unique_ptr<Painter> BeginDraw(int key) override;
+    // A blank picture box is drawn whole.
+    std::unique_ptr<Painter> BeginPartialDraw(int key, const PixelRect& area) override;
     int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) override;
     bool ChooseOpenFile(const FileFilter& filter, std::string_view defaultExtension,
                         std::string& path) override;

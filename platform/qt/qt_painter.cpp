@@ -327,9 +327,17 @@ bool Whole(const Picture& picture) {
 
 }  // namespace
 
-QtPainter::QtPainter(QImage& image) : m_image(image), m_painter(&image) {
+QtPainter::QtPainter(QImage& image)
+    : m_image(image), m_limit(image.rect()), m_limited(false), m_painter(&image) {
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QtPainter::QtPainter(QImage& image, const QRect& limit)
+    : m_image(image), m_limit(limit & image.rect()), m_limited(true), m_painter(&image) {
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    m_painter.setClipRect(m_limit);
 }
 
 QtPainter::~QtPainter() = default;
@@ -342,7 +350,7 @@ void QtPainter::Clear(Rgb colour) {
     m_painter.save();
     m_painter.setClipping(false);
     m_painter.setCompositionMode(QPainter::CompositionMode_Source);
-    m_painter.fillRect(m_image.rect(), ToQColor(colour));
+    m_painter.fillRect(m_limit, ToQColor(colour));
     m_painter.restore();
 }
 
@@ -484,7 +492,11 @@ void QtPainter::SetBackground(bool opaque, Rgb colour) {
 
 void QtPainter::SetClip(std::span<const ClipStep> clip) {
     if (clip.empty()) {
-        m_painter.setClipping(false);
+        if (m_limited) {
+            m_painter.setClipRect(m_limit);
+        } else {
+            m_painter.setClipping(false);
+        }
         return;
     }
     QPainterPath region;
@@ -510,6 +522,9 @@ void QtPainter::SetClip(std::span<const ClipStep> clip) {
         }
     }
     m_painter.setClipPath(region);
+    if (m_limited) {
+        m_painter.setClipRect(m_limit, Qt::IntersectClip);
+    }
 }
 
 void QtPainter::SetMix(Mix mix) {

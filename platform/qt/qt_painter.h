@@ -14,6 +14,8 @@ namespace orvalen {
 class QtPainter : public Painter {
   public:
     explicit QtPainter(QImage& image);
+    // Changes no pixel outside `limit`, whatever the clip asked for later.
+    QtPainter(QImage& image, const QRect& limit);
     ~QtPainter() override;
     QtPainter(const QtPainter&) = delete;
     QtPainter& operator=(const QtPainter&) = delete;
@@ -38,6 +40,8 @@ class QtPainter : public Painter {
 
   private:
     QImage& m_image;
+    QRect m_limit;
+    bool m_limited;
     QPainter m_painter;
     QPen m_pen;
     bool m_thinPen = false;

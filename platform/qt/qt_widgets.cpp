@@ -346,19 +346,23 @@ QImage& PictureSurface::Image() {
 
 void PictureSurface::Clear() {
     m_image.fill(palette().color(QPalette::Window));
-    Changed();
+    Changed(rect());
+    m_blank = true;
 }
 
-void PictureSurface::Changed() {
-    m_shown = false;
-    update();
+void PictureSurface::Changed(const QRect& area) {
+    const QRect changed = area & rect();
+    m_blank = false;
+    m_unshown += changed;
+    update(changed);
 }
 
 void PictureSurface::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect area = e->rect();
     p.drawImage(area.topLeft(), Image(), area);
-    m_shown = m_shown || area.contains(rect());
+    m_painted = true;
+    m_unshown -= e->region();
 }
 
 }  // namespace orvalen

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QValidator>
 #include <QWidget>
@@ -145,28 +147,38 @@ class PictureSurface : public QWidget {
     QImage& Image();
     // Plain, as the window system paints an empty picture box.
     void Clear();
-    // The image was drawn on: it shows at the next paint.
-    void Changed();
+    // Whether the image is plain since the last Clear: nothing drawn on it.
+    bool Blank() const { return m_blank; }
+    // The image was drawn on, within `area`: that part shows at the next paint.
+    void Changed(const QRect& area);
     // Whether the screen shows the image as it is now.
-    bool Shown() const { return m_shown; }
+    bool Shown() const { return m_painted && m_unshown.isEmpty(); }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
 
   private:
     QImage m_image;
-    bool m_shown = false;
+    QRegion m_unshown;  // changed since the screen showed it
+    bool m_painted = false;
+    bool m_blank = true;
 };
 
 // What a draw on the picture box produced shows once the painter is gone.
 class SurfacePainter : public QtPainter {
   public:
     explicit SurfacePainter(PictureSurface& surface)
-        : QtPainter(surface.Image()), m_surface(surface) {}
-    ~SurfacePainter() override { m_surface.Changed(); }
+        : QtPainter(surface.Image()), m_surface(surface), m_area(surface.rect()) {}
+    // Draws only within `area`, and only that part is shown again.
+    SurfacePainter(PictureSurface& surface, const QRect& area)
+        : QtPainter(surface.Image(), area), m_surface(surface), m_area(area) {}
+    ~SurfacePainter() override { m_surface.Changed(m_area); }
+    SurfacePainter(const SurfacePainter&) = delete;
+    SurfacePainter& operator=(const SurfacePainter&) = delete;
 
   private:
     PictureSurface& m_surface;
+    QRect m_area;
 };
 
 }  // namespace orvalen

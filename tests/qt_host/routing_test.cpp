@@ -356,6 +356,37 @@ TEST(QtHostRouting, PaintingAndThePictureBox) {
     dialog.Run();
 }
 
+// A partial draw changes nothing outside its area, whatever it asks for
+// (clearing, a clip, a line across the box); on a plain box it draws whole.
+TEST(QtHostRouting, PartialDrawStaysInsideItsArea) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog& d, QtDialogHost& host) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.paints == 1; }));
+        const PixelSize size = host.ClientSize(1019);
+        host.BeginPartialDraw(1019, {0, 0, 1, 1})->Clear({0, 0, 255});
+        QTest::qWait(20);
+        EXPECT_EQ(PixelOfBox(host, size.cx - 1, size.cy - 1), QColor(Qt::blue));
+        {
+            const std::unique_ptr<Painter> painter = host.BeginPartialDraw(1019, {10, 20, 30, 40});
+            ASSERT_NE(painter, nullptr);
+            painter->Clear({255, 0, 0});
+            painter->SetClip({});
+            painter->SetPen({{0, 255, 0}, 4.0, PenCap::Flat});
+            painter->DrawLine(0, 35, size.cx - 1, 35);
+        }
+        QTest::qWait(20);
+        const QImage box = host.Widget(1019)->grab().toImage();
+        EXPECT_EQ(box.pixelColor(10, 20), QColor(Qt::red));
+        EXPECT_EQ(box.pixelColor(29, 39), QColor(Qt::red));
+        EXPECT_EQ(box.pixelColor(20, 35), QColor(Qt::green));
+        for (const QPoint outside :
+             {QPoint(9, 35), QPoint(30, 35), QPoint(20, 19), QPoint(20, 40)}) {
+            EXPECT_EQ(box.pixelColor(outside), QColor(Qt::blue))
+                << outside.x() << "," << outside.y();
+        }
+    });
+    dialog.Run();
+}
+
 // Counts the paint events of every widget of a window.
 class PaintCounter : public QObject {
   public:

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -281,6 +283,43 @@ TEST_F(LiveStationWindow, TypedCorrespondentLocatorShowsPositionBearingsAndNeedl
     EXPECT_TRUE(IsBlack(before, NeedleMiddle(before, 336)));
     EXPECT_TRUE(IsBlack(after, NeedleMiddle(after, 183)));
     EXPECT_FALSE(IsBlack(after, NeedleMiddle(after, 336)));
+    EXPECT_EQ(m_boxes, kNoBoxes);
+}
+
+// What the screen shows of the compass box: the window's backing store, not
+// a fresh rendering of the widget.
+QImage ShownCompass(QtDialogHost& host) {
+    QWidget* box = host.Widget(IDC_COMPASS_BOX);
+    const QPoint at = box->mapTo(host.Window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(host.Window()->winId(), at.x(), at.y(), box->width(), box->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Between the window's own paintings only the needle's old and new places are
+// drawn and shown again: after many moves, in every direction and over both
+// ends of the card, the screen shows what a whole painting shows.
+TEST_F(LiveStationWindow, NeedleMovedPieceByPieceLooksAsWhenPaintedWhole) {
+    WriteSettings(kNoGpsPort);
+    QImage moved;
+    QImage whole;
+    Run([&](CStationDlg&, QtDialogHost& host) {
+        for (const char* heading : {"0", "1", "93", "181", "182", "270", "359", "45", "12"}) {
+            TypeInto(host, IDC_MOBILE_AZIMUTH, heading);
+            Press(host, Qt::Key_Return);
+            ASSERT_EQ(host.GetText(IDC_MOBILE_AZIMUTH), heading);
+        }
+        QTest::qWait(50);
+        moved = ShownCompass(host);
+        host.Invalidate(0, true);
+        QTest::qWait(50);
+        whole = ShownCompass(host);
+    });
+    ASSERT_FALSE(moved.isNull());
+    // The last heading, 12°, leaves the needle at 336 - 12 = 324°.
+    EXPECT_TRUE(IsBlack(whole, NeedleMiddle(whole, 324)));
+    EXPECT_EQ(moved, whole);
     EXPECT_EQ(m_boxes, kNoBoxes);
 }
 
