@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -67,9 +70,9 @@ class FixLineWriter {
         char* o = m_buffer.data() + m_used;
         const ShownPosition& p = fix.position;
         o = Put(o, "{\"lat\":");
-        o = PutAxis(o, p.dms.lat.hemi == kHemiSouthOrWest ? 'S' : 'N', p.latDecimal, p.dms.lat);
+        o = m_lat.Put(o, p.dms.lat.hemi == kHemiSouthOrWest ? 'S' : 'N', p.latDecimal, p.dms.lat);
         o = Put(o, ",\"lon\":");
-        o = PutAxis(o, p.dms.lon.hemi == kHemiSouthOrWest ? 'O' : 'E', p.lonDecimal, p.dms.lon);
+        o = m_lon.Put(o, p.dms.lon.hemi == kHemiSouthOrWest ? 'O' : 'E', p.lonDecimal, p.dms.lon);
         o = Put(o, ",\"heading\":");
         o = PutInt(o, heading.heading);
         if (heading.held) {
@@ -81,7 +84,10 @@ class FixLineWriter {
         o = fix.hasSpeed ? PutFixed(o, fix.speedKnots * kKmhPerKnot, kSpeedDecimals)
                          : Put(o, "null");
         o = Put(o, ",\"locator\":");
-        o = PutString(o, EncodeLocator(p.dms));
+        if (!m_locator || m_locator->first != p.dms) {
+            m_locator.emplace(p.dms, EncodeLocator(p.dms));
+        }
+        o = PutString(o, m_locator->second);
         if (corr) {
             o = PutBearing(o, fix, heading.heading, *corr);
         }
@@ -100,7 +106,7 @@ class FixLineWriter {
     // A line is at most a few hundred bytes: a speed of the largest double
     // takes 312 characters, everything else together less than 400.
     static constexpr std::size_t kLineRoom = 1024;
-    static constexpr std::size_t kFlushAt = 256 * 1024;
+    static constexpr std::size_t kFlushAt = 64 * 1024;
     static constexpr int kAxisDecimals = 5;
 
     char* PutBearing(char* o, const GpsFix& fix, int heading, const CorrStation& corr) {
@@ -129,19 +135,46 @@ class FixLineWriter {
         return Put(o, "}");
     }
 
-    char* PutAxis(char* o, char hemi, double decimal, const Coordinate& axis) {
-        o = Put(o, "{\"hemi\":\"");
-        *o++ = hemi;
-        o = Put(o, "\",\"decimal\":");
-        o = PutFixed(o, decimal, kAxisDecimals);
-        o = Put(o, ",\"deg\":");
-        o = PutInt(o, axis.deg);
-        o = Put(o, ",\"min\":");
-        o = PutInt(o, axis.min);
-        o = Put(o, ",\"sec\":");
-        o = PutInt(o, axis.sec);
-        return Put(o, "}");
-    }
+    // An axis's text depends on its whole seconds only, so it stays the same
+    // for several fixes in a row: the last one is kept and copied.
+    class AxisText {
+      public:
+        char* Put(char* o, char hemi, double decimal, const Coordinate& axis) {
+            const auto bits = std::bit_cast<std::uint64_t>(decimal);
+            if (m_size == 0 || hemi != m_hemi || bits != m_decimalBits || !(axis == m_axis)) {
+                char* end = Format(m_text.data(), hemi, decimal, axis);
+                m_size = static_cast<std::size_t>(end - m_text.data());
+                m_hemi = hemi;
+                m_decimalBits = bits;
+                m_axis = axis;
+            }
+            std::memcpy(o, m_text.data(), m_size);
+            return o + m_size;
+        }
+
+      private:
+        char* Format(char* o, char hemi, double decimal, const Coordinate& axis) {
+            char* const last = m_text.data() + m_text.size();
+            o = FixLineWriter::Put(o, "{\"hemi\":\"");
+            *o++ = hemi;
+            o = FixLineWriter::Put(o, "\",\"decimal\":");
+            o = PutFixed(o, last, decimal, kAxisDecimals);
+            o = FixLineWriter::Put(o, ",\"deg\":");
+            o = PutInt(o, last, axis.deg);
+            o = FixLineWriter::Put(o, ",\"min\":");
+            o = PutInt(o, last, axis.min);
+            o = FixLineWriter::Put(o, ",\"sec\":");
+            o = PutInt(o, last, axis.sec);
+            return FixLineWriter::Put(o, "}");
+        }
+
+        // Five fixed texts, three ints and a decimal below 181 with five decimals.
+        std::array<char, 128> m_text{};
+        std::size_t m_size = 0;
+        char m_hemi = 0;
+        std::uint64_t m_decimalBits = 0;
+        Coordinate m_axis;
+    };
 
     char* Limit() { return m_buffer.data() + m_buffer.size(); }
 
@@ -151,22 +184,26 @@ class FixLineWriter {
         std::memcpy(o, text, N - 1);
         return o + (N - 1);
     }
-    char* PutInt(char* o, long long value) {
+    static char* PutInt(char* o, char* last, long long value) {
         // Degrees, minutes, seconds and azimuths: one to three digits.
         if (value >= 0 && value < 10) {
             *o = static_cast<char>('0' + value);
             return o + 1;
         }
-        const auto [end, ec] = std::to_chars(o, Limit(), value);
+        const auto [end, ec] = std::to_chars(o, last, value);
         return ec == std::errc() ? end : o;
     }
-    char* PutFixed(char* o, double value, int decimals) {
+    static char* PutFixed(char* o, char* last, double value, int decimals) {
         if (std::isfinite(value)) {
-            if (char* end = WriteFixedFullStop(o, Limit(), value, decimals)) {
+            if (char* end = WriteFixedFullStop(o, last, value, decimals)) {
                 return end;
             }
         }
         return Put(o, "null");
+    }
+    char* PutInt(char* o, long long value) { return PutInt(o, Limit(), value); }
+    char* PutFixed(char* o, double value, int decimals) {
+        return PutFixed(o, Limit(), value, decimals);
     }
     // A locator: six letters and digits, else six bytes escaped (at most 38).
     static char* PutString(char* o, std::string_view text) {
@@ -186,6 +223,9 @@ class FixLineWriter {
     std::ostream& m_out;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
+    AxisText m_lat;
+    AxisText m_lon;
+    std::optional<std::pair<StationPosition, std::string>> m_locator;
 };
 
 // Prints one line per fix, carrying the heading from fix to fix as the window
@@ -276,7 +316,7 @@ class BlockReader {
     int Error() const { return m_error; }
 
   private:
-    static constexpr std::size_t kSize = 1 << 20;
+    static constexpr std::size_t kSize = 1 << 16;
 
     bool Fill() {
         m_begin = m_end = 0;

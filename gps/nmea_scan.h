@@ -2,6 +2,10 @@
 // the checksum, numbers with the full stop whatever the locale, fields.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace orvalen::nmea {
 
 enum class Checksum { Absent, Agrees, Wrong };
@@ -15,10 +19,51 @@ bool ChecksumAgrees(const char* line);
 // A number element of formatted input, read with the full stop: white space,
 // then the longest prefix forming a decimal number. False when none starts
 // there, or when `value` is wanted and a double cannot hold it.
-bool ScanNumber(const char*& p, double* value);
-// The same scan without the shortcut that ScanNumber takes for the plain
-// digits receivers send; both give the same answer on every text.
 bool ScanNumberGeneral(const char*& p, double* value);
+
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits of a whole number below 2^53, which a double holds exactly.
+inline constexpr int kPlainDigits = 15;
+// Every one of them is an exact double.
+inline constexpr std::array<double, kPlainDigits + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The same scan, quicker for the form receivers send: digits with at most
+// one full stop between them, and nothing behind that could continue the
+// number. With at most 15 digits the digits read as a whole number and the
+// power of ten of the fraction are both exact doubles, so their quotient,
+// rounded once, is the correctly rounded value that from_chars gives for the
+// same text. Anything else goes to the general scan. Inline, so that a
+// decoder keeps its position in a register from field to field.
+inline bool ScanNumber(const char*& p, double* value) {
+    const char* q = p;
+    // More than 19 digits wrap around; the count then sends them on.
+    std::uint64_t digits = 0;
+    for (; IsDigit(*q); ++q) {
+        digits = digits * 10 + static_cast<unsigned>(*q - '0');
+    }
+    const char* fractionStart = q;
+    if (*q == '.' && q != p && IsDigit(q[1])) {
+        for (fractionStart = ++q; IsDigit(*q); ++q) {
+            digits = digits * 10 + static_cast<unsigned>(*q - '0');
+        }
+    }
+    const std::ptrdiff_t fraction = q - fractionStart;
+    const std::ptrdiff_t count = q - p - (fraction > 0 ? 1 : 0);
+    if (count == 0 || count > kPlainDigits || *q == '.' || *q == 'e' || *q == 'E') {
+        // An empty field: no number can start at its end.
+        return *p == ',' || *p == '*' || *p == '\0' ? false : ScanNumberGeneral(p, value);
+    }
+    if (value != nullptr) {
+        *value = static_cast<double>(digits) / kPowersOfTen[static_cast<std::size_t>(fraction)];
+    }
+    p = q;
+    return true;
+}
+
 // A character element: the next byte, whatever it is, unless the text ends.
 inline bool ScanChar(const char*& p, char* value) {
     if (*p == '\0') {
@@ -40,14 +85,19 @@ inline bool ScanComma(const char*& p) {
 inline bool IsFieldEnd(char c) {
     return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
 }
-// A whole field that must be one number and nothing else; `p` moves to the
-// field's end either way. False for an empty field or any other text.
-bool ScanNumberField(const char*& p, double& value);
 // Moves `p` to the end of the field it is in.
 inline void SkipField(const char*& p) {
     while (!IsFieldEnd(*p)) {
         ++p;
     }
+}
+// A whole field that must be one number and nothing else; `p` moves to the
+// field's end either way. False for an empty field or any other text.
+inline bool ScanNumberField(const char*& p, double& value) {
+    const char* q = p;
+    const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
+    SkipField(p);
+    return number;
 }
 
 }  // namespace orvalen::nmea

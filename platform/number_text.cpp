@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace orvalen {
 
@@ -52,6 +53,38 @@ char* WriteFixedByToChars(char* first, char* last, double value, int decimals) {
     return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
+// `scaled` (the value times 10^Decimals, rounded) with its full stop. One
+// function per count of decimals, so that every division is by a constant.
+template <std::size_t Decimals>
+char* WriteScaled(char* out, char* last, std::uint64_t scaled) {
+    constexpr std::uint64_t kUnit = kPowersOfTen[Decimals];
+    const auto r = std::to_chars(out, last, scaled / kUnit);
+    if (r.ec != std::errc()) {
+        return nullptr;
+    }
+    out = r.ptr;
+    if constexpr (Decimals > 0) {
+        if (last - out < static_cast<std::ptrdiff_t>(Decimals + 1)) {
+            return nullptr;
+        }
+        *out++ = '.';
+        std::uint64_t digits = scaled % kUnit;
+        for (std::size_t i = Decimals; i-- > 0;) {
+            out[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        out += Decimals;
+    }
+    return out;
+}
+
+template <std::size_t... Decimals>
+constexpr auto WritersFor(std::index_sequence<Decimals...> /*unused*/) {
+    return std::array<char* (*)(char*, char*, std::uint64_t), sizeof...(Decimals)>{
+        &WriteScaled<Decimals>...};
+}
+constexpr auto kWriteScaled = WritersFor(std::make_index_sequence<kShortPathDecimals + 1>());
+
 }  // namespace
 
 char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
@@ -66,7 +99,8 @@ char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
     }
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    auto rounded = static_cast<std::uint64_t>(whole);
+    // Below 2^50: the signed conversion, a single instruction, is exact.
+    auto rounded = static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
     // The product's rounding error is below half a unit of `scaled`, so it
     // decides only a scaled value exactly halfway: fma gives it exactly.
     bool up = fraction > 0.5;
@@ -75,7 +109,6 @@ char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
         up = error > 0 || (error == 0 && (rounded & 1) != 0);
     }
     rounded += up ? 1 : 0;
-    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
     char* out = first;
     if (std::signbit(value)) {
         if (out == last) {
@@ -83,24 +116,7 @@ char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
         }
         *out++ = '-';
     }
-    const auto r = std::to_chars(out, last, rounded / unit);
-    if (r.ec != std::errc()) {
-        return nullptr;
-    }
-    out = r.ptr;
-    if (decimals == 0) {
-        return out;
-    }
-    if (last - out < decimals + 1) {
-        return nullptr;
-    }
-    *out++ = '.';
-    std::uint64_t digits = rounded % unit;
-    for (int i = decimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
-    return out + decimals;
+    return kWriteScaled[static_cast<std::size_t>(decimals)](out, last, rounded);
 }
 
 std::string FormatGeneral15(double value) {
