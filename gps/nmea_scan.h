@@ -82,8 +82,12 @@ inline bool ScanComma(const char*& p) {
     ++p;
     return true;
 }
+// ',', '*', CR, LF and the zero byte, as one bit each of a 64-bit mask.
+inline constexpr std::uint64_t kFieldEnds =
+    1ULL << ',' | 1ULL << '*' | 1ULL << '\r' | 1ULL << '\n' | 1ULL << 0;
 inline bool IsFieldEnd(char c) {
-    return c == ',' || c == '*' || c == '\r' || c == '\n' || c == '\0';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 64 && ((kFieldEnds >> byte) & 1) != 0;
 }
 // Moves `p` to the end of the field it is in.
 inline void SkipField(const char*& p) {
@@ -96,7 +100,13 @@ inline void SkipField(const char*& p) {
 inline bool ScanNumberField(const char*& p, double& value) {
     const char* q = p;
     const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
-    SkipField(p);
+    // A number that starts with a digit holds no field end: its end is the
+    // field's. White space before one may hold a line end.
+    if (number && IsDigit(*p)) {
+        p = q;
+    } else {
+        SkipField(p);
+    }
     return number;
 }
 

@@ -1,7 +1,6 @@
 #include "gps/rmc.h"
 
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
 #include "geodesy/coordinates.h"
@@ -44,7 +43,7 @@ bool IsSentenceStart(const char* text) {
     // The bytes are compared in order, so a text shorter than six bytes stops
     // at its zero byte.
     return text[0] == '$' && text[1] != '\0' && IsNavigationTalker(text[1], text[2]) &&
-           std::strncmp(text + 3, "RMC", 3) == 0;
+           text[3] == 'R' && text[4] == 'M' && text[5] == 'C';
 }
 
 // `field` is in the sentence's form, degrees × 100 + minutes; `decimal`

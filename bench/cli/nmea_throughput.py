@@ -9,10 +9,16 @@ work, so the ratio says how much sooner a user has the fixes, not which RMC
 decoder is faster. Each program runs RUNS times; wall-clock seconds min /
 median / max, and the ratio of the medians.
 
+Output goes to the null device. Where /dev/null is not one (a regular file
+left in its place stores every byte written, and its lock is shared with
+every other writer), the script makes a null device of its own in its
+temporary folder when it may, and says which sink it used.
+
 usage: nmea_throughput.py ORVALEN_CLI [RUNS]
 """
 import os
 import shutil
+import stat
 import statistics
 import subprocess
 import sys
@@ -24,8 +30,36 @@ DRIVE = os.path.join(HERE, "..", "..", "tests", "data", "gps", "drive.nmea")
 TARGET_BYTES = 52_000_000
 
 
-def timed(command, stdin_path):
-    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as sink:
+# Linux's null device: character device 1, 3.
+NULL_MAJOR, NULL_MINOR = 1, 3
+
+
+def is_null_device(path):
+    try:
+        st = os.stat(path)
+    except OSError:
+        return False
+    return stat.S_ISCHR(st.st_mode) and os.major(st.st_rdev) == NULL_MAJOR and \
+        os.minor(st.st_rdev) == NULL_MINOR
+
+
+def null_sink(folder):
+    """The path of a null device, and what it is."""
+    if is_null_device(os.devnull):
+        return os.devnull, os.devnull
+    own = os.path.join(folder, "null")
+    try:
+        os.mknod(own, stat.S_IFCHR | 0o666, os.makedev(NULL_MAJOR, NULL_MINOR))
+        if is_null_device(own):
+            return own, f"a null device of its own ({os.devnull} is not one here)"
+    except OSError:
+        pass
+    return os.devnull, (f"{os.devnull}, which is not the null device here: every "
+                        "byte written is stored, which adds to every time")
+
+
+def timed(command, stdin_path, sink_path):
+    with open(stdin_path, "rb") as stdin, open(sink_path, "wb") as sink:
         start = time.perf_counter()
         subprocess.run(command, stdin=stdin, stdout=sink, check=True)
         return time.perf_counter() - start
@@ -43,6 +77,7 @@ def main():
         with open(path, "wb") as f:
             f.write(rmc * (TARGET_BYTES // len(rmc) + 1))
         size = os.path.getsize(path)
+        sink, sink_text = null_sink(folder)
         programs = [("read the file (cat)", ["cat", path]),
                     ("orvalen-cli nmea", [cli, "nmea", path])]
         if shutil.which("gpsdecode"):
@@ -50,9 +85,15 @@ def main():
         else:
             print("gpsdecode not installed (gpsd-clients): no comparison")
         medians = {}
-        print(f"{size / 1e6:.1f} MB of RMC sentences, {runs} runs each")
-        for name, command in programs:
-            times = sorted(timed(command, path) for _ in range(runs))
+        print(f"{size / 1e6:.1f} MB of RMC sentences, {runs} runs each, output to {sink_text}")
+        # Round by round, so that a burst of other work on the machine falls
+        # on every program alike.
+        runs_of = {name: [] for name, _ in programs}
+        for _ in range(runs):
+            for name, command in programs:
+                runs_of[name].append(timed(command, path, sink))
+        for name, _ in programs:
+            times = sorted(runs_of[name])
             median = statistics.median(times)
             medians[name] = median
             print(f"  {name:34s} min {times[0]:.3f} s  median {median:.3f} s  "

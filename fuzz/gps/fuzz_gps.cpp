@@ -83,6 +83,22 @@ void CompareScans(const char* text) {
             std::abort();
         }
     }
+    // A whole field: the shortcut's end and value against the general scan's
+    // followed by a walk to the field's end.
+    const char* field = text;
+    double fieldValue = 0.0;
+    const bool fieldScans = nmea::ScanNumberField(field, fieldValue);
+    const char* walked = text;
+    double walkedValue = 0.0;
+    const bool walkedScans =
+        nmea::ScanNumberGeneral(walked, &walkedValue) && nmea::IsFieldEnd(*walked);
+    walked = text;
+    nmea::SkipField(walked);
+    if (fieldScans != walkedScans || field != walked ||
+        (fieldScans &&
+         std::bit_cast<std::uint64_t>(fieldValue) != std::bit_cast<std::uint64_t>(walkedValue))) {
+        std::abort();
+    }
 }
 
 nmea::Checksum ChecksumByteByByte(const char* line) {

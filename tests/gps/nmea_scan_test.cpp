@@ -117,6 +117,46 @@ TEST(ScanNumber, PlainDigitsGiveTheDoubleThatStrtodGives) {
     }
 }
 
+// A whole field: the value only when the number fills it, and the position
+// at the field's end either way, white space before the number included.
+TEST(ScanNumberField, TakesOnlyAFieldThatIsOneNumber) {
+    struct Case {
+        const char* text;
+        bool scans;
+        std::ptrdiff_t end;
+        double value;
+    };
+    const Case cases[] = {
+        {"187.6,150600", true, 5, 187.6},
+        {"3.2*5B", true, 3, 3.2},
+        {" 5,", true, 2, 5.0},
+        {"\r\n5,", true, 0, 5.0},
+        {"1e2,", true, 3, 100.0},
+        {"5x,", false, 2, 0.0},
+        {",", false, 0, 0.0},
+        {"", false, 0, 0.0},
+        {"-,", false, 1, 0.0},
+    };
+    for (const Case& c : cases) {
+        const char* p = c.text;
+        double value = 0.0;
+        EXPECT_EQ(nmea::ScanNumberField(p, value), c.scans) << c.text;
+        EXPECT_EQ(p - c.text, c.end) << c.text;
+        if (c.scans) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+// Every byte value: exactly the five that end a field.
+TEST(IsFieldEnd, TheFiveBytesAndNoOther) {
+    const std::string ends(",*\r\n\0", 5);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        EXPECT_EQ(nmea::IsFieldEnd(c), ends.find(c) != std::string::npos) << byte;
+    }
+}
+
 struct ChecksumCase {
     const char* name;
     const char* line;
