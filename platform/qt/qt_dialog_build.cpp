@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
 #include "platform/qt/control_text.h"
@@ -83,6 +84,9 @@ void QtDialogHost::Build(QWidget* owner) {
     }
     if (t.style & dlg::kMinimizeBox) {
         flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
+        m_editStyle = std::make_unique<PanelCacheStyle>(base);
     }
     m_window = std::make_unique<QtDialogWindow>(*this, owner, flags);
     m_window->setWindowTitle(ToQt(t.caption));
@@ -290,6 +294,10 @@ void QtDialogHost::MakeWidget(Control& control) {
         }
         case ControlKind::Edit: {
             auto* edit = new DecimalCommaEdit(parent);
+            if (m_editStyle) {
+                edit->setStyle(m_editStyle.get());
+            }
+
             edit->setAlignment(horizontal | Qt::AlignVCenter);
             edit->setFrame((c.style & ctl::kBorder) != 0);
             MakeReadOnly(*edit, (c.style & ctl::kReadOnly) != 0);

@@ -17,6 +17,7 @@
 
 class QDialog;
 class QScrollArea;
+class QStyle;
 class QObject;
 class QWidget;
 
@@ -183,6 +184,9 @@ class QtDialogHost : public DialogHost {
     Dialog& m_dialog;
     PictureLookup m_pictures;
     DialogUnits m_units;
+    // The edits' style, when the application's can be made again; it
+    // outlives the widgets.
+    std::unique_ptr<QStyle> m_editStyle;
     std::unique_ptr<QtDialogWindow> m_window;
     QScrollArea* m_scroll = nullptr;  // only for a window larger than the screen
     std::vector<Control> m_controls;

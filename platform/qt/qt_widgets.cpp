@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -114,6 +116,7 @@ void GroupFrame::SetTitle(const QString& title, bool mnemonic, QWidget* target) 
     m_target = target;
     releaseShortcut(m_shortcut);
     m_shortcut = mnemonic ? grabShortcut(QKeySequence::mnemonic(title)) : 0;
+    m_titleRect.reset();
     update();
 }
 
@@ -122,11 +125,21 @@ QSize GroupFrame::minimumSizeHint() const {
 }
 
 bool GroupFrame::event(QEvent* e) {
-    if (e->type() == QEvent::Shortcut) {
-        if (m_target != nullptr) {
-            m_target->setFocus(Qt::ShortcutFocusReason);
-        }
-        return true;
+    switch (e->type()) {
+        case QEvent::Shortcut:
+            if (m_target != nullptr) {
+                m_target->setFocus(Qt::ShortcutFocusReason);
+            }
+            return true;
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutDirectionChange:
+            m_titleRect.reset();
+            break;
+        default:
+            break;
     }
     return QWidget::event(e);
 }
@@ -157,10 +170,13 @@ int GroupFrame::Indent() const {
 }
 
 QRect GroupFrame::TitleRect() const {
-    return style()->itemTextRect(
-        fontMetrics(),
-        QRect(Indent(), 0, std::max(width() - 2 * Indent(), 1), fontMetrics().height()), m_flags,
-        isEnabled(), m_title);
+    if (!m_titleRect) {
+        m_titleRect = style()->itemTextRect(
+            fontMetrics(),
+            QRect(Indent(), 0, std::max(width() - 2 * Indent(), 1), fontMetrics().height()),
+            m_flags, isEnabled(), m_title);
+    }
+    return *m_titleRect;
 }
 
 // ---- radio button ----
@@ -327,6 +343,49 @@ QValidator::State EditLimiter::validate(QString& input, int& pos) const {
     input = input.left(start) + inserted + input.right(after);
     pos = static_cast<int>(start + inserted.size());
     return Acceptable;
+}
+
+// ---- edit panels ----
+
+void PanelCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const QTransform& t = painter->worldTransform();
+    // Only where the image lands on whole pixels and blends as the panel would.
+    const bool plain = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                       t.dy() == std::floor(t.dy()) && painter->opacity() == 1 &&
+                       painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (element != PE_PanelLineEdit || frame == nullptr || !plain || frame->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const double ratio = painter->device()->devicePixelRatioF();
+    const Key key{frame->rect.width(),
+                  frame->rect.height(),
+                  static_cast<int>(frame->state),
+                  static_cast<int>(frame->direction),
+                  frame->lineWidth,
+                  frame->midLineWidth,
+                  static_cast<int>(frame->features),
+                  frame->palette.cacheKey(),
+                  ratio};
+    auto found = m_panels.find(key);
+    if (found == m_panels.end()) {
+        if (m_panels.size() >= kMostPanels) {
+            m_panels.clear();
+        }
+        QImage image(frame->rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QStyleOptionFrame atOrigin = *frame;
+        atOrigin.rect.moveTo(0, 0);
+        {
+            QPainter p(&image);
+            QProxyStyle::drawPrimitive(element, &atOrigin, &p, widget);
+        }
+        found = m_panels.emplace(key, std::move(image)).first;
+    }
+    painter->drawImage(frame->rect.topLeft(), found->second);
 }
 
 // ---- picture box ----

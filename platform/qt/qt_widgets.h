@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QRect>
 #include <QRegion>
@@ -13,6 +14,8 @@
 #include <QValidator>
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,9 +67,12 @@ class GroupFrame : public QWidget {
   private:
     static constexpr int kTitleGap = 2;  // pixels of frame left out around the title
     int Indent() const;
+    // Measured once for each title, size, font, style and state: the frame
+    // is repainted beneath every change of the fields over it.
     QRect TitleRect() const;
 
     QString m_title;
+    mutable std::optional<QRect> m_titleRect;
     int m_flags = Qt::AlignLeft | Qt::AlignTop;
     QWidget* m_target = nullptr;
     int m_shortcut = 0;
@@ -118,6 +124,27 @@ class DecimalCommaEdit : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The style of the edits: their panels come from images drawn once for each
+// size, state and palette, since a field that a receiver rewrites at every
+// fix repaints its whole frame each time. Everything else is `base`'s own,
+// which it takes over.
+class PanelCacheStyle : public QProxyStyle {
+  public:
+    explicit PanelCacheStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+
+  private:
+    struct Key {
+        int width, height, state, direction, lineWidth, midLineWidth, features;
+        qint64 palette;
+        double pixelRatio;
+        auto operator<=>(const Key&) const = default;
+    };
+    static constexpr std::size_t kMostPanels = 64;  // states, sizes and palettes at once
+    mutable std::map<Key, QImage> m_panels;
 };
 
 // Typing limits of an edit: no typing or paste takes the text beyond `limit`

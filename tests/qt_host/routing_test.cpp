@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qt_widgets.h"
 #include "probe_dialog.h"
@@ -382,6 +385,40 @@ TEST(QtHostRouting, PartialDrawStaysInsideItsArea) {
              {QPoint(9, 35), QPoint(30, 35), QPoint(20, 19), QPoint(20, 40)}) {
             EXPECT_EQ(box.pixelColor(outside), QColor(Qt::blue))
                 << outside.x() << "," << outside.y();
+        }
+    });
+    dialog.Run();
+}
+
+// An edit's frame drawn from the cache looks as the application's style draws
+// it, in each state it passes through and back.
+TEST(QtHostRouting, EditFramesFromTheCacheLookAsTheStyleDrawsThem) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog& d, QtDialogHost& host) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.paints == 1; }));
+        QLineEdit* edit = Edit(host, 1002);
+        ASSERT_NE(edit->style(), QApplication::style());
+        const auto asTheStyleDraws = [&] {
+            QStyle* cached = edit->style();
+            edit->setStyle(QApplication::style());
+            QImage direct = edit->grab().toImage();
+            edit->setStyle(cached);
+            return direct;
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"enabled", [&] { host.SetEnabled(1002, true); }},
+            {"focused", [&] { host.SetFocus(1002); }},
+            {"read-only", [&] { host.SetReadOnly(1002, true); }},
+            {"disabled", [&] { host.SetEnabled(1002, false); }},
+            {"enabled again",
+             [&] {
+                 host.SetEnabled(1002, true);
+                 host.SetReadOnly(1002, false);
+             }},
+        };
+        for (const auto& [state, step] : steps) {
+            step();
+            QTest::qWait(20);
+            EXPECT_EQ(edit->grab().toImage(), asTheStyleDraws()) << state;
         }
     });
     dialog.Run();
