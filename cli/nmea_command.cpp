@@ -154,22 +154,24 @@ class FixLineWriter {
 
       private:
         char* Format(char* o, char hemi, double decimal, const Coordinate& axis) {
-            char* const last = m_text.data() + m_text.size();
+            constexpr std::size_t kIntRoom = 11;  // "-2147483648"
             o = FixLineWriter::Put(o, "{\"hemi\":\"");
             *o++ = hemi;
             o = FixLineWriter::Put(o, "\",\"decimal\":");
-            o = PutFixed(o, last, decimal, kAxisDecimals);
+            // A fix's decimal degrees are below 181: "null" only past any of them.
+            o = PutFixed(o, o + kDecimalRoom, decimal, kAxisDecimals);
             o = FixLineWriter::Put(o, ",\"deg\":");
-            o = PutInt(o, last, axis.deg);
+            o = PutInt(o, o + kIntRoom, axis.deg);
             o = FixLineWriter::Put(o, ",\"min\":");
-            o = PutInt(o, last, axis.min);
+            o = PutInt(o, o + kIntRoom, axis.min);
             o = FixLineWriter::Put(o, ",\"sec\":");
-            o = PutInt(o, last, axis.sec);
+            o = PutInt(o, o + kIntRoom, axis.sec);
             return FixLineWriter::Put(o, "}");
         }
 
-        // Five fixed texts, three ints and a decimal below 181 with five decimals.
-        std::array<char, 128> m_text{};
+        static constexpr std::size_t kDecimalRoom = 24;
+        // 22 + 24 + 3 × (7 + 11) + 1 bytes at most.
+        std::array<char, 104> m_text{};
         std::size_t m_size = 0;
         char m_hemi = 0;
         std::uint64_t m_decimalBits = 0;
@@ -264,9 +266,9 @@ class FixPrinter {
 
 // Reads through `read` (a count, or -1 at the end) until the end or the
 // printer's limit; true when the limit ended it. A live source (a daemon, a
-// receiver, a pipe) has what it gave shown before the next wait (`waits`
-// tells when the next read would wait); a file's lines go out as the buffer
-// fills.
+// receiver, a pipe) has what it gave shown before any read that may wait
+// (`waits` tells, for the room the read asks for); a file's lines go out as
+// the buffer fills.
 template <class Read, class Waits>
 bool PrintFixes(Read read, Waits waits, bool live, FixPrinter& printer, CommandIo io) {
     LineAssembler lines;
@@ -279,7 +281,7 @@ bool PrintFixes(Read read, Waits waits, bool live, FixPrinter& printer, CommandI
         }
         lines.Commit(static_cast<std::size_t>(count),
                      [&](const char* text) { printer.Line(text); });
-        if (live && waits()) {
+        if (live && waits(lines.ReadRoom())) {
             printer.Flush();
             io.out.flush();
         }
@@ -311,8 +313,8 @@ class BlockReader {
         }
         return given > 0 ? static_cast<std::ptrdiff_t>(given) : -1;
     }
-    // Whether the next Read goes to the source.
-    bool Drained() const { return m_begin == m_end; }
+    // Whether a Read of `room` bytes goes to the source, and may wait.
+    bool MayWait(std::size_t room) const { return m_end - m_begin < room; }
     int Error() const { return m_error; }
 
   private:
@@ -468,7 +470,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
                     }
                 }
             },
-            [] { return true; }, true, printer, io);
+            [](std::size_t /*room*/) { return true; }, true, printer, io);
         if (!ended) {
             io.err << "orvalen-cli: gpsd closed the connection\n";
             return kExitRefused;
@@ -487,7 +489,8 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     }
     BlockReader reader(input);
     PrintFixes([&](char* buffer, std::size_t room) { return reader.Read(buffer, room); },
-               [&] { return reader.Drained(); }, !IsRegularFile(input), printer, io);
+               [&](std::size_t room) { return reader.MayWait(room); }, !IsRegularFile(input),
+               printer, io);
     if (reader.Error() != 0) {
         return UsageError(io, std::string("read failed: ") + std::strerror(reader.Error()));
     }

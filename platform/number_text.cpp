@@ -97,10 +97,11 @@ char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
     if (!(scaled < kShortPathLimit)) {
         return WriteFixedByToChars(first, last, value, decimals);
     }
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    // Below 2^50: the signed conversion, a single instruction, is exact.
-    auto rounded = static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
+    // Not negative and below 2^50: truncation is the floor, and the signed
+    // conversion (one instruction, no call) is exact both ways.
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(truncated);
+    auto rounded = static_cast<std::uint64_t>(truncated);
     // The product's rounding error is below half a unit of `scaled`, so it
     // decides only a scaled value exactly halfway: fma gives it exactly.
     bool up = fraction > 0.5;

@@ -1,5 +1,10 @@
 // orvalen-cli nmea on the recorded drive and on the worked sentence.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +160,52 @@ TEST(NmeaCommand, InstrumentHeadingWhileFreshThenTheHeldCourse) {
         kCli + " nmea --declination 2.5"));
     ASSERT_EQ(magnetic.size(), 1u);
     EXPECT_EQ(magnetic[0], "103,\"heading_source\":\"instrument\"");
+}
+
+// A pipe that pauses (a receiver, gpspipe) has the fixes of what it gave
+// shown while the command waits for more, not when the next piece comes.
+TEST(NmeaCommand, LinesOfAPipeAreShownBeforeItsNextPiece) {
+    std::ifstream log(kDrive);
+    std::string sentences;
+    for (std::string line; sentences.size() < 3000 && std::getline(log, line);) {
+        if (line.find("RMC") != std::string::npos) {
+            sentences += line + '\n';
+        }
+    }
+    int toCommand[2];
+    int fromCommand[2];
+    ASSERT_EQ(pipe2(toCommand, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(fromCommand, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toCommand[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromCommand[1], STDOUT_FILENO);
+    std::string program = kCli;
+    std::string command = "nmea";
+    char* argv[] = {program.data(), command.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toCommand[0]);
+    close(fromCommand[1]);
+    ASSERT_EQ(write(toCommand[1], sentences.data(), sentences.size()),
+              static_cast<ssize_t>(sentences.size()));
+    // The pipe stays open: the command's next read waits.
+    pollfd ready{fromCommand[0], POLLIN, 0};
+    const int seen = poll(&ready, 1, 10000);
+    char first[64] = {};
+    const ssize_t got = seen == 1 ? read(fromCommand[0], first, sizeof first - 1) : -1;
+    close(toCommand[1]);
+    char rest[4096];
+    while (read(fromCommand[0], rest, sizeof rest) > 0) {
+    }
+    close(fromCommand[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(seen, 1) << "nothing shown while the pipe paused";
+    EXPECT_GT(got, 0);
+    EXPECT_TRUE(std::string(first).starts_with("{\"lat\":")) << first;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(NmeaCommand, RefusesBadArguments) {
