@@ -804,15 +804,30 @@ speed_t LineSpeed(const Pty& pty) {
     return tcgetattr(pty.Master(), &line) == 0 ? cfgetispeed(&line) : B0;
 }
 
-bool WaitForLineSpeed(const Pty& pty, speed_t speed, std::chrono::milliseconds limit) {
+// Whether the line waits for whole lines (canonical input).
+bool WholeLines(const Pty& pty) {
+    termios line{};
+    return tcgetattr(pty.Master(), &line) == 0 && (line.c_lflag & ICANON) != 0;
+}
+
+template <class Condition>
+bool WaitForLine(Condition condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (LineSpeed(pty) != speed) {
+    while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
         std::this_thread::sleep_for(5ms);
     }
     return true;
+}
+
+bool WaitForLineSpeed(const Pty& pty, speed_t speed, std::chrono::milliseconds limit) {
+    return WaitForLine([&] { return LineSpeed(pty) == speed; }, limit);
+}
+
+bool WaitForWholeLines(const Pty& pty, std::chrono::milliseconds limit = 2s) {
+    return WaitForLine([&] { return WholeLines(pty); }, limit);
 }
 
 }  // namespace
@@ -859,24 +874,6 @@ TEST_F(ReaderTest, FixedSpeedIsSetOnOpen) {
     EXPECT_TRUE(WaitForLineSpeed(pty, B38400, 5s));
 }
 
-namespace {
-
-bool WaitForWholeLines(const Pty& pty, std::chrono::milliseconds limit = 2s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        termios line{};
-        if (tcgetattr(pty.Master(), &line) == 0 && (line.c_lflag & ICANON) != 0) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-}  // namespace
-
 // Bytes at a wrong speed need not hold a line feed: the search hears them as
 // they come, and only the speed it stays at waits for whole lines.
 TEST_F(ReaderTest, AutomaticSpeedHearsNoiseWithoutLineEndsThenWaitsForWholeLines) {
@@ -895,9 +892,7 @@ TEST_F(ReaderTest, AutomaticSpeedHearsNoiseWithoutLineEndsThenWaitsForWholeLines
         }
     });
     const bool moved = WaitForLineSpeed(pty, B9600, 4s);
-    termios line{};
-    const bool rawWhileSearching =
-        tcgetattr(pty.Master(), &line) == 0 && (line.c_lflag & ICANON) == 0;
+    const bool rawWhileSearching = !WholeLines(pty);
     sentencesNow = true;
     const bool fixes = m_window.WaitForCount(2);
     const bool wholeLines = WaitForWholeLines(pty);
