@@ -297,6 +297,26 @@ bool ListShowsWholeItems(const QComboBox& list) {
 
 // ---- edits ----
 
+DecimalCommaEdit::DecimalCommaEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &DecimalCommaEdit::FollowText);
+}
+
+void DecimalCommaEdit::FollowText(const QString& text) {
+    const bool number = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-';
+    });
+    if (number == m_unshaped) {
+        return;
+    }
+    m_unshaped = number;
+    // Only the strategy is the edit's own: the rest follows the dialog's font.
+    QFont font;
+    if (number) {
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    setFont(font);
+}
+
 void DecimalCommaEdit::keyPressEvent(QKeyEvent* e) {
     if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QStringLiteral(".")) {
         QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","),

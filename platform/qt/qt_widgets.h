@@ -120,10 +120,17 @@ bool ListShowsWholeItems(const QComboBox& list);
 // are written; the full stop of the main keyboard stays a full stop.
 class DecimalCommaEdit : public QLineEdit {
   public:
-    using QLineEdit::QLineEdit;
+    explicit DecimalCommaEdit(QWidget* parent);
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    // Numbers are laid out glyph by glyph, any other text shaped: a number
+    // looks the same either way, and a field rewritten at every fix is laid
+    // out again each time, which shaping makes the larger part of its cost.
+    void FollowText(const QString& text);
+    bool m_unshaped = false;
 };
 
 // The style of the edits: their panels come from images drawn once for each

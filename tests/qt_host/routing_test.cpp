@@ -424,6 +424,35 @@ TEST(QtHostRouting, EditFramesFromTheCacheLookAsTheStyleDrawsThem) {
     dialog.Run();
 }
 
+// A number in an edit is laid out without shaping and looks as when shaped;
+// any other text is shaped again.
+TEST(QtHostRouting, NumbersLookTheSameUnshaped) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog& d, QtDialogHost& host) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.paints == 1; }));
+        QLineEdit* edit = Edit(host, 1002);
+        const auto unshaped = [&] {
+            return (edit->font().styleStrategy() & QFont::PreferNoShaping) != 0;
+        };
+        for (const char* number : {"0123456789", "45,39000", "-12,5", "1,625", "11", "584,3",
+                                   "71,17", "-0,00001", "1.25", "444", "7777"}) {
+            host.SetText(1002, number);
+            ASSERT_TRUE(unshaped()) << number;
+            const QFont glyphByGlyph = edit->font();
+            const QImage plain = edit->grab().toImage();
+            edit->setFont(QFont());
+            EXPECT_EQ(plain, edit->grab().toImage()) << number;
+            edit->setFont(glyphByGlyph);
+        }
+        host.SetText(1002, "JN03TJ");
+        EXPECT_FALSE(unshaped());
+        host.SetText(1002, "12");
+        EXPECT_TRUE(unshaped());
+        host.SetText(1002, "12 N");
+        EXPECT_FALSE(unshaped());
+    });
+    dialog.Run();
+}
+
 // Counts the paint events of every widget of a window.
 class PaintCounter : public QObject {
   public:
