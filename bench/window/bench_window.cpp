@@ -374,11 +374,32 @@ StreamCpu StreamCpuNow(pid_t gpsd) {
             gpsd > 0 ? ProcessRunNs(gpsd) : 0};
 }
 
+// The whole machine's processor time from /proc/stat, in clock ticks: the
+// busy runs leave one core free only if nothing else takes it.
+struct MachineCpu {
+    long long busy = 0;
+    long long all = 0;
+};
+
+MachineCpu MachineCpuNow() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    MachineCpu m;
+    if (stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal &&
+        cpu == "cpu") {
+        m.busy = user + nice + system + irq + softirq + steal;
+        m.all = m.busy + idle + iowait;
+    }
+    return m;
+}
+
 struct FeedResult {
     std::string error;
     std::vector<Clock::time_point> lineFeeds;  // warm-up sentence first
     ThreadCpu streamStart, streamEnd, silenceStart, silenceEnd;
     StreamCpu cpuStart, cpuEnd;
+    MachineCpu machineStart, machineEnd;
 };
 
 void CloseWindows() {
@@ -416,6 +437,7 @@ void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd, const std::set<
         if (i == 1) {
             out.streamStart = CpuOf(*reader);
             out.cpuStart = StreamCpuNow(gpsd);
+            out.machineStart = MachineCpuNow();
         }
         const Clock::time_point start = next;
         const std::string sentence = RmcSentence(i, s.moving);
@@ -441,6 +463,7 @@ void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd, const std::set<
     SleepUntil(next);  // the last fix's work is well over
     out.streamEnd = CpuOf(*reader);
     out.cpuEnd = StreamCpuNow(gpsd);
+    out.machineEnd = MachineCpuNow();
     out.silenceStart = CpuOf(*reader);
     std::this_thread::sleep_for(kSilence);
     out.silenceEnd = CpuOf(*reader);
@@ -586,6 +609,13 @@ bool Run(const Scenario& s, StampingApplication& app) {
     std::printf("\n");
     if (spinners.Count() > 0) {
         std::printf("  (%zu spinning processes at normal priority meanwhile)\n", spinners.Count());
+    }
+    if (const long long all = feed.machineEnd.all - feed.machineStart.all; all > 0) {
+        std::printf("  cores of the machine busy meanwhile, all programs: %.1f of %ld\n",
+                    static_cast<double>(feed.machineEnd.busy - feed.machineStart.busy) /
+                        static_cast<double>(all) *
+                        static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN)),
+                    sysconf(_SC_NPROCESSORS_ONLN));
     }
     PrintCpu("over 5 s of silence", feed.silenceStart, feed.silenceEnd, 0);
     return true;
