@@ -459,10 +459,17 @@ std::string QtDialogHost::GetText(int key) const {
 // cost neither a repaint nor, for an edit, its caret and selection.
 void QtDialogHost::SetText(int key, std::string_view utf8) {
     Control* c = Find(key);
-    // An edit's text may have been typed since it was set: ShowText compares
-    // with what the edit holds.
-    if (c == nullptr || (c->layout->kind != ControlKind::Edit && c->text == utf8)) {
+    if (c == nullptr) {
         return;
+    }
+    if (c->text == utf8) {
+        // An edit's text may have been typed since it was set; one the user
+        // has not changed since (or has undone back to it) still holds it.
+        const auto* edit =
+            c->layout->kind == ControlKind::Edit ? static_cast<QLineEdit*>(c->widget) : nullptr;
+        if (edit == nullptr || !edit->isModified()) {
+            return;
+        }
     }
     c->text = std::string(utf8);
     ShowText(*c);

@@ -453,6 +453,32 @@ TEST(QtHostRouting, NumbersLookTheSameUnshaped) {
     dialog.Run();
 }
 
+// The program's text comes back over one the user typed, also when it is the
+// text the program wrote before.
+TEST(QtHostRouting, ProgramTextReplacesATypedOne) {
+    ProbeDialog dialog(StationDialogTemplate(), [](ProbeDialog& d, QtDialogHost& host) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.paints == 1; }));
+        QLineEdit* edit = Edit(host, 1002);
+        host.SetEnabled(1002, true);
+        host.SetReadOnly(1002, false);
+        host.SetText(1002, "48");
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        ASSERT_EQ(host.GetText(1002), "12");
+        host.SetText(1002, "48");
+        EXPECT_EQ(host.GetText(1002), "48");
+
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        host.SetText(1002, "48");
+        EXPECT_EQ(host.GetText(1002), "48");
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        edit->undo();  // back to what the program wrote
+        host.SetText(1002, "48");
+        EXPECT_EQ(host.GetText(1002), "48");
+    });
+    dialog.Run();
+}
+
 // Counts the paint events of every widget of a window.
 class PaintCounter : public QObject {
   public:
