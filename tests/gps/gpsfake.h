@@ -142,7 +142,9 @@ class GpsFake {
   private:
     bool Spawn(int port, const std::string& log, const char* cycle) {
         const std::string portText = std::to_string(port);
-        std::vector<const char*> argv = {"gpsfake",        "-q",        "-c",   cycle, "-P",
+        // -n: gpsd opens the fake receiver as soon as it is added, so a client
+        // that asked for sentences before that is not left waiting.
+        std::vector<const char*> argv = {"gpsfake",        "-q",        "-n",   "-c", cycle, "-P",
                                          portText.c_str(), log.c_str(), nullptr};
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);

@@ -499,7 +499,13 @@ TEST_F(ReaderTest, GpsdGivesTheFixesOfADirectFeedAndIsFollowedAgainAfterARestart
     ASSERT_TRUE(m_window.WaitForKind(WM_GPS_UPDATE, posted.size(), 20s));
     EXPECT_LT(Stop(), 1s);
     const std::vector<Posted> later = m_window.Messages();
-    EXPECT_TRUE(IsCyclicRunOf(FixesFrom(later, posted.size()), log.fixes));
+    // A start that gpsfake had to make again took a daemon away: its reset
+    // may come first.
+    const auto followed =
+        std::find_if(later.begin() + static_cast<std::ptrdiff_t>(posted.size()), later.end(),
+                     [](const Posted& p) { return p.message == WM_GPS_UPDATE; });
+    EXPECT_TRUE(IsCyclicRunOf(FixesFrom(later, static_cast<std::size_t>(followed - later.begin())),
+                              log.fixes));
     for (const Posted& p : later) {
         EXPECT_NE(p.message, WM_GPS_PORT_ERROR);
     }
