@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <string>
@@ -59,9 +60,18 @@ class Pty {
     const std::string& SlavePath() const { return m_slavePath; }
     int Master() const { return m_master; }
 
+    // On a non-blocking master a full line waits until the kernel has moved
+    // bytes on (for at most five seconds), as a blocking write would.
     bool Write(std::string_view bytes) {
         while (!bytes.empty()) {
             const ssize_t n = write(m_master, bytes.data(), bytes.size());
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd room{m_master, POLLOUT, 0};
+                if (poll(&room, 1, 5000) != 1) {
+                    return false;
+                }
+                continue;
+            }
             if (n <= 0) {
                 return false;
             }
