@@ -33,6 +33,15 @@ WakeEvent& Woken() {
     return wake;
 }
 
+// `device` opened as COM1 through the opener, as the reader opens its port.
+std::unique_ptr<SerialPort> OpenAsCom1(const std::string& device) {
+    PortMapStore store;
+    store.Map(1, device);
+    TermiosPortOpener opener(store);
+    int error = 0;
+    return opener.Open(1, Woken(), error);
+}
+
 // Where no receiver is to be found.
 SerialDeviceRoots NoDevices() {
     return {"/nonexistent/by-id", "/nonexistent/tty"};
@@ -217,11 +226,7 @@ TEST(TermiosPortOpener, OpensRawAt4800AndExclusively) {
 TEST(TermiosPort, PassesEveryByteAndReadsWithoutBlocking) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    PortMapStore store;
-    store.Map(1, pty.SlavePath());
-    TermiosPortOpener opener(store);
-    int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+    const std::unique_ptr<SerialPort> port = OpenAsCom1(pty.SlavePath());
     ASSERT_NE(port, nullptr);
     EventfdWakeEvent wake;
     char buffer[64];
@@ -251,11 +256,7 @@ std::string ReadAll(SerialPort& port) {
 TEST(TermiosPort, WholeLinesComeUnchangedAndOnlyAtTheirLineFeed) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    PortMapStore store;
-    store.Map(1, pty.SlavePath());
-    TermiosPortOpener opener(store);
-    int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+    const std::unique_ptr<SerialPort> port = OpenAsCom1(pty.SlavePath());
     ASSERT_NE(port, nullptr);
     ASSERT_TRUE(port->WakeOncePerLine());
     termios line{};
@@ -313,11 +314,7 @@ TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
     {
         Pty pty;
         ASSERT_TRUE(pty.Ok());
-        PortMapStore store;
-        store.Map(1, pty.SlavePath());
-        TermiosPortOpener opener(store);
-        int error = 0;
-        const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+        const std::unique_ptr<SerialPort> port = OpenAsCom1(pty.SlavePath());
         ASSERT_NE(port, nullptr);
         pty.CloseMaster();
         EXPECT_FALSE(port->WaitForInput(wake));
@@ -329,11 +326,7 @@ TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "$GP", 3), 3);
     close(fd);
-    PortMapStore store;
-    store.Map(1, path);
-    TermiosPortOpener opener(store);
-    int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+    const std::unique_ptr<SerialPort> port = OpenAsCom1(path);
     ASSERT_NE(port, nullptr);
     EXPECT_TRUE(port->WaitForInput(wake));
     EXPECT_EQ(port->Read(buffer, sizeof buffer), 3);
@@ -345,11 +338,7 @@ TEST(TermiosPort, HangUpAndEndOfFileFailTheWait) {
 TEST(TermiosPort, WaitReturnsOnTheWakeEventAndLeavesTheSignal) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
-    PortMapStore store;
-    store.Map(1, pty.SlavePath());
-    TermiosPortOpener opener(store);
-    int error = 0;
-    const std::unique_ptr<SerialPort> port = opener.Open(1, Woken(), error);
+    const std::unique_ptr<SerialPort> port = OpenAsCom1(pty.SlavePath());
     ASSERT_NE(port, nullptr);
     EventfdWakeEvent wake;
     wake.Signal();

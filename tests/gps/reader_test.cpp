@@ -836,6 +836,34 @@ bool WaitForWholeLines(const Pty& pty, std::chrono::milliseconds limit = 2s) {
     return WaitForLine([&] { return WholeLines(pty); }, limit);
 }
 
+// A receiver at another speed than the port's: it sends `noise` every 50 ms
+// until told to send sentences.
+class NoiseThenSentences {
+  public:
+    NoiseThenSentences(Pty& pty, std::string noise)
+        : m_thread([this, &pty, noise = std::move(noise)] {
+              while (m_sending) {
+                  pty.Write(m_sentences ? kFirst : noise);
+                  std::this_thread::sleep_for(50ms);
+              }
+          }) {}
+    ~NoiseThenSentences() { Stop(); }
+    NoiseThenSentences(const NoiseThenSentences&) = delete;
+    NoiseThenSentences& operator=(const NoiseThenSentences&) = delete;
+    void SendSentences() { m_sentences = true; }
+    void Stop() {
+        m_sending = false;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+  private:
+    std::atomic<bool> m_sentences{false};
+    std::atomic<bool> m_sending{true};
+    std::thread m_thread;  // last: it starts once the flags exist
+};
+
 }  // namespace
 
 // A pseudo-terminal passes bytes whatever its speed, so the receiver here
@@ -848,24 +876,12 @@ TEST_F(ReaderTest, AutomaticSpeedMovesOnFromNoiseAndStaysWhereSentencesCheck) {
     m_baud = 0;
     Start(1);
     ASSERT_TRUE(pty.WaitUntilOpenedRaw());
-    std::atomic<bool> sentencesNow{false};
-    std::atomic<bool> sending{true};
-    std::thread receiver([&] {
-        while (sending) {
-            if (sentencesNow) {
-                pty.Write(kFirst);
-            } else {
-                pty.Write("\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18\r\n");
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    });
+    NoiseThenSentences receiver(pty, "\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18\r\n");
     const bool moved = WaitForLineSpeed(pty, B9600, 4s);
-    sentencesNow = true;
+    receiver.SendSentences();
     const bool fixes = m_window.WaitForCount(3);
     std::this_thread::sleep_for(2100ms);  // settled: no further move
-    sending = false;
-    receiver.join();
+    receiver.Stop();
     EXPECT_TRUE(moved);
     EXPECT_TRUE(fixes);
     EXPECT_EQ(LineSpeed(pty), B9600);
@@ -889,21 +905,13 @@ TEST_F(ReaderTest, AutomaticSpeedHearsNoiseWithoutLineEndsThenWaitsForWholeLines
     m_baud = 0;
     Start(1);
     ASSERT_TRUE(pty.WaitUntilOpenedRaw());
-    std::atomic<bool> sentencesNow{false};
-    std::atomic<bool> sending{true};
-    std::thread receiver([&] {
-        while (sending) {
-            pty.Write(sentencesNow ? kFirst : std::string("\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18"));
-            std::this_thread::sleep_for(50ms);
-        }
-    });
+    NoiseThenSentences receiver(pty, "\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18");
     const bool moved = WaitForLineSpeed(pty, B9600, 4s);
     const bool rawWhileSearching = !WholeLines(pty);
-    sentencesNow = true;
+    receiver.SendSentences();
     const bool fixes = m_window.WaitForCount(2);
     const bool wholeLines = WaitForWholeLines(pty);
-    sending = false;
-    receiver.join();
+    receiver.Stop();
     EXPECT_TRUE(moved);
     EXPECT_TRUE(rawWhileSearching);
     EXPECT_TRUE(fixes);
