@@ -13,17 +13,25 @@
 // the same bytes at the same moments, so that the CPU time per sentence of the
 // two can be set side by side in the same run. The busy variant keeps all
 // cores but one spinning at normal priority while it measures.
+//
+// The reference scenarios put a bare Qt dialog fed the same way in the
+// window's place: what a window of Qt widgets fed this way spends at the
+// least, on the same machine in the same run.
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -32,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +53,7 @@
 #include "platform/linux/serial_termios_port.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/qt/qt_dialog_system.h"
+#include "platform/serial_port.h"
 #include "resources/pictures.h"
 #include "tests/gps/gpsfake.h"
 #include "tests/gps/pty_helpers.h"
@@ -62,10 +72,11 @@ struct Scenario {
     const char* name;
     long baud;
     int perSecond;
-    int sentences;  // measured, after one that switches the window to GPS driving
-    bool moving;    // every fix a new position and heading; else a parked receiver
-    bool burst;     // each sentence in one write, as USB receivers hand them over
-    bool busy;      // all cores but one spinning meanwhile
+    int sentences;      // measured, after one that switches the window to GPS driving
+    bool moving;        // every fix a new position and heading; else a parked receiver
+    bool burst;         // each sentence in one write, as USB receivers hand them over
+    bool busy;          // all cores but one spinning meanwhile
+    bool bare = false;  // the reference below instead of the window
 };
 constexpr Scenario kScenarios[] = {
     {"4800 baud, 1 sentence/s, moving", 4800, 1, 20, true, false, false},
@@ -77,6 +88,10 @@ constexpr Scenario kScenarios[] = {
      true},
     {"whole sentences, 10 a second, moving, all cores but one busy", 115200, 10, 100, true, true,
      true},
+    {"reference: bare Qt dialog, two fields a sentence, 10 a second", 115200, 10, 100, true, true,
+     false, true},
+    {"reference: bare Qt dialog, two fields a sentence, 1 a second", 115200, 1, 20, true, true,
+     false, true},
 };
 constexpr auto kSilence = std::chrono::seconds(5);
 constexpr long kBitsPerByte = 10;         // start bit, eight data bits, stop bit
@@ -133,6 +148,113 @@ class StampingPortOpener : public ParallelPortOpener {
 
   private:
     WindowStamps& m_stamps;
+};
+
+// ---- the reference: the least a Qt window fed by a reader thread spends ----
+
+// A plain QDialog of fourteen QLineEdits, the window's number of fields, with
+// a thread that reads the pseudo-terminal a line at a time below the window
+// thread's priority (as the window's reader does once the speed is known) and
+// posts each line; the dialog writes two read-only fields (what a moving fix
+// changes in the window) and the focus sits in an editable one, whose caret
+// blinks as the window's does. No decoding, no computation, no compass.
+constexpr auto kLineEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+
+struct LineEvent : QEvent {
+    explicit LineEvent(std::string l) : QEvent(kLineEvent), line(std::move(l)) {}
+    std::string line;
+};
+
+class BareWindow : public QDialog {
+  public:
+    explicit BareWindow(WindowStamps& stamps) : m_stamps(stamps) {
+        auto* grid = new QGridLayout(this);
+        for (int i = 0; i < kFields; ++i) {
+            m_fields[i] = new QLineEdit(this);
+            m_fields[i]->setReadOnly(i < kChanging);
+            grid->addWidget(m_fields[i], i / 2, i % 2);
+        }
+        m_fields[kChanging]->setFocus();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != kLineEvent) {
+            return QDialog::event(e);
+        }
+        // The sentence's time and course, as a fix changes two fields.
+        const std::string& line = static_cast<LineEvent*>(e)->line;
+        const auto part = [&](std::size_t at, std::size_t n) {
+            return QString::fromLatin1(line.substr(std::min(at, line.size()), n));
+        };
+        m_fields[0]->setText(part(7, 9));
+        m_fields[1]->setText(part(40, 5));
+        m_stamps.computed.push_back(Clock::now());
+        m_stamps.handledPending = true;
+        return true;
+    }
+
+  private:
+    static constexpr int kFields = 14;
+    static constexpr int kChanging = 2;
+    WindowStamps& m_stamps;
+    QLineEdit* m_fields[kFields] = {};
+};
+
+// Whole lines from the slave side until `stop` is written.
+class BareReader {
+  public:
+    BareReader(const std::string& device, QObject* window) {
+        m_fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0 || pipe2(m_stop, O_CLOEXEC) != 0) {
+            return;
+        }
+        termios line{};
+        tcgetattr(m_fd, &line);
+        cfmakeraw(&line);
+        line.c_lflag |= ICANON;
+        for (cc_t& c : line.c_cc) {
+            c = _POSIX_VDISABLE;
+        }
+        cfsetspeed(&line, B4800);  // what the feeder waits for
+        tcsetattr(m_fd, TCSANOW, &line);
+        std::promise<void> lowered;
+        m_thread = std::thread([this, window, &lowered] {
+            LowerThreadPriority();
+            lowered.set_value();
+            char buffer[4096];
+            for (;;) {
+                pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+                if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) {
+                    return;
+                }
+                const ssize_t n = read(m_fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    return;
+                }
+                QCoreApplication::postEvent(
+                    window, new LineEvent(std::string(buffer, static_cast<std::size_t>(n))));
+            }
+        });
+        lowered.get_future().wait();  // so that the feeder tells it from Qt's threads
+    }
+    ~BareReader() {
+        if (m_thread.joinable()) {
+            const char stop = 0;
+            (void)!write(m_stop[1], &stop, 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_fd, m_stop[0], m_stop[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    BareReader(const BareReader&) = delete;
+    BareReader& operator=(const BareReader&) = delete;
+
+  private:
+    int m_fd = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
 };
 
 // ---- the reader thread, seen through /proc ----
@@ -398,6 +520,7 @@ struct FeedResult {
     std::string error;
     std::vector<Clock::time_point> lineFeeds;  // warm-up sentence first
     ThreadCpu streamStart, streamEnd, silenceStart, silenceEnd;
+    ThreadCpu windowSilenceStart, windowSilenceEnd;  // no sentence: the caret's blinking
     StreamCpu cpuStart, cpuEnd;
     MachineCpu machineStart, machineEnd;
 };
@@ -465,8 +588,10 @@ void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd, const std::set<
     out.cpuEnd = StreamCpuNow(gpsd);
     out.machineEnd = MachineCpuNow();
     out.silenceStart = CpuOf(*reader);
+    out.windowSilenceStart = CpuOf(getpid());
     std::this_thread::sleep_for(kSilence);
     out.silenceEnd = CpuOf(*reader);
+    out.windowSilenceEnd = CpuOf(getpid());
     CloseWindows();
 }
 
@@ -543,7 +668,16 @@ bool Run(const Scenario& s, StampingApplication& app) {
         EventfdWakeEvent wake;
         StampingPortOpener rotator(stamps);
         const std::set<pid_t> tasksBefore = Tasks();
-        CStationDlg window({dialogs, store, serialPorts, wake, rotator}, "");
+        std::optional<CStationDlg> window;
+        std::optional<BareWindow> bare;
+        std::optional<BareReader> bareReader;
+        if (s.bare) {
+            bare.emplace(stamps);
+            bare->show();
+            bareReader.emplace(pty.SlavePath(), &*bare);
+        } else {
+            window.emplace(StationServices{dialogs, store, serialPorts, wake, rotator}, "");
+        }
         std::thread feeder;
         // Fires once the modal run handles events: the window has opened.
         QTimer::singleShot(0, [&] {
@@ -552,7 +686,11 @@ bool Run(const Scenario& s, StampingApplication& app) {
             app.Watch(&stamps);
             feeder = std::thread([&] { Feed(s, pty, gpsdPty, gpsd.Pid(), tasksBefore, feed); });
         });
-        window.DoModal();
+        if (bare) {
+            bare->exec();
+        } else {
+            window->DoModal();
+        }
         app.Watch(nullptr);
         if (feeder.joinable()) {
             feeder.join();
@@ -618,6 +756,14 @@ bool Run(const Scenario& s, StampingApplication& app) {
                     sysconf(_SC_NPROCESSORS_ONLN));
     }
     PrintCpu("over 5 s of silence", feed.silenceStart, feed.silenceEnd, 0);
+    const double silentSeconds = std::chrono::duration<double>(kSilence).count();
+    std::printf(
+        "  window thread over 5 s of silence (the focused field's caret blinking): %.1f µs on "
+        "a CPU a second, %.1f wake-ups a second\n",
+        static_cast<double>(feed.windowSilenceEnd.runNs - feed.windowSilenceStart.runNs) / 1e3 /
+            silentSeconds,
+        static_cast<double>(feed.windowSilenceEnd.switches - feed.windowSilenceStart.switches) /
+            silentSeconds);
     return true;
 }
 
