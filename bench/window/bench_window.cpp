@@ -17,14 +17,12 @@
 // The reference scenarios put a bare Qt dialog fed the same way in the
 // window's place: what a window of Qt widgets fed this way spends at the
 // least, on the same machine in the same run.
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -199,61 +197,45 @@ class BareWindow : public QDialog {
     QLineEdit* m_fields[kFields] = {};
 };
 
-// Whole lines from the slave side until `stop` is written.
+// Whole lines from COM1 through the window's own port, set up as the
+// window's reader sets it once the speed is known, until destroyed.
 class BareReader {
   public:
-    BareReader(const std::string& device, QObject* window) {
-        m_fd = open(device.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (m_fd < 0 || pipe2(m_stop, O_CLOEXEC) != 0) {
-            return;
-        }
-        termios line{};
-        tcgetattr(m_fd, &line);
-        cfmakeraw(&line);
-        line.c_lflag |= ICANON;
-        for (cc_t& c : line.c_cc) {
-            c = _POSIX_VDISABLE;
-        }
-        cfsetspeed(&line, B4800);  // what the feeder waits for
-        tcsetattr(m_fd, TCSANOW, &line);
-        std::promise<void> lowered;
-        m_thread = std::thread([this, window, &lowered] {
+    BareReader(SerialPortOpener& ports, QObject* window) {
+        std::promise<void> ready;
+        m_thread = std::thread([this, &ports, window, &ready] {
+            int error = 0;
+            const std::unique_ptr<SerialPort> port = ports.Open(1, m_stop, error);
+            if (port) {
+                port->SetSpeed(kFeederSpeed);
+                port->WakeOncePerLine();
+            }
             LowerThreadPriority();
-            lowered.set_value();
+            ready.set_value();  // so that the feeder tells it from Qt's threads
             char buffer[4096];
-            for (;;) {
-                pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-                if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) {
+            while (port && port->WaitForInput(m_stop) && !m_stop.Poll()) {
+                const std::ptrdiff_t n = port->Read(buffer, sizeof buffer);
+                if (n < 0) {
                     return;
                 }
-                const ssize_t n = read(m_fd, buffer, sizeof buffer);
-                if (n <= 0) {
-                    return;
+                if (n > 0) {
+                    QCoreApplication::postEvent(
+                        window, new LineEvent(std::string(buffer, static_cast<std::size_t>(n))));
                 }
-                QCoreApplication::postEvent(
-                    window, new LineEvent(std::string(buffer, static_cast<std::size_t>(n))));
             }
         });
-        lowered.get_future().wait();  // so that the feeder tells it from Qt's threads
+        ready.get_future().wait();
     }
     ~BareReader() {
-        if (m_thread.joinable()) {
-            const char stop = 0;
-            (void)!write(m_stop[1], &stop, 1);
-            m_thread.join();
-        }
-        for (const int fd : {m_fd, m_stop[0], m_stop[1]}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        m_stop.Signal();
+        m_thread.join();
     }
     BareReader(const BareReader&) = delete;
     BareReader& operator=(const BareReader&) = delete;
 
   private:
-    int m_fd = -1;
-    int m_stop[2] = {-1, -1};
+    static constexpr int kFeederSpeed = 4800;  // what the feeder waits for
+    EventfdWakeEvent m_stop;
     std::thread m_thread;
 };
 
@@ -674,7 +656,7 @@ bool Run(const Scenario& s, StampingApplication& app) {
         if (s.bare) {
             bare.emplace(stamps);
             bare->show();
-            bareReader.emplace(pty.SlavePath(), &*bare);
+            bareReader.emplace(serialPorts, &*bare);
         } else {
             window.emplace(StationServices{dialogs, store, serialPorts, wake, rotator}, "");
         }
