@@ -9,6 +9,7 @@
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
+#include "platform/ascii.h"
 #include "platform/number_text.h"
 
 namespace orvalen {
@@ -165,10 +166,6 @@ JsonObject FineAxisJson(bool latitude, const FineAxis& a, bool tenCharacters) {
     return json;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Digits, optionally a full stop and more digits: "48", "48.8566".
 std::optional<double> ParseUnsignedDecimal(std::string_view text) {
     const auto point = text.find('.');
@@ -176,7 +173,7 @@ std::optional<double> ParseUnsignedDecimal(std::string_view text) {
     const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
     const auto allDigits = [](std::string_view t) {
         for (const char c : t) {
-            if (!IsDigit(c)) {
+            if (!IsAsciiDigit(c)) {
                 return false;
             }
         }
@@ -212,7 +209,7 @@ std::optional<Coordinate> ParseLocateAxis(std::string_view text, Axis axis, doub
     }
     int hemi = kHemiNorthOrEast;
     std::string_view number = text;
-    if (!IsDigit(number.back())) {
+    if (!IsAsciiDigit(number.back())) {
         const auto letter = ParseHemi(number.substr(number.size() - 1), axis);
         if (!letter) {
             return std::nullopt;

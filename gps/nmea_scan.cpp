@@ -68,11 +68,11 @@ bool ScanNumberGeneral(const char*& p, double* value) {
     }
     const char* const digits = q;
     bool anyDigit = false;
-    for (; IsDigit(*q); ++q) {
+    for (; IsAsciiDigit(*q); ++q) {
         anyDigit = true;
     }
     if (*q == '.') {
-        for (++q; IsDigit(*q); ++q) {
+        for (++q; IsAsciiDigit(*q); ++q) {
             anyDigit = true;
         }
     }
@@ -84,8 +84,8 @@ bool ScanNumberGeneral(const char*& p, double* value) {
         if (*e == '+' || *e == '-') {
             ++e;
         }
-        if (IsDigit(*e)) {
-            for (q = e; IsDigit(*q); ++q) {
+        if (IsAsciiDigit(*e)) {
+            for (q = e; IsAsciiDigit(*q); ++q) {
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace orvalen::nmea {
 
 enum class Checksum { Absent, Agrees, Wrong };
@@ -20,10 +22,6 @@ bool ChecksumAgrees(const char* line);
 // then the longest prefix forming a decimal number. False when none starts
 // there, or when `value` is wanted and a double cannot hold it.
 bool ScanNumberGeneral(const char*& p, double* value);
-
-inline bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Digits of a whole number below 2^53, which a double holds exactly.
 inline constexpr int kPlainDigits = 15;
@@ -42,12 +40,12 @@ inline bool ScanNumber(const char*& p, double* value) {
     const char* q = p;
     // More than 19 digits wrap around; the count then sends them on.
     std::uint64_t digits = 0;
-    for (; IsDigit(*q); ++q) {
+    for (; IsAsciiDigit(*q); ++q) {
         digits = digits * 10 + static_cast<unsigned>(*q - '0');
     }
     const char* fractionStart = q;
-    if (*q == '.' && q != p && IsDigit(q[1])) {
-        for (fractionStart = ++q; IsDigit(*q); ++q) {
+    if (*q == '.' && q != p && IsAsciiDigit(q[1])) {
+        for (fractionStart = ++q; IsAsciiDigit(*q); ++q) {
             digits = digits * 10 + static_cast<unsigned>(*q - '0');
         }
     }
@@ -102,7 +100,7 @@ inline bool ScanNumberField(const char*& p, double& value) {
     const bool number = ScanNumber(q, &value) && IsFieldEnd(*q);
     // A number that starts with a digit holds no field end: its end is the
     // field's. White space before one may hold a line end.
-    if (number && IsDigit(*p)) {
+    if (number && IsAsciiDigit(*p)) {
         p = q;
     } else {
         SkipField(p);

@@ -22,9 +22,13 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // The value of a hexadecimal digit of either case; -1 for any other byte.
 constexpr int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
+    if (IsAsciiDigit(c)) {
         return c - '0';
     }
     if (c >= 'a' && c <= 'f') {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace orvalen {
 
 namespace {
@@ -34,10 +36,6 @@ std::string_view TrimBlanks(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Powers of ten that a double holds exactly, for the decimals of the short path.
@@ -153,7 +151,7 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
     }
     long long v = 0;
     for (char c : text) {
-        if (!IsDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             return std::nullopt;
         }
         v = v * 10 + (c - '0');
@@ -177,7 +175,7 @@ std::optional<unsigned> ParseUnsignedNumber(std::string_view text) {
     }
     unsigned long long v = 0;
     for (char c : text) {
-        if (!IsDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             return std::nullopt;
         }
         v = v * 10 + static_cast<unsigned>(c - '0');
@@ -201,14 +199,14 @@ std::optional<double> ParseDecimalComma(std::string_view text) {
         ++i;
     }
     std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsAsciiDigit(text[i])) {
         plain.push_back(text[i++]);
         ++digits;
     }
     if (i < text.size() && text[i] == ',') {
         plain.push_back('.');
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsAsciiDigit(text[i])) {
             plain.push_back(text[i++]);
             ++digits;
         }
@@ -223,7 +221,7 @@ std::optional<double> ParseDecimalComma(std::string_view text) {
             plain.push_back(text[i++]);
         }
         std::size_t expDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsAsciiDigit(text[i])) {
             plain.push_back(text[i++]);
             ++expDigits;
         }

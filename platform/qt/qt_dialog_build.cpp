@@ -297,7 +297,6 @@ void QtDialogHost::MakeWidget(Control& control) {
             if (m_editStyle) {
                 edit->setStyle(m_editStyle.get());
             }
-
             edit->setAlignment(horizontal | Qt::AlignVCenter);
             edit->setFrame((c.style & ctl::kBorder) != 0);
             MakeReadOnly(*edit, (c.style & ctl::kReadOnly) != 0);
