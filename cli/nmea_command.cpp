@@ -19,15 +19,15 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/station_json.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 #include "gps/gpsd_address.h"
-#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/number_text.h"
@@ -243,13 +243,14 @@ class FixPrinter {
         if (Done()) {
             return;
         }
-        if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
+        const SentenceReading reading = DecodeSentence(text);
+        if (const auto* fix = std::get_if<GpsFix>(&reading)) {
             const HeadingSource::Choice choice = m_source.OnFix(*fix, m_heading);
             m_heading = choice.heading;
             m_writer.Write(*fix, choice, m_corr);
             ++m_printed;
-        } else if (const std::optional<HeadingReading> reading = DecodeHeadingSentence(text)) {
-            m_heading = m_source.OnReading(*reading).value_or(m_heading);
+        } else if (const auto* heading = std::get_if<HeadingReading>(&reading)) {
+            m_heading = m_source.OnReading(*heading).value_or(m_heading);
         }
     }
     bool Done() const { return m_limit > 0 && m_printed >= m_limit; }

@@ -1,7 +1,6 @@
 #include "gps/heading_sentences.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "gps/nmea_scan.h"
 
@@ -17,26 +16,20 @@ constexpr double kMaxCorrection = 180.0;
 // "$ttXXX," : the fields start at the eighth byte.
 constexpr std::size_t kFieldsOffset = 7;
 
-enum class Kind { None, Hdt, Ths, Hdg, Hdm };
+enum class Kind { Hdt, Ths, Hdg, Hdm };
 
-Kind KindOf(const char* text) {
-    if (text[0] != '$' || text[1] == '\0' || text[2] == '\0') {
-        return Kind::None;
+// Commas of each sentence, the one behind the address included: without a
+// checksum, a sentence counts only with all of them (empty fields count).
+constexpr int CommasOf(Kind kind) {
+    return kind == Kind::Hdg ? 5 : 2;
+}
+
+bool HasCommas(const char* text, int wanted) {
+    int commas = 0;
+    for (const char* p = text; *p != '\0' && *p != '\r' && *p != '\n' && commas < wanted; ++p) {
+        commas += *p == ',';
     }
-    const char* type = text + 3;
-    if (std::strncmp(type, "HDT,", 4) == 0) {
-        return Kind::Hdt;
-    }
-    if (std::strncmp(type, "THS,", 4) == 0) {
-        return Kind::Ths;
-    }
-    if (std::strncmp(type, "HDG,", 4) == 0) {
-        return Kind::Hdg;
-    }
-    if (std::strncmp(type, "HDM,", 4) == 0) {
-        return Kind::Hdm;
-    }
-    return Kind::None;
+    return commas >= wanted;
 }
 
 // A one-letter field: the letter, '\0' when empty, '?' when longer; `p`
@@ -72,11 +65,13 @@ Correction ScanCorrection(const char*& p, double& value) {
     return Correction::Given;
 }
 
-}  // namespace
-
-std::optional<HeadingReading> DecodeHeadingSentence(const char* text) {
-    const Kind kind = KindOf(text);
-    if (kind == Kind::None || !ChecksumAgrees(text)) {
+std::optional<HeadingReading> DecodeHeading(const char* text, Kind kind) {
+    if (text[6] != ',') {
+        return std::nullopt;
+    }
+    const Checksum checksum = CheckSentence(text);
+    if (checksum == Checksum::Wrong ||
+        (checksum == Checksum::Absent && !HasCommas(text, CommasOf(kind)))) {
         return std::nullopt;
     }
     const char* p = text + kFieldsOffset;
@@ -101,6 +96,31 @@ std::optional<HeadingReading> DecodeHeadingSentence(const char* text) {
         r.hasVariation = variation == Correction::Given;
     }
     return r;
+}
+
+}  // namespace
+
+// $HEHDT,274.07,T*hh        1 heading, degrees true; 2 T
+std::optional<HeadingReading> DecodeHdt(const char* text) {
+    return DecodeHeading(text, Kind::Hdt);
+}
+
+// $GNTHS,77.52,A*hh          1 heading, degrees true; 2 mode: A autonomous,
+//                              E estimated, M manual, S simulator, V not valid
+std::optional<HeadingReading> DecodeThs(const char* text) {
+    return DecodeHeading(text, Kind::Ths);
+}
+
+// $HCHDG,101.1,2.0,E,1.5,W*hh  1 magnetic sensor heading, degrees;
+//                              2 deviation, degrees; 3 E or W;
+//                              4 magnetic variation, degrees; 5 E or W
+std::optional<HeadingReading> DecodeHdg(const char* text) {
+    return DecodeHeading(text, Kind::Hdg);
+}
+
+// $HCHDM,12.3,M*hh           1 heading, degrees magnetic; 2 M
+std::optional<HeadingReading> DecodeHdm(const char* text) {
+    return DecodeHeading(text, Kind::Hdm);
 }
 
 std::optional<double> TrueHeading(const HeadingReading& reading,

@@ -20,11 +20,16 @@ struct HeadingReading {
     bool operator==(const HeadingReading&) const = default;
 };
 
-// `text` as for DecodeRmcFix. Any talker; nothing when the line is not one of
-// the four sentences, its checksum is wrong, its heading is empty, no number
-// or outside 0 to below 360, THS's mode is not A (autonomous) or E
-// (estimated), or a deviation or variation has no direction. Pure.
-std::optional<HeadingReading> DecodeHeadingSentence(const char* text);
+// The decoders of the sentence table's heading rows (gps/sentence.h), for a
+// line whose type matched; any talker. Nothing when the field separator is
+// not a comma, the checksum is wrong, or there is none and a comma of the
+// sentence is missing; when the heading is empty, no number or outside 0 to
+// below 360, THS's mode is not A (autonomous) or E (estimated), or a deviation
+// or variation has no direction. Pure.
+std::optional<HeadingReading> DecodeHdt(const char* text);
+std::optional<HeadingReading> DecodeThs(const char* text);
+std::optional<HeadingReading> DecodeHdg(const char* text);
+std::optional<HeadingReading> DecodeHdm(const char* text);
 
 // The true heading, 0 to below 360: a true reading as it is; a magnetic one
 // plus its deviation and its own variation, or else `otherVariation` (east

@@ -7,12 +7,12 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <variant>
 
 #include "gps/baud_hunt.h"
 #include "gps/gps_messages.h"
-#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "platform/thread_latency.h"
 
 namespace orvalen {
@@ -46,16 +46,16 @@ void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
     if (!links.gpsEnabled.load()) {
         return;
     }
-    const std::optional<GpsFix> fix = DecodeRmcFix(line);
-    if (!fix) {
-        if (links.headings == nullptr) {
-            return;
-        }
+    const SentenceReading reading = DecodeSentence(line);
+    if (const auto* heading = std::get_if<HeadingReading>(&reading)) {
         // A compass at 20 Hz is one message too.
-        const std::optional<HeadingReading> reading = DecodeHeadingSentence(line);
-        if (reading && links.headings->Put(*reading) && !links.closing.load()) {
+        if (links.headings != nullptr && links.headings->Put(*heading) && !links.closing.load()) {
             links.window.Post(WM_GPS_HEADING, 0);
         }
+        return;
+    }
+    const auto* fix = std::get_if<GpsFix>(&reading);
+    if (fix == nullptr) {
         return;
     }
     watch.fixShown = true;

@@ -1,10 +1,12 @@
 #include "gps/rmc.h"
 
 #include <charconv>
+#include <cstddef>
 #include <system_error>
 
 #include "geodesy/coordinates.h"
 #include "gps/nmea_scan.h"
+#include "platform/ascii.h"
 
 namespace orvalen {
 
@@ -12,10 +14,6 @@ namespace {
 
 using namespace nmea;
 
-// Talkers whose RMC sentence carries the fix: GPS, combined systems, GLONASS,
-// Galileo, BeiDou (two spellings), QZSS, NavIC, and integrated navigation
-// systems on boats.
-constexpr char kTalkers[][3] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 // "$ttRMC" and the separator: the fields start at the eighth byte.
 constexpr std::size_t kFieldsOffset = 7;
 
@@ -38,13 +36,6 @@ constexpr double kMinutesFactor = 100.0;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr double kLastSecondBound = 61.0;  // a leap second is 60.x
-
-bool IsSentenceStart(const char* text) {
-    // The bytes are compared in order, so a text shorter than six bytes stops
-    // at its zero byte.
-    return text[0] == '$' && text[1] != '\0' && IsNavigationTalker(text[1], text[2]) &&
-           text[3] == 'R' && text[4] == 'M' && text[5] == 'C';
-}
 
 // `field` is in the sentence's form, degrees × 100 + minutes; `decimal`
 // receives the decimal degrees. Nothing when it lies outside the
@@ -95,23 +86,91 @@ std::optional<double> TimeOfDay(double hhmmss) {
     return hours * kSecondsPerHour + minutes * kSecondsPerMinute + seconds;
 }
 
-}  // namespace
+// The syntax of one field of a sentence that came without a checksum. Only
+// the checksum proves that a sentence is whole; without it, a line cut or two
+// pieces run together must still show every field in its form. An empty field
+// has every syntax: receivers leave out what they do not know.
+enum class Syntax { Time, Letter, Decimal, Date };
+struct FieldRule {
+    Syntax syntax;
+    char letters[3];  // for Letter: the two it may be
+};
 
-bool HasCheckedSentence(const char* line) {
-    return line[0] == '$' && CheckSentence(line) == Checksum::Agrees;
+// Fields 1 to 11 of RMC, through the direction of the variation.
+constexpr FieldRule kWholeRmc[] = {
+    {Syntax::Time, ""},    {Syntax::Letter, "AV"}, {Syntax::Decimal, ""},  {Syntax::Letter, "NS"},
+    {Syntax::Decimal, ""}, {Syntax::Letter, "EW"}, {Syntax::Decimal, ""},  {Syntax::Decimal, ""},
+    {Syntax::Date, ""},    {Syntax::Decimal, ""},  {Syntax::Letter, "EW"},
+};
+constexpr std::ptrdiff_t kTimeDigits = 6;  // hhmmss
+constexpr std::ptrdiff_t kDateDigits = 6;  // ddmmyy
+
+std::ptrdiff_t CountDigits(const char* p, const char* end) {
+    const char* q = p;
+    while (q != end && IsAsciiDigit(*q)) {
+        ++q;
+    }
+    return q - p;
 }
 
-bool IsNavigationTalker(char first, char second) {
-    for (const char* talker : kTalkers) {
-        if (first == talker[0] && second == talker[1]) {
-            return true;
-        }
+// Digits, and a fraction of at least one digit or none: "0." is a number cut.
+bool IsDecimal(const char* begin, const char* end) {
+    const std::ptrdiff_t whole = CountDigits(begin, end);
+    const char* q = begin + whole;
+    return whole > 0 &&
+           (q == end || (*q == '.' && end - q > 1 && CountDigits(q + 1, end) == end - q - 1));
+}
+
+bool HasSyntax(const char* begin, const char* end, const FieldRule& rule) {
+    if (begin == end) {
+        return true;
+    }
+    switch (rule.syntax) {
+        case Syntax::Time:
+            return CountDigits(begin, end) == kTimeDigits && IsDecimal(begin, end);
+        case Syntax::Letter:
+            return end - begin == 1 && (*begin == rule.letters[0] || *begin == rule.letters[1]);
+        case Syntax::Decimal:
+            return IsDecimal(begin, end);
+        case Syntax::Date:
+            return end - begin == kDateDigits && CountDigits(begin, end) == kDateDigits;
     }
     return false;
 }
 
-std::optional<GpsFix> DecodeRmcFix(const char* text) {
-    if (!IsSentenceStart(text) || !ChecksumAgrees(text) || text[6] == '\0') {
+// `p` at field 1 of a sentence without a checksum.
+bool IsWholeRmc(const char* p) {
+    bool first = true;
+    for (const FieldRule& rule : kWholeRmc) {
+        if (!first && !ScanComma(p)) {
+            return false;
+        }
+        first = false;
+        const char* begin = p;
+        SkipField(p);
+        if (!HasSyntax(begin, p, rule)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// $GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,2.5,E,A*hh
+//    1 UTC time hhmmss[.ss]       7 speed over ground, knots
+//    2 status, A valid, V void    8 course over ground, degrees true
+//    3 latitude ddmm.mmmm         9 date ddmmyy
+//    4 N or S                    10 magnetic variation, degrees
+//    5 longitude dddmm.mmmm      11 E or W
+//    6 E or W                    12 mode (from NMEA 2.3 on), not read
+std::optional<GpsFix> DecodeRmc(const char* text) {
+    if (text[6] == '\0') {
+        return std::nullopt;
+    }
+    const Checksum checksum = CheckSentence(text);
+    if (checksum == Checksum::Wrong ||
+        (checksum == Checksum::Absent && !IsWholeRmc(text + kFieldsOffset))) {
         return std::nullopt;
     }
     // Time, status and position as formatted input "%lf,%c,%lf,%c,%lf,%c,"

@@ -30,18 +30,11 @@ struct GpsFix {
     bool operator==(const GpsFix&) const = default;
 };
 
-// `text` runs from the start of a received line to the zero byte that ends
-// the received data; the scan may look past the line end up to that byte.
-// Nothing when the line is not an accepted RMC sentence: only status "A" is a
-// fix, and the position must be there; an empty or unreadable speed or course
-// leaves its flag clear. Pure, allocates nothing, independent of the locale.
-std::optional<GpsFix> DecodeRmcFix(const char* text);
-
-// Whether a line is an NMEA sentence of any kind whose checksum is there and
-// agrees (what a receiver heard at the right speed sends); pure.
-bool HasCheckedSentence(const char* line);
-
-// Talkers of satellite and integrated navigation; pure.
-bool IsNavigationTalker(char first, char second);
+// The decoder of the sentence table's RMC row (gps/sentence.h), for a line
+// whose talker and type matched. Nothing when the line is not an accepted RMC
+// sentence: only status "A" is a fix, and the position must be there; an
+// empty or unreadable speed or course leaves its flag clear. A line without
+// a checksum counts only whole, through the variation's direction.
+std::optional<GpsFix> DecodeRmc(const char* text);
 
 }  // namespace orvalen

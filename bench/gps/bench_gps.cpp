@@ -22,7 +22,7 @@
 #include "gps/gps_messages.h"
 #include "gps/line_assembly.h"
 #include "gps/reader.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "platform/linux/serial_termios_port.h"
 #include "platform/linux/wake_eventfd.h"
 #include "tests/gps/pty_helpers.h"

@@ -1,5 +1,5 @@
 // Any bytes, cut into reads of varying sizes, through the line assembly,
-// DecodeRmcFix, the heading sentences and the heading rules; every accepted
+// DecodeSentence and the heading rules; every accepted
 // fix must lie within the coordinate ranges, and the heading must stay a
 // whole azimuth. The number scan's shortcut must agree with the general scan
 // at every field of the text, and the checksum with a byte-by-byte sum.
@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <variant>
 #include <vector>
 
-#include "gps/heading_sentences.h"
 #include "gps/line_assembly.h"
 #include "gps/nmea_scan.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "station/heading_source.h"
 
 using namespace orvalen;
@@ -49,7 +49,8 @@ int g_heading = 0;
 std::optional<HeadingSource> g_source;
 
 void Decode(const char* text) {
-    if (const std::optional<GpsFix> fix = DecodeRmcFix(text)) {
+    const SentenceReading reading = DecodeSentence(text);
+    if (const auto* fix = std::get_if<GpsFix>(&reading)) {
         CheckFix(*fix);
         const HeadingSource::Choice choice = g_source->OnFix(*fix, g_heading);
         if (choice.heading < 0 || choice.heading > 360 ||
@@ -57,7 +58,7 @@ void Decode(const char* text) {
             std::abort();
         }
         g_heading = choice.heading;
-    } else if (const std::optional<HeadingReading> r = DecodeHeadingSentence(text)) {
+    } else if (const auto* r = std::get_if<HeadingReading>(&reading)) {
         const bool sound = r->heading >= 0.0 && r->heading < 360.0 && r->deviation >= -180.0 &&
                            r->deviation <= 180.0 && r->variation >= -180.0 && r->variation <= 180.0;
         const std::optional<int> h = g_source->OnReading(*r);

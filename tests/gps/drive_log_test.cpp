@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gps/line_assembly.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 
 using namespace orvalen;
 

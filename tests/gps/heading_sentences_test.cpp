@@ -1,9 +1,8 @@
-#include "gps/heading_sentences.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "gps/sentence.h"
 #include "tests/gps/nmea_text.h"
 
 using namespace orvalen;
@@ -34,6 +33,13 @@ TEST(DecodeHeadingSentence, EachKindAndItsRules) {
         {"hdt_not_a_number", Sentence("HEHDT,27a,T"), std::nullopt},
         {"hdt_damaged", "$HEHDT,274.07,T*00\r\n", std::nullopt},
         {"hdt_without_checksum", "$HEHDT,274.07,T\r\n", True(274.07)},
+        // Without a checksum only with all of its commas; empty fields count.
+        {"hdt_without_checksum_cut", "$HEHDT,274.07\r\n", std::nullopt},
+        {"hdt_without_checksum_empty_last", "$HEHDT,274.07,", True(274.07)},
+        {"hdg_without_checksum_whole", "$HCHDG,101.1,,,,\r\n", Magnetic(101.1)},
+        {"hdg_without_checksum_cut", "$HCHDG,101.1,2.0,E\r\n", std::nullopt},
+        {"hdg_without_checksum_next_line_not_counted", "$HCHDG,101.1,2.0,E\r\n$X,,,\r\n",
+         std::nullopt},
         {"ths_autonomous", Sentence("GNTHS,77.52,A"), True(77.52)},
         {"ths_estimated", Sentence("GNTHS,77.52,E"), True(77.52)},
         {"ths_manual", Sentence("GNTHS,77.52,M"), std::nullopt},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "tests/gps/nmea_text.h"
 
 using namespace orvalen;

@@ -84,6 +84,16 @@ TEST(NmeaCommand, DestinationAddsWhatBearingComputes) {
     EXPECT_EQ("{" + nmea[0].substr(at + head.size()), bearing[0]);
 }
 
+// A log cut off inside its last sentence, which carries no checksum.
+TEST(NmeaCommand, ACutSentenceWithoutChecksumGivesNoFix) {
+    const std::vector<std::string> lines = OutputLines(
+        "printf '$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\\r\\n"
+        "$GNRMC,001053.00,A,4404.14083,N,12118.85886,W,0.\\r\\n' | " +
+        kCli + " nmea");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"locator\":\"JN35CJ\""), std::string::npos) << lines[0];
+}
+
 TEST(NmeaCommand, ReadsADaemonUntilCountFixesArePrinted) {
     const std::string log = ORVALEN_GPS_DATA "/walking.nmea";
     const std::vector<std::string> fromFile = OutputLines(kCli + " nmea --min-speed 0 " + log);

@@ -28,7 +28,7 @@
 
 #include "gps/gps_messages.h"
 #include "gps/gps_port_opener.h"
-#include "gps/rmc.h"
+#include "gps/sentence.h"
 #include "platform/linux/serial_termios_port.h"
 #include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"

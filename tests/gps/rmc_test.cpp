@@ -1,9 +1,8 @@
-#include "gps/rmc.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "gps/sentence.h"
 #include "tests/gps/nmea_text.h"
 
 using namespace orvalen;
@@ -143,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"time_that_is_no_time_of_day",
                    Sentence("GPRMC,096512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,,,"),
                    WithoutTime(kAnnecy)},
+        // gpsd takes 23:59:60 as the leap second too.
+        DecodeCase{"leap_second",
+                   Sentence("GPRMC,235960,A,4523.4567,N,00612.9876,E,3.2,187.6,311216,,,A"),
+                   [] {
+                       GpsFix f = kAnnecy;
+                       f.timeOfDay = 86400.0;
+                       return f;
+                   }()},
         DecodeCase{"empty_latitude_hemisphere",
                    Sentence("GPRMC,120000,A,4523.4567,,00612.9876,E,3.2,187.6,150600,,,A"),
                    std::nullopt},
@@ -169,6 +176,35 @@ INSTANTIATE_TEST_SUITE_P(
                    WithoutSpeed(kAnnecy)},
         DecodeCase{"no_checksum_accepted",
                    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A\r\n", kAnnecy},
+        // Without a checksum only a whole sentence counts: fields 1 to 11, each in
+        // its own form (empty counts as present).
+        DecodeCase{"no_checksum_through_empty_variation_direction",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,\r\n", kAnnecy},
+        DecodeCase{"no_checksum_ends_with_variation_direction",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,3.1,W",
+                   WithVariation(kAnnecy, -3.1)},
+        DecodeCase{"no_checksum_empty_speed_and_course",
+                   "$GPRMC,120000,A,4523.4567,N,00612.9876,E,,,,,\r\n",
+                   WithoutSpeed(Still(kAnnecy))},
+        DecodeCase{"no_checksum_cut_in_speed", "$GNRMC,001053.00,A,4404.14083,N,12118.85886,W,0.",
+                   std::nullopt},
+        DecodeCase{"no_checksum_without_variation_direction",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,\r\n",
+                   std::nullopt},
+        DecodeCase{"no_checksum_cut_number_inside",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.,150600,,\r\n",
+                   std::nullopt},
+        DecodeCase{"no_checksum_time_short_of_a_digit",
+                   "$GPRMC,09451,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,\r\n", std::nullopt},
+        DecodeCase{"no_checksum_date_short_of_a_digit",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,15060,,\r\n",
+                   std::nullopt},
+        DecodeCase{"no_checksum_lower_case_hemisphere",
+                   "$GPRMC,094512.00,A,4523.4567,n,00612.9876,E,3.2,187.6,150600,,\r\n",
+                   std::nullopt},
+        DecodeCase{"no_checksum_other_variation_letter",
+                   "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,3.1,N\r\n",
+                   std::nullopt},
         DecodeCase{"lower_case_checksum_accepted",
                    "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5b\r\n",
                    kAnnecy},
@@ -227,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                    WithoutCourse(kAnnecy)},
         DecodeCase{"other_sentence", Sentence("GPGGA,094512.00,4523.4567,N,00612.9876,E,1,08,"),
                    std::nullopt},
+        DecodeCase{"third_letter_of_the_type", Sentence("GPRMB" + kAnnecyFields), std::nullopt},
         DecodeCase{"non_navigation_talker",
                    Sentence("II"
                             "RMC" +
