@@ -13,7 +13,7 @@ namespace {
 enum class Kind { Nothing, Fix, Heading };
 
 Kind KindOf(const SentenceReading& r) {
-    return std::holds_alternative<GpsFix>(r)          ? Kind::Fix
+    return std::holds_alternative<GpsFix>(r)           ? Kind::Fix
            : std::holds_alternative<HeadingReading>(r) ? Kind::Heading
                                                        : Kind::Nothing;
 }
