@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/station_json.h"
+#include "config/settings.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 #include "gps/gpsd_address.h"
@@ -44,8 +45,6 @@ struct CorrStation {
     int rotation;
 };
 
-constexpr int kDefaultMinSpeedKmh = 5;
-constexpr int kMaxMinSpeedKmh = 99999;
 constexpr double kKmhPerKnot = 1.852;
 constexpr int kSpeedDecimals = 1;
 constexpr int kMaxCount = 2147483647;
@@ -373,7 +372,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     std::optional<std::string> corrLocator;
     int stop = kDefaultStop;
     int rotation = kDefaultRotation;
-    int minSpeed = kDefaultMinSpeedKmh;
+    int minSpeed = kGpsMinSpeedSetting.defaultValue;
     int countLimit = 0;
     std::optional<std::string> gpsdTarget;
     HeadingSettings heading;
@@ -382,10 +381,11 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         std::string_view name;
         int* value;
         int low, high;
-    } numbers[] = {{"--stop", &stop, 0, kMaxStopAzimuth},
-                   {"--rotation", &rotation, 0, 1},
-                   {"--min-speed", &minSpeed, 0, kMaxMinSpeedKmh},
-                   {"--count", &countLimit, 1, kMaxCount}};
+    } numbers[] = {
+        {"--stop", &stop, 0, kMaxStopAzimuth},
+        {"--rotation", &rotation, 0, 1},
+        {"--min-speed", &minSpeed, kGpsMinSpeedSetting.minValue, kGpsMinSpeedSetting.maxValue},
+        {"--count", &countLimit, 1, kMaxCount}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const auto number = std::find_if(std::begin(numbers), std::end(numbers),

@@ -2,15 +2,16 @@
 #pragma once
 
 #include "cli/cli_support.h"
+#include "config/settings.h"
 #include "geodesy/bearing.h"
 #include "geodesy/locator.h"
 
 namespace orvalen {
 
-// Presets of the settings: end stop "Sud", rotation "Inverse".
-inline constexpr int kDefaultStop = 180;
-inline constexpr int kDefaultRotation = 1;
-inline constexpr int kMaxStopAzimuth = 359;
+// The window's defaults: end stop "Sud", rotation "Inverse".
+inline constexpr int kDefaultStop = kRotatorStopSetting.defaultValue;
+inline constexpr int kDefaultRotation = kRotatorRotationSetting.defaultValue;
+inline constexpr int kMaxStopAzimuth = kRotatorStopSetting.maxValue;
 
 // {"hemi":..,"decimal":..,"deg":..,"min":..,"sec":..}; west is "O".
 JsonObject AxisJson(bool latitude, const Coordinate& axis, double decimal);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "config/hidden_settings.h"
+#include "config/settings.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
@@ -11,27 +11,8 @@ namespace orvalen {
 
 namespace {
 
-constexpr std::string_view kGpsSection = "GPS";
-constexpr std::string_view kMotorSection = "Moteur";
-constexpr std::string_view kConfigSection = "Config";
-constexpr std::string_view kCompassSection = "Compas";
-constexpr std::string_view kPortEntry = "Port";
-constexpr std::string_view kRotationEntry = "Rotation";
-constexpr std::string_view kStopEntry = "Butée";
-constexpr std::string_view kCoordEntry = "Coord";
-constexpr std::string_view kImageEntry = "Image";
-
-constexpr int kDefaultGpsPort = 1;             // COM1
-constexpr int kDefaultMotorPort = 0;           // "Aucun"
-constexpr int kDefaultRotation = 1;            // "Inverse"
-constexpr unsigned kDefaultStopAzimuth = 180;  // "Sud"
-constexpr int kDefaultCoordFormat = 0;         // degrees, minutes, seconds
-constexpr std::string_view kDefaultCompassImage = "mobile.emf";
-
 constexpr unsigned kNorthAzimuth = 0;
 constexpr unsigned kSouthAzimuth = 180;
-constexpr unsigned kMinStopAzimuth = 0;
-constexpr unsigned kMaxStopAzimuth = 359;
 constexpr int kNoRotatorPort = 0;  // item "Aucun" of the parallel-port list
 constexpr int kNoSelection = -1;
 
@@ -45,30 +26,26 @@ int StopChoiceFor(unsigned azimuth) {
 }  // namespace
 
 CConfigDlg::CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailable)
-    // Stored integers keep their 32 bits in the member's own type.
     : Dialog(ConfigDialogTemplate()),
-      m_gpsPort(static_cast<int>(store.GetProfileInt(kGpsSection, kPortEntry, kDefaultGpsPort))),
-      m_motorPort(
-          static_cast<int>(store.GetProfileInt(kMotorSection, kPortEntry, kDefaultMotorPort))),
-      m_rotation(
-          static_cast<int>(store.GetProfileInt(kMotorSection, kRotationEntry, kDefaultRotation))),
-      m_stopAzimuth(store.GetProfileInt(kMotorSection, kStopEntry, kDefaultStopAzimuth)),
+      m_gpsPort(ReadSetting(store, kGpsPortSetting)),
+      m_motorPort(ReadSetting(store, kRotatorPortSetting)),
+      m_rotation(ReadSetting(store, kRotatorRotationSetting)),
+      // The store keeps 32 bits: a negative one reads as the unsigned one it was.
+      m_stopAzimuth(static_cast<unsigned>(ReadSetting(store, kRotatorStopSetting))),
       m_stopChoice(StopChoiceFor(m_stopAzimuth)),
-      m_coordFormat(
-          static_cast<int>(store.GetProfileInt(kConfigSection, kCoordEntry, kDefaultCoordFormat))),
-      m_compassImagePath(
-          store.GetProfileString(kCompassSection, kImageEntry, kDefaultCompassImage)),
+      m_coordFormat(ReadSetting(store, kCoordFormatSetting)),
+      m_compassImagePath(ReadSetting(store, kCompassImageSetting)),
       m_store(store),
       m_rotatorAvailable(std::move(rotatorAvailable)) {}
 
 void CConfigDlg::Save() {
-    m_store.WriteProfileInt(kGpsSection, kPortEntry, m_gpsPort.load());
-    m_store.WriteProfileInt(kMotorSection, kPortEntry, m_motorPort);
-    m_store.WriteProfileInt(kMotorSection, kRotationEntry, m_rotation);
-    m_store.WriteProfileInt(kMotorSection, kStopEntry, static_cast<int>(m_stopAzimuth));
-    m_store.WriteProfileInt(kConfigSection, kCoordEntry, m_coordFormat);
-    m_store.WriteProfileString(kCompassSection, kImageEntry, m_compassImagePath);
-    WriteMissingHiddenSettings(m_store);
+    WriteSetting(m_store, kGpsPortSetting, m_gpsPort.load());
+    WriteSetting(m_store, kRotatorPortSetting, m_motorPort);
+    WriteSetting(m_store, kRotatorRotationSetting, m_rotation);
+    WriteSetting(m_store, kRotatorStopSetting, static_cast<int>(m_stopAzimuth));
+    WriteSetting(m_store, kCoordFormatSetting, m_coordFormat);
+    WriteSetting(m_store, kCompassImageSetting, m_compassImagePath);
+    WriteMissingSettings(m_store);
 }
 
 void CConfigDlg::DoDataExchange(DataExchange& dx) {
@@ -82,14 +59,15 @@ void CConfigDlg::DoDataExchange(DataExchange& dx) {
     std::string compassImagePath = m_compassImagePath;
     int coordFormat = m_coordFormat;
 
-    dx.ComboIndex(IDC_GPS_PORT, gpsPort);
-    dx.ComboIndex(IDC_MOTOR_PORT, motorPort);
-    dx.Radio(IDC_ROTATION_CLOCKWISE, rotation);
-    dx.Text(IDC_STOP_AZIMUTH, stopAzimuth);
-    dx.MinMaxUInt(stopAzimuth, kMinStopAzimuth, kMaxStopAzimuth);
+    dx.ComboIndex(kGpsPortSetting.control, gpsPort);
+    dx.ComboIndex(kRotatorPortSetting.control, motorPort);
+    dx.Radio(kRotatorRotationSetting.control, rotation);
+    dx.Text(kRotatorStopSetting.control, stopAzimuth);
+    dx.MinMaxUInt(stopAzimuth, static_cast<unsigned>(kRotatorStopSetting.minValue),
+                  static_cast<unsigned>(kRotatorStopSetting.maxValue));
     dx.Radio(IDC_STOP_NORTH, stopChoice);
-    dx.Text(IDC_COMPASS_IMAGE, compassImagePath);
-    dx.Radio(IDC_COORD_DMS, coordFormat);
+    dx.Text(kCompassImageSetting.control, compassImagePath);
+    dx.Radio(kCoordFormatSetting.control, coordFormat);
     if (!dx.SaveAndValidate() || dx.Failed()) {
         return;
     }

@@ -14,7 +14,7 @@ GpsPortOpener::GpsPortOpener(ProfileStore& store, SerialPortOpener& devices,
                              StreamConnector& streams)
     : m_devices(devices), m_streams(streams) {
     for (int n = 1; n <= kMappedPorts; ++n) {
-        std::string target = store.GetProfileString("Ports", "COM" + std::to_string(n), "");
+        std::string target = store.GetProfileString(kPortsSection, "COM" + std::to_string(n), "");
         if (IsGpsdTarget(target)) {
             m_gpsdTargets[static_cast<std::size_t>(n - 1)] = std::move(target);
         }

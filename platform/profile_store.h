@@ -7,6 +7,10 @@
 
 namespace orvalen {
 
+// The section that maps port names (COM1, LPT1...) to targets: read by the
+// back ends that open ports, never written.
+inline constexpr std::string_view kPortsSection = "Ports";
+
 class ProfileStore {
   public:
     virtual ~ProfileStore() = default;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "config/settings.h"
 #include "gps/heading_sentences.h"
 #include "gps/rmc.h"
 #include "station/heading_rule.h"
@@ -13,9 +14,9 @@
 namespace orvalen {
 
 struct HeadingSettings {
-    bool useInstrument = true;          // [GPS] Cap
+    bool useInstrument = kGpsHeadingSourceSetting.defaultValue != 0;
     std::optional<double> declination;  // [GPS] Declinaison, east positive
-    int minSpeedKmh = 5;                // [GPS] VitesseMin
+    int minSpeedKmh = kGpsMinSpeedSetting.defaultValue;
 };
 
 // [GPS] Declinaison: degrees with the full stop, east positive, from -180 to

@@ -2,17 +2,11 @@
 
 #include <utility>
 
-#include "config/hidden_settings.h"
+#include "config/settings.h"
 
 namespace orvalen {
 
 namespace {
-
-constexpr const char* kContextSection = "Contexte";
-constexpr const char* kLocalEntry = "Local";
-constexpr const char* kCorrEntry = "Corres";
-constexpr const char* kDefaultLocalLocator = "JN18AP";
-constexpr const char* kDefaultCorrLocator = "JN08WV";
 
 // Bounds of the coordinate fields; the wider longitude range lets the
 // hemisphere choice say east or west.
@@ -110,20 +104,20 @@ constexpr StationField kFields[] = {
 
 StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAvailable)
     : m_config(store, std::move(rotatorAvailable)),
-      m_minSpeedKmh(ReadHiddenSetting(store, kGpsMinSpeedSetting)),
-      m_gpsBaud(ReadHiddenSetting(store, kGpsBaudSetting)),
-      m_headingSource({ReadHiddenSetting(store, kGpsHeadingSourceSetting) != 0,
-                       ParseDeclination(ReadHiddenSetting(store, kGpsDeclinationSetting)),
+      m_minSpeedKmh(ReadSetting(store, kGpsMinSpeedSetting)),
+      m_gpsBaud(ReadSetting(store, kGpsBaudSetting)),
+      m_headingSource({ReadSetting(store, kGpsHeadingSourceSetting) != 0,
+                       ParseDeclination(ReadSetting(store, kGpsDeclinationSetting)),
                        m_minSpeedKmh}),
       m_store(store) {
-    m_localLocator = store.GetProfileString(kContextSection, kLocalEntry, kDefaultLocalLocator);
-    m_corrLocator = store.GetProfileString(kContextSection, kCorrEntry, kDefaultCorrLocator);
+    m_localLocator = ReadSetting(store, kLocalLocatorSetting);
+    m_corrLocator = ReadSetting(store, kCorrLocatorSetting);
 }
 
 int StationState::Save() {
     m_store.BeginWrites();
-    m_store.WriteProfileString(kContextSection, kLocalEntry, m_localLocator);
-    m_store.WriteProfileString(kContextSection, kCorrEntry, m_corrLocator);
+    WriteSetting(m_store, kLocalLocatorSetting, m_localLocator);
+    WriteSetting(m_store, kCorrLocatorSetting, m_corrLocator);
     m_config.Save();
     return m_store.CommitWrites();
 }

@@ -10,7 +10,7 @@
 
 #include "compass/emf.h"
 #include "compass/needle.h"
-#include "config/hidden_settings.h"
+#include "config/settings.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -170,15 +170,15 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
       m_services(services),
       m_rotatorOutput(services.parallelPorts),
       m_rotatorTargets(ParseTargets(services)),
-      m_rotatorDeadband(ReadHiddenSetting(services.store, kRotatorDeadbandSetting)),
-      m_rotatorInterval(ReadHiddenSetting(services.store, kRotatorIntervalSetting)),
+      m_rotatorDeadband(ReadSetting(services.store, kRotatorDeadbandSetting)),
+      m_rotatorInterval(ReadSetting(services.store, kRotatorIntervalSetting)),
       m_lastNeedleAngle(kNoNeedleYet),
       m_lastAntennaAngle(kNoNeedleYet),
-      m_dxPort(ReadHiddenSetting(services.store, kWsjtPort)),
+      m_dxPort(ReadSetting(services.store, kWsjtPort)),
       m_dxAddress(*ParseIpv4(kWsjtAddress.defaultValue)) {
     // A malformed address reads as the default, as any malformed setting does.
     if (const std::optional<std::uint32_t> address =
-            ParseIpv4(ReadHiddenSetting(services.store, kWsjtAddress))) {
+            ParseIpv4(ReadSetting(services.store, kWsjtAddress))) {
         m_dxAddress = *address;
     }
     m_config.SetGpsPortDescriber(
@@ -613,8 +613,8 @@ std::optional<MapView> CStationDlg::CurrentMapView() const {
 void CStationDlg::ReloadCompassImage() {
     // Read again with the picture, so that an edited file takes effect after
     // the configuration dialog's OK.
-    m_mapMode = static_cast<MapMode>(ReadHiddenSetting(m_services.store, kMapModeSetting));
-    m_mapRadiusKm = MapRadiusKm(ReadHiddenSetting(m_services.store, kMapRadiusSetting));
+    m_mapMode = static_cast<MapMode>(ReadSetting(m_services.store, kMapModeSetting));
+    m_mapRadiusKm = MapRadiusKm(ReadSetting(m_services.store, kMapRadiusSetting));
     if (m_mapMode != MapMode::Picture) {
         m_compassImage.Reset(nullptr);
         m_drawnNeedles.reset();

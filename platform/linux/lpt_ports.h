@@ -13,9 +13,6 @@ namespace orvalen {
 // Base addresses of LPT1, LPT2 and LPT3 (their data registers).
 inline constexpr std::array<unsigned, 3> kLptBaseAddress = {0x378, 0x278, 0x3BC};
 
-// Section of the store that maps port names to devices; read, never written.
-inline constexpr std::string_view kPortsSection = "Ports";
-
 // For each LPTn: the store's "Ports" entry LPTn when it holds a path, else
 // the ppdev device /dev/parportK whose base address (read from
 // `parportProc`/parportK/base-addr) is LPTn's, else /dev/parport<n-1>.

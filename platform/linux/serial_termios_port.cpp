@@ -96,7 +96,7 @@ TermiosPortOpener::TermiosPortOpener(ProfileStore& store, SerialDeviceRoots root
     : m_roots(std::move(roots)) {
     for (int n = 1; n <= kMappedPorts; ++n) {
         std::string& path = m_paths[static_cast<std::size_t>(n - 1)];
-        path = store.GetProfileString("Ports", "COM" + std::to_string(n), "");
+        path = store.GetProfileString(kPortsSection, "COM" + std::to_string(n), "");
         if (path.starts_with('/')) {
             m_mappedDevices.push_back(path);
         }

@@ -1,14 +1,17 @@
-// Every setting that no dialog shows has a row in the README's settings
-// table, with the default the program writes: the file is the only place a
-// user learns of them.
+// The README's settings table and the program's are the same: every setting
+// with its default and whether a window sets it, and no row the program
+// does not read. For a setting no window shows the file is the only place a
+// user learns of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "config/hidden_settings.h"
+#include "config/settings.h"
 
 namespace orvalen {
 namespace {
@@ -62,19 +65,42 @@ const Row* Find(const std::vector<Row>& rows, std::string_view section, std::str
     return nullptr;
 }
 
-TEST(ReadmeSettingsTable, ListsEveryHiddenSettingWithItsDefault) {
+std::string DefaultCell(int value) {
+    return std::to_string(value);
+}
+
+std::string DefaultCell(std::string_view value) {
+    return value.empty() ? "(empty)" : std::string(value);
+}
+
+template <typename Setting>
+void ExpectRows(const std::vector<Row>& rows, std::span<const Setting> table) {
+    for (const Setting& s : table) {
+        const Row* row = Find(rows, s.section, s.entry);
+        ASSERT_NE(row, nullptr) << s.section << " " << s.entry << " is not in the table";
+        EXPECT_EQ(row->back(), DefaultCell(s.defaultValue)) << s.section << " " << s.entry;
+        // The "set by" column, before the default.
+        EXPECT_EQ((*row)[row->size() - 2] == "none", s.control == kNoControl)
+            << s.section << " " << s.entry;
+    }
+}
+
+template <typename Setting>
+bool Holds(std::span<const Setting> table, const Row& row) {
+    return std::any_of(table.begin(), table.end(), [&row](const Setting& s) {
+        return row[0] == s.section && row[1] == s.entry;
+    });
+}
+
+TEST(ReadmeSettingsTable, ListsEverySettingWithItsDefaultAndNothingElse) {
     const std::vector<Row> rows = SettingsTable();
     ASSERT_FALSE(rows.empty()) << "no settings table in " << ORVALEN_README_PATH;
-    for (const HiddenIntSetting& s : kHiddenIntSettings) {
-        const Row* row = Find(rows, s.section, s.entry);
-        ASSERT_NE(row, nullptr) << s.section << " " << s.entry << " is not in the table";
-        EXPECT_EQ(row->back(), std::to_string(s.defaultValue)) << s.section << " " << s.entry;
-    }
-    for (const HiddenTextSetting& s : kHiddenTextSettings) {
-        const Row* row = Find(rows, s.section, s.entry);
-        ASSERT_NE(row, nullptr) << s.section << " " << s.entry << " is not in the table";
-        EXPECT_EQ(row->back(), s.defaultValue.empty() ? "(empty)" : std::string(s.defaultValue))
-            << s.section << " " << s.entry;
+    ExpectRows<IntSetting>(rows, kIntSettings);
+    ExpectRows<TextSetting>(rows, kTextSettings);
+    for (const Row& row : rows) {
+        ASSERT_GE(row.size(), 2U);
+        EXPECT_TRUE(Holds<IntSetting>(kIntSettings, row) || Holds<TextSetting>(kTextSettings, row))
+            << row[0] << " " << row[1] << " is in the README only";
     }
 }
 

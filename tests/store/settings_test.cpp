@@ -1,4 +1,4 @@
-#include "config/hidden_settings.h"
+#include "config/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/linux/ini_profile_store.h"
+#include "resources/resource_ids.h"
 
 using namespace orvalen;
 
@@ -17,17 +18,24 @@ bool OnlyEven(int value) {
     return value % 2 == 0;
 }
 
-constexpr HiddenIntSetting kSpeed{"GPS", "Vitesse", 5, 0, 999};
-constexpr HiddenIntSetting kEven{"GPS", "Pair", 4, 0, 100, &OnlyEven};
-constexpr HiddenTextSetting kAddress{"Net", "Adresse", "127.0.0.1"};
+constexpr IntSetting kSpeed{"GPS", "Vitesse", 5, 0, 999};
+constexpr IntSetting kEven{"GPS", "Pair", 4, 0, 100, &OnlyEven};
+constexpr TextSetting kAddress{"Net", "Adresse", "127.0.0.1"};
+constexpr IntSetting kShown{.section = "GPS",
+                            .entry = "Port",
+                            .defaultValue = 1,
+                            .minValue = 0,
+                            .maxValue = 4,
+                            .control = IDC_GPS_PORT,
+                            .written = Written::Always};
 
-class HiddenSettingsTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() /
-            ("orvalen-hidden-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = std::filesystem::temp_directory_path() /
+                ("orvalen-settings-" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         m_file = m_dir / "orvalen.ini";
@@ -43,7 +51,7 @@ class HiddenSettingsTest : public ::testing::Test {
     std::filesystem::path m_dir, m_file;
 };
 
-TEST_F(HiddenSettingsTest, MalformedOrOutOfRangeValuesReadAsTheDefault) {
+TEST_F(SettingsTest, MalformedOrOutOfRangeValuesReadAsTheDefault) {
     struct Case {
         const char* stored;
         int expected;
@@ -52,27 +60,42 @@ TEST_F(HiddenSettingsTest, MalformedOrOutOfRangeValuesReadAsTheDefault) {
     for (const Case& c : cases) {
         Write(std::string("[GPS]\nVitesse=") + c.stored + "\n");
         IniProfileStore store(m_file);
-        EXPECT_EQ(ReadHiddenSetting(store, kSpeed), c.expected) << c.stored;
+        EXPECT_EQ(ReadSetting(store, kSpeed), c.expected) << c.stored;
     }
     Write("[GPS]\nPair=7\n");
     IniProfileStore store(m_file);
-    EXPECT_EQ(ReadHiddenSetting(store, kEven), 4);
-    EXPECT_EQ(ReadHiddenSetting(store, kAddress), "127.0.0.1");
+    EXPECT_EQ(ReadSetting(store, kEven), 4);
+    EXPECT_EQ(ReadSetting(store, kAddress), "127.0.0.1");
 }
 
-TEST_F(HiddenSettingsTest, OnlyMissingEntriesAreWrittenAndHandEditsSurvive) {
+// A control shows what the file holds, its own check refusing it at OK; only
+// what holds no integer reads as the default.
+TEST_F(SettingsTest, AShownSettingKeepsAnOutOfRangeValue) {
+    const struct {
+        const char* stored;
+        int expected;
+    } cases[] = {{"3", 3}, {"7", 7}, {"-1", -1}, {"abc", 1}, {"", 1}};
+    for (const auto& c : cases) {
+        Write(std::string("[GPS]\nPort=") + c.stored + "\n");
+        IniProfileStore store(m_file);
+        EXPECT_EQ(ReadSetting(store, kShown), c.expected) << c.stored;
+    }
+}
+
+TEST_F(SettingsTest, OnlyMissingEntriesAreWrittenAndHandEditsSurvive) {
     Write("[GPS]\nVitesse=oops\n");
     IniProfileStore store(m_file);
-    const HiddenIntSetting ints[] = {kSpeed, kEven};
-    const HiddenTextSetting texts[] = {kAddress};
-    ASSERT_TRUE(WriteMissingHiddenSettings(store, ints, texts));
+    const IntSetting ints[] = {kSpeed, kEven, kShown};
+    const TextSetting texts[] = {kAddress};
+    ASSERT_TRUE(WriteMissingSettings(store, ints, texts));
     const std::string text = Read();
     EXPECT_NE(text.find("Vitesse=oops"), std::string::npos) << text;
     EXPECT_NE(text.find("Pair=4"), std::string::npos) << text;
     EXPECT_NE(text.find("Adresse=127.0.0.1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Port="), std::string::npos) << "written by its dialog only: " << text;
     // A hand edit made after the start is not undone by the end's write.
     Write("[GPS]\nVitesse=999\nPair=8\n[Net]\nAdresse=239.255.0.1\n");
-    ASSERT_TRUE(WriteMissingHiddenSettings(store, ints, texts));
+    ASSERT_TRUE(WriteMissingSettings(store, ints, texts));
     EXPECT_EQ(Read(), "[GPS]\nVitesse=999\nPair=8\n[Net]\nAdresse=239.255.0.1\n");
 }
 

@@ -1,0 +1,200 @@
+// The settings table: every entry of the INI file that the program reads and
+// writes, with its default, its range, when it is written and the control
+// that shows it. Everything else (the dialogs, the station state, orvalen-cli,
+// the README's table test) takes these from here.
+//
+// An entry a control shows is written at every end of the run with the value
+// the program holds. One no control shows is read where it is used and written
+// at the end only when the file lacks it, to show its default: a hand edit made
+// while the program runs is never undone. The "Ports" section, read and never
+// written, is kPortsSection (platform/profile_store.h).
+//
+// A new setting is one row below (a constant) named in kIntSettings or
+// kTextSettings, plus one line in the README's table; the README test fails
+// when the two disagree.
+#pragma once
+
+#include <climits>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/profile_store.h"
+#include "resources/resource_ids.h"
+
+namespace orvalen {
+
+enum class Written {
+    Always,       // the held value, at every end of the run
+    WhenMissing,  // the default, only when the file lacks the entry
+};
+
+// The control id of a setting no control shows.
+inline constexpr int kNoControl = 0;
+
+struct IntSetting {
+    std::string_view section;
+    std::string_view entry;
+    int defaultValue;
+    int minValue;  // inclusive
+    int maxValue;  // inclusive
+    // Further rule for values inside the range (a list of speeds); null: any.
+    bool (*accepts)(int value) = nullptr;
+    int control = kNoControl;  // the dialog control that shows it
+    Written written = Written::WhenMissing;
+};
+
+struct TextSetting {
+    std::string_view section;
+    std::string_view entry;
+    std::string_view defaultValue;
+    int control = kNoControl;
+    Written written = Written::WhenMissing;
+};
+
+// The stored value, or the default when missing or not an integer. A setting
+// no control shows also reads as its default outside its range or refused by
+// `accepts`; one a control shows keeps what was stored, for the control to
+// show (a list shows no selection) and its own check to refuse.
+int ReadSetting(ProfileStore& store, const IntSetting& setting);
+// The stored text, or the default when missing.
+std::string ReadSetting(ProfileStore& store, const TextSetting& setting);
+
+bool WriteSetting(ProfileStore& store, const IntSetting& setting, int value);
+bool WriteSetting(ProfileStore& store, const TextSetting& setting, std::string_view value);
+
+// Writes the default of every listed Written::WhenMissing setting the store
+// lacks; entries already in the file, malformed or not, are left as they are.
+// False when a write failed.
+bool WriteMissingSettings(ProfileStore& store);
+bool WriteMissingSettings(ProfileStore& store, std::span<const IntSetting> ints,
+                          std::span<const TextSetting> texts);
+
+// --- Shown by the configuration dialog ------------------------------------
+
+// 0 none, n COMn. The list holds COM1 to COM4; a larger n written by hand is COMn.
+inline constexpr IntSetting kGpsPortSetting{.section = "GPS",
+                                            .entry = "Port",
+                                            .defaultValue = 1,
+                                            .minValue = 0,
+                                            .maxValue = 4,
+                                            .control = IDC_GPS_PORT,
+                                            .written = Written::Always};
+// 0 "Aucun", 1 to 3 LPT1 to LPT3.
+inline constexpr IntSetting kRotatorPortSetting{.section = "Moteur",
+                                                .entry = "Port",
+                                                .defaultValue = 0,
+                                                .minValue = 0,
+                                                .maxValue = 3,
+                                                .control = IDC_MOTOR_PORT,
+                                                .written = Written::Always};
+// The parallel-port byte's sense: 0 "Montre", 1 "Inverse".
+inline constexpr IntSetting kRotatorRotationSetting{.section = "Moteur",
+                                                    .entry = "Rotation",
+                                                    .defaultValue = 1,
+                                                    .minValue = 0,
+                                                    .maxValue = 1,
+                                                    .control = IDC_ROTATION_CLOCKWISE,
+                                                    .written = Written::Always};
+// The azimuth of the rotator's end stop; the default is "Sud".
+inline constexpr IntSetting kRotatorStopSetting{.section = "Moteur",
+                                                .entry = "Butée",
+                                                .defaultValue = 180,
+                                                .minValue = 0,
+                                                .maxValue = 359,
+                                                .control = IDC_STOP_AZIMUTH,
+                                                .written = Written::Always};
+// 0 degrees, minutes, seconds; 1 decimal degrees.
+inline constexpr IntSetting kCoordFormatSetting{.section = "Config",
+                                                .entry = "Coord",
+                                                .defaultValue = 0,
+                                                .minValue = 0,
+                                                .maxValue = 1,
+                                                .control = IDC_COORD_DMS,
+                                                .written = Written::Always};
+inline constexpr TextSetting kCompassImageSetting{.section = "Compas",
+                                                  .entry = "Image",
+                                                  .defaultValue = "mobile.emf",
+                                                  .control = IDC_COMPASS_IMAGE,
+                                                  .written = Written::Always};
+
+// --- Shown by the main window ---------------------------------------------
+
+inline constexpr TextSetting kLocalLocatorSetting{.section = "Contexte",
+                                                  .entry = "Local",
+                                                  .defaultValue = "JN18AP",
+                                                  .control = IDC_LOCAL_LOCATOR,
+                                                  .written = Written::Always};
+inline constexpr TextSetting kCorrLocatorSetting{.section = "Contexte",
+                                                 .entry = "Corres",
+                                                 .defaultValue = "JN08WV",
+                                                 .control = IDC_CORR_LOCATOR,
+                                                 .written = Written::Always};
+
+// --- Shown by no control --------------------------------------------------
+
+// Whole km/h below which a receiver's course is too noisy to be the heading;
+// 0 takes the course whenever it is there.
+inline constexpr IntSetting kGpsMinSpeedSetting{
+    .section = "GPS", .entry = "VitesseMin", .defaultValue = 5, .minValue = 0, .maxValue = 99999};
+// The receiver's serial speed; 0 finds it. Any other value reads as 4800.
+bool IsGpsBaud(int value);
+inline constexpr IntSetting kGpsBaudSetting{.section = "GPS",
+                                            .entry = "Baud",
+                                            .defaultValue = 4800,
+                                            .minValue = 0,
+                                            .maxValue = 115200,
+                                            .accepts = &IsGpsBaud};
+// 1: an instrument's heading sentence (HDT, THS, HDG, HDM), while fresh, is
+// the heading; 0: the course rules alone.
+inline constexpr IntSetting kGpsHeadingSourceSetting{
+    .section = "GPS", .entry = "Cap", .defaultValue = 1, .minValue = 0, .maxValue = 1};
+// The local magnetic declination for a magnetic compass, degrees with the
+// full stop, east positive; empty: none.
+inline constexpr TextSetting kGpsDeclinationSetting{
+    .section = "GPS", .entry = "Declinaison", .defaultValue = ""};
+// Following WSJT-X: the UDP port its messages arrive on (0: not listening;
+// WSJT-X sends to 2237 unless told otherwise) and the local address or
+// multicast group to bind.
+inline constexpr IntSetting kWsjtPort{
+    .section = "WSJT", .entry = "Port", .defaultValue = 0, .minValue = 0, .maxValue = 65535};
+inline constexpr TextSetting kWsjtAddress{
+    .section = "WSJT", .entry = "Adresse", .defaultValue = "127.0.0.1"};
+
+// The compass card: 0 the picture file, 1 a world map centred on the
+// station with north up, 2 the same map turned so that the heading is up.
+inline constexpr IntSetting kMapModeSetting{
+    .section = "Compas", .entry = "Carte", .defaultValue = 0, .minValue = 0, .maxValue = 2};
+// The map's radius in whole km; from the antipode's distance (20,004.5 km)
+// up, the whole world.
+inline constexpr IntSetting kMapRadiusSetting{.section = "Compas",
+                                              .entry = "Rayon",
+                                              .defaultValue = 20005,
+                                              .minValue = 500,
+                                              .maxValue = INT_MAX};
+// A Hamlib rotator gets no new command while the new azimuth is less than
+// this many whole degrees, around the circle, from the last one (0: every
+// change), and at most one command per interval (milliseconds).
+inline constexpr IntSetting kRotatorDeadbandSetting{
+    .section = "Moteur", .entry = "Ecart", .defaultValue = 2, .minValue = 0, .maxValue = 180};
+inline constexpr IntSetting kRotatorIntervalSetting{.section = "Moteur",
+                                                    .entry = "Intervalle",
+                                                    .defaultValue = 1000,
+                                                    .minValue = 0,
+                                                    .maxValue = 3600000};
+
+// --- The table ------------------------------------------------------------
+
+inline constexpr IntSetting kIntSettings[] = {
+    kGpsPortSetting,         kRotatorPortSetting,      kRotatorRotationSetting,
+    kRotatorStopSetting,     kCoordFormatSetting,      kGpsMinSpeedSetting,
+    kGpsBaudSetting,         kGpsHeadingSourceSetting, kWsjtPort,
+    kMapModeSetting,         kMapRadiusSetting,        kRotatorDeadbandSetting,
+    kRotatorIntervalSetting,
+};
+inline constexpr TextSetting kTextSettings[] = {
+    kCompassImageSetting,   kLocalLocatorSetting, kCorrLocatorSetting,
+    kGpsDeclinationSetting, kWsjtAddress,
+};
+
+}  // namespace orvalen
