@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/call_command.h"
 #include "cli/station_json.h"
+#include "country/country_position.h"
+#include "country/station_text.h"
 #include "dx/dx_grid.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
@@ -243,6 +246,19 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
                 io, "bad position '" + std::string(text) + "': expected D:M:S{N|S},D:M:S{E|O|W}");
         }
         position = StationPosition{*lat, *lon};
+        return std::nullopt;
+    }
+    if (ClassifyStationText(text) == StationTextKind::Callsign) {
+        const CountryFile* file = CliCountryFile(io);
+        if (file == nullptr) {
+            return kExitRefused;
+        }
+        const std::optional<CountryMatch> match = file->Lookup(CallsignOf(text));
+        if (!match) {
+            io.err << "orvalen-cli: callsign '" << text << "' is not in the country file\n";
+            return kExitRefused;
+        }
+        position = CountryPosition(*match).dms;
         return std::nullopt;
     }
     CliLocator locator;

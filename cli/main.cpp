@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/call_command.h"
 #include "cli/card_command.h"
 #include "cli/cli_support.h"
 #include "cli/geodesy_commands.h"
@@ -68,6 +69,12 @@ const Command kCommands[] = {
     {"position", RunPosition,
      "position --rotator TARGET\n"
      "      where a rotctld or Hamlib rotator points, in its own frame\n"},
+    {"call", RunCall,
+     "call CALLSIGN... [--file PATH]\n"
+     "      the country of each callsign from the country file (cty.dat; PATH, else\n"
+     "      the first data folder's, else Debian's): entity, main prefix, continent,\n"
+     "      zones, position and UTC offset (east positive), whether an exact entry\n"
+     "      decided, and the file's date\n"},
     {"card", RunCard,
      "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM] [-o FILE]\n"
      "      the map card of [Compas] Carte as an EMF file (standard output by\n"
@@ -86,8 +93,8 @@ void PrintHelp(std::ostream& out) {
         out << "  " << c.usage;
     }
     out << "\n"
-           "Numbers are written with a full stop. Exit status: 0 done, 1 a locator\n"
-           "or a rotator refused, a gpsd daemon not reached or gone, or a card file\n"
+           "Numbers are written with a full stop. Exit status: 0 done, 1 a locator,\n"
+           "a callsign or a rotator refused, a gpsd daemon not reached or gone, or a card file\n"
            "not written (its message on standard error), 2 a bad argument.\n";
 }
 

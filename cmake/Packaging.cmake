@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, gpsd")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, gpsd, hamradio-files")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libhamlib-utils")
 # Licence: GPL-3.0-or-later; Debian's copyright file is installed from LICENSE.
 include(CPack)

@@ -1,5 +1,5 @@
 // ASCII rules for the names and digits of files and protocols, whatever the
-// locale: letters fold to lower case, other bytes compare as they are.
+// locale: letters fold to lower (or upper) case, other bytes compare as they are.
 #pragma once
 
 #include <string_view>
@@ -8,6 +8,18 @@ namespace orvalen {
 
 constexpr char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+constexpr bool IsAsciiLetter(char c) {
+    return IsAsciiUpper(UpperAscii(c));
 }
 
 constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {

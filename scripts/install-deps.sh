@@ -12,6 +12,7 @@ fonts-dejavu-core locales
 libhamlib-dev libhamlib-utils
 gpsd gpsd-clients
 libgeographiclib-dev
+hamradio-files
 qt6-wayland
 weston
 adwaita-qt6

@@ -16,6 +16,7 @@
 #include "geodesy/locator.h"
 #include "gps/gps_messages.h"
 #include "gps/port_advice.h"
+#include "platform/ascii.h"
 #include "platform/data_files.h"
 #include "platform/number_text.h"
 #include "platform/system_error_text.h"
@@ -101,10 +102,6 @@ void StopWorker(std::thread& thread, std::atomic<bool>& closing, WakeEvent& wake
 std::string PostedErrorText(std::uintptr_t wParam) {
     const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
     return error != 0 ? SystemErrorText(error) : std::string();
-}
-
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace

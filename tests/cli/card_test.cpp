@@ -107,7 +107,7 @@ TEST(OrvalenCliCard, RefusesWhatItCannotDraw) {
         {{"card", "JN18AP", "--to"}, 2, "orvalen-cli: --to needs a value"},
         {{"card", "JN18AP", "--zoom", "2"}, 2, "orvalen-cli: unexpected argument '--zoom'"},
         {{"card", "ZZ99ZZ"}, 1, "Le QRA"},
-        {{"card", "JN18AP", "--to", "JN1"}, 1, "Le QRA"},
+        {{"card", "JN18AP", "--to", "JN18A"}, 1, "Le QRA"},  // JN1 alone is a callsign now
         {{"card", "JN18AP", "-o", "/nonexistent-folder/card.emf"},
          1,
          "orvalen-cli: cannot write /nonexistent-folder/card.emf: No such file or directory"},
