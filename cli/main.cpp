@@ -11,6 +11,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
 #include "cli/rotator_commands.h"
+#include "cli/sun_command.h"
 #include "platform/build_info.h"
 
 namespace orvalen {
@@ -82,6 +83,13 @@ const Command kCommands[] = {
      "      LOCATOR, with the path to --to; radius from 500 km (default the whole\n"
      "      world), turned so that heading H is up (default 0), MM millimetres wide\n"
      "      (default 200); stations as bearing takes them\n"},
+    {"sun", RunSun,
+     "sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]\n"
+     "      the Sun at STATION (as bearing takes it): the first sunrise and sunset\n"
+     "      of that UTC date (default the date of --at; null when it falls on the\n"
+     "      next or previous date), \"polar\" day or night when there is neither,\n"
+     "      the civil, nautical and astronomical dawn and dusk, and the Sun's\n"
+     "      azimuth and elevation at --at (default now); times in UTC\n"},
 };
 
 void PrintHelp(std::ostream& out) {

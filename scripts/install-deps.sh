@@ -13,6 +13,8 @@ libhamlib-dev libhamlib-utils
 gpsd gpsd-clients
 libgeographiclib-dev
 hamradio-files
+libnova-dev
+python3-ephem
 qt6-wayland
 weston
 adwaita-qt6

@@ -321,6 +321,28 @@ TEST(OrvalenCli, HelpAndUnknownCommands) {
     Check({{"--version"}, 0, "orvalen-cli " ORVALEN_VERSION "\n", ""});
 }
 
+// Dates and moments that do not exist are refused before anything is computed.
+TEST(OrvalenCli, SunRefusesBadDatesAndMoments) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"sun"},
+             {"sun", "JN18AP", "--date"},
+             {"sun", "JN18AP", "--date", "2027-02-29"},
+             {"sun", "JN18AP", "--date", "2027-6-21"},
+             {"sun", "JN18AP", "--date", "2027-06-21T00:00:00Z"},
+             {"sun", "JN18AP", "--at", "2027-06-21T24:00:00Z"},
+             {"sun", "JN18AP", "--at", "2027-06-21 12:00:00Z"},
+             {"sun", "JN18AP", "--at", "2027-06-21T12:00:00"},
+             {"sun", "JN18AP", "JN18AQ"},
+         }) {
+        Check({args, 2, "", "orvalen-cli: "});
+    }
+    Check({{"sun", "JN18ZZ"}, 1, "", "Le QRA"});
+    // The date defaults to the one of --at.
+    const CliRun r = RunCli({"sun", "JN18AP", "--at", "2027-06-21T23:59:59Z"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("{\"date\":\"2027-06-21\",", 0), 0u) << r.out;
+}
+
 // Whatever an argument holds, a message stays one line without raw controls.
 TEST(OrvalenCli, ControlCharactersInArgumentsAreEscaped) {
     const CliRun unknown = RunCli({"no\nsuch\x1b[2J"});
