@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/geodesy_commands.h"
+#include "geodesy/angle.h"
 #include "platform/hamlib/hamlib_rotator.h"
 #include "platform/linux/parallel_port.h"
 #include "platform/system_error_text.h"
@@ -17,8 +18,6 @@ namespace orvalen {
 namespace {
 
 constexpr int kDeviceLpt = 1;  // the one port of a device given on the command line
-constexpr int kHalfTurn = 180;
-constexpr int kFullTurn = 360;
 constexpr int kPositionDecimals = 1;
 
 // Exactly "--rotator TARGET"; the exit status when the arguments differ.
@@ -82,8 +81,8 @@ int RunPoint(CommandArgs args, CommandIo io) {
         return kExitRefused;
     }
     // The long path leaves the other way: the opposite direction.
-    const int relative = longPath ? (bearing.result.relativeAzimuth + kHalfTurn) % kFullTurn
-                                  : bearing.result.relativeAzimuth;
+    const int relative =
+        longPath ? Opposite(bearing.result.relativeAzimuth) : bearing.result.relativeAzimuth;
 
     const RotatorTarget target = ParseRotatorTarget(*rotator);
     RotatorStatus status;

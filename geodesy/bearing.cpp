@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "geodesy/angle.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/integer_cast.h"
 
@@ -112,14 +113,16 @@ Path GreatCircle(const StationPosition& from, const StationPosition& to) {
     // nearer pole, so comparing the latitudes is not enough.
     const double north =
         std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(deltaLambda);
+    // A path just west of north keeps 360 as it rounds (towards a pole, say):
+    // the window has always shown it so, hence no Normalise360 here.
     if (north > 0) {
-        path.azimuth = u >= 0 ? u : 360 + u;
+        path.azimuth = u >= 0 ? u : kDegreesPerTurn + u;
     } else if (north < 0) {
         path.azimuth = 180 - u;
     } else if (deltaLambda != 0) {
         path.azimuth = deltaLambda > 0 ? 90 : 270;
     } else {
-        path.azimuth = u >= 0 ? u : 360 + u;  // unreachable for distinct points
+        path.azimuth = u >= 0 ? u : kDegreesPerTurn + u;  // unreachable for distinct points
     }
     return path;
 }
@@ -143,12 +146,12 @@ BearingResult ComputeBearingValues(const BearingInput& in) {
     }
     result.trueAzimuth = WholeDegrees(there.azimuth);
     result.relativeAzimuth =
-        static_cast<int>(FloorMod(std::int64_t{result.trueAzimuth} - in.mobileAzimuth + 360, 360));
+        Normalise360(std::int64_t{result.trueAzimuth} - std::int64_t{in.mobileAzimuth});
     // The correspondent's own heading towards us, not our heading turned
     // round: on a long path the two differ by tens of degrees.
     const Path back = GreatCircle(in.corr, in.local);
-    const int reverse = back.coincident ? result.trueAzimuth + 180 : WholeDegrees(back.azimuth);
-    result.reverseAzimuth = reverse % 360;
+    result.reverseAzimuth =
+        back.coincident ? Opposite(result.trueAzimuth) : Normalise360(WholeDegrees(back.azimuth));
     return result;
 }
 
@@ -165,7 +168,7 @@ double ArcLength(double centralAngle, DistanceUnit unit) {
 LongPath LongPathOf(const BearingResult& shortPath, DistanceUnit unit) {
     constexpr double kQuarterTurnsPerTurn = 4;
     return LongPath{ArcLength(kQuarterTurnsPerTurn * g_halfPi - shortPath.centralAngle, unit),
-                    (shortPath.trueAzimuth + 180) % 360};
+                    Opposite(shortPath.trueAzimuth)};
 }
 
 }  // namespace orvalen

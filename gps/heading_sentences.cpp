@@ -1,7 +1,6 @@
 #include "gps/heading_sentences.h"
 
-#include <cmath>
-
+#include "geodesy/angle.h"
 #include "gps/nmea_scan.h"
 
 namespace orvalen {
@@ -133,12 +132,7 @@ std::optional<double> TrueHeading(const HeadingReading& reading,
     if (!variation) {
         return std::nullopt;
     }
-    double heading = std::fmod(reading.heading + reading.deviation + *variation, kFullCircle);
-    if (heading < 0.0) {
-        heading += kFullCircle;
-    }
-    // fmod of a value just below a whole turn may round up to it.
-    return heading >= kFullCircle ? 0.0 : heading;
+    return Normalise360(reading.heading + reading.deviation + *variation);
 }
 
 }  // namespace orvalen

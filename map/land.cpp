@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geodesy/angle.h"
 #include "resources/land.h"
 
 namespace orvalen {
@@ -28,8 +29,8 @@ int I16(std::span<const std::uint8_t> b, std::size_t at) {
 // Whether the edge a-b crosses p's meridian north of p; half-open at the
 // ends, so that a crossing at a vertex counts once.
 bool CrossesNorthOf(GeoPoint a, GeoPoint b, GeoPoint p) {
-    const double toA = ShortLonStep(p.lon, a.lon);
-    const double step = ShortLonStep(a.lon, b.lon);
+    const double toA = AngleDifference(p.lon, a.lon);
+    const double step = AngleDifference(a.lon, b.lon);
     const double toB = toA + step;
     if ((toA > 0) == (toB > 0) || step == 0) {
         return false;

@@ -8,6 +8,7 @@
 
 #include "compass/card_letters.h"
 #include "compass/emf_writer.h"
+#include "geodesy/angle.h"
 
 namespace orvalen {
 
@@ -128,7 +129,7 @@ class RingProjector {
         const double length = Length(pa, pb);
         if (length > m_maxEdge && DistanceFromCentre(pa, pb) < m_nearMap) {
             if (depth < kMaxHalvings) {
-                const GeoPoint mid{(a.lat + b.lat) / 2, a.lon + ShortLonStep(a.lon, b.lon) / 2};
+                const GeoPoint mid{(a.lat + b.lat) / 2, a.lon + AngleDifference(a.lon, b.lon) / 2};
                 const PlanePoint pm = m_projection.Forward(mid);
                 Edge(a, pa, mid, pm, depth + 1, out);
                 Edge(mid, pm, b, pb, depth + 1, out);
@@ -145,8 +146,7 @@ class RingProjector {
             return;
         }
         const double from = std::atan2(pa.x, pa.y) / kRadiansPerDegree;
-        const double turn =
-            std::remainder(std::atan2(pb.x, pb.y) / kRadiansPerDegree - from, 360.0);
+        const double turn = AngleDifference(from, std::atan2(pb.x, pb.y) / kRadiansPerDegree);
         const int steps = static_cast<int>(std::fabs(turn) / kRimStepDeg);
         for (int k = 1; k < steps; ++k) {
             out.push_back(PlaneFromPolar(kAntipodeKm, from + turn * k / steps));
@@ -299,7 +299,7 @@ ProjectedLand::ProjectedLand(const LandData& land, GeoPoint centre, double radiu
             m_rings.push_back(std::move(projected));
         }
     }
-    const GeoPoint antipode{-centre.lat, centre.lon >= 0 ? centre.lon - 180 : centre.lon + 180};
+    const GeoPoint antipode{-centre.lat, Normalise180(centre.lon + kDegreesPerHalfTurn)};
     if (land.Contains(antipode)) {
         std::vector<PlanePoint> rim;
         rim.reserve(kRimRingPoints);

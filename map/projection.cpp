@@ -13,11 +13,6 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 }  // namespace
 
-double ShortLonStep(double a, double b) {
-    double d = std::remainder(b - a, 360.0);
-    return d == -180 ? 180 : d;
-}
-
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg) {
     const double a = azimuthDeg * kRadiansPerDegree;
     return {distanceKm * std::sin(a), distanceKm * std::cos(a)};

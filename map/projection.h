@@ -24,9 +24,6 @@ struct PlanePoint {
     double x = 0, y = 0;
 };
 
-// The longitude step from a to b taken the short way round, in (-180, 180].
-double ShortLonStep(double a, double b);
-
 // The point at `distanceKm` from the centre in the direction `azimuthDeg`,
 // clockwise from north.
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg);

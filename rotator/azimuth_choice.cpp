@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "geodesy/angle.h"
+
 namespace orvalen {
 
 namespace {
-constexpr double kTurn = 360.0;
+constexpr double kTurn = kDegreesPerTurn;
 }
 
 std::optional<double> ChooseCommandedAzimuth(int relative, AzimuthRange range,
@@ -13,8 +15,7 @@ std::optional<double> ChooseCommandedAzimuth(int relative, AzimuthRange range,
     if (!std::isfinite(range.min) || !std::isfinite(range.max) || range.min > range.max) {
         return std::nullopt;
     }
-    const double base = std::fmod(static_cast<double>(relative), kTurn);
-    const double first = base < 0 ? base + kTurn : base;  // 0 <= first < 360
+    const double first = Normalise360(relative);
     // The turns k for which first + 360·k lies in the range.
     const double kLow = std::ceil((range.min - first) / kTurn);
     const double kHigh = std::floor((range.max - first) / kTurn);
@@ -28,17 +29,12 @@ std::optional<double> ChooseCommandedAzimuth(int relative, AzimuthRange range,
     return first + kTurn * k;
 }
 
-double AroundCircle(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), kTurn);
-    return d > kTurn / 2 ? kTurn - d : d;
-}
-
 PaceDecision DecidePace(int relative, const std::optional<SentCommand>& last, int deadband,
                         std::chrono::milliseconds interval, PaceClock::time_point now) {
     if (!last) {
         return {PaceAction::Send};
     }
-    const double moved = AroundCircle(relative, last->relative);
+    const double moved = AngleBetween(relative, last->relative);
     // With no deadband only a change is a new command.
     if (moved == 0.0 || moved < deadband) {
         return {PaceAction::Drop};

@@ -22,9 +22,6 @@ struct AzimuthRange {
 std::optional<double> ChooseCommandedAzimuth(int relative, AzimuthRange range,
                                              std::optional<double> reference);
 
-// The angle between two directions taken around the circle, 0 to 180.
-double AroundCircle(double a, double b);
-
 using PaceClock = std::chrono::steady_clock;
 
 struct SentCommand {
