@@ -59,8 +59,8 @@ TEST(Angle, WholeDegreesForAnyInteger) {
 TEST(Angle, DifferenceTakesTheShortWayWithHalfATurnPositive) {
     const struct {
         double from, to, difference;
-    } cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, 180},
-                 {90, -90, 180}, {-170, 170, -20}, {0, -0.0, 0}, {45, 45, 0}};
+    } cases[] = {{350, 10, 20},  {10, 350, -20},   {0, 180, 180}, {180, 0, 180},
+                 {90, -90, 180}, {-170, 170, -20}, {0, -0.0, 0},  {45, 45, 0}};
     for (const auto& c : cases) {
         ExpectSame(AngleDifference(c.from, c.to), c.difference, "AngleDifference", c.from);
         ExpectSame(AngleBetween(c.from, c.to), std::fabs(c.difference), "AngleBetween", c.from);
