@@ -4,7 +4,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS      ?=
 
-.PHONY: all deps check run install deb asan tsan bench fuzz format clean
+.PHONY: all deps check run install deb asan tsan bench fuzz format translations clean
 
 all: $(BUILD)/.configured
 	cmake --build $(BUILD) -j$(JOBS)
@@ -27,6 +27,7 @@ run: deps
 	cmake --build $(BUILD) -j$(JOBS) --target orvalen
 	mkdir -p $(BUILD)/run
 	cp resources/mobile.emf $(BUILD)/run/
+	cp -r $(BUILD)/share/orvalen/translations $(BUILD)/run/
 	cd $(BUILD)/run && ../app/orvalen $(ARGS)
 
 # Installs the programs, the compass card, the menu entry, the icons, the
@@ -75,6 +76,11 @@ fuzz:
 	  c=build-fuzz/corpus/$$(basename $$f); mkdir -p $$c; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=1024 $$c $$(dirname $$f)/seeds || exit 1; \
 	done
+
+# Every marked text of the code into resources/translations/*.ts: new texts
+# come in unfinished, for Linguist (`linguist resources/translations/orvalen_en.ts`).
+translations: $(BUILD)/.configured
+	cmake --build $(BUILD) --target translations
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

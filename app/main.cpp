@@ -1,7 +1,4 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,9 +6,12 @@
 #include <vector>
 
 #include "app/command_line_manners.h"
+#include "app/program_texts.h"
 #include "app/session_end.h"
 #include "app/station_app.h"
+#include "config/program_language.h"
 #include "platform/linux/ini_profile_store.h"
+#include "platform/system_error_text.h"
 
 namespace orvalen {
 namespace {
@@ -38,10 +38,20 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 int Run(int argc, char** argv) {
     SessionEnd sessionEnd;  // first: a logout from here on still saves
 
+    // The language first: it speaks in --help already.
+    const std::string programFile = argc > 0 ? argv[0] : "orvalen";
+    std::string language;
+    {
+        IniProfileStore store(DefaultProfileFilePath(programFile));
+        language = ProgramLanguage(store, ProcessLocaleEnvironment());
+    }
+    UseTextLookup(QtTextLookup(language));
+    SetSystemMessagesLanguage(language);
+
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     switch (EarlyActionOf(args)) {
         case EarlyAction::Help:
-            std::cout << HelpText(DefaultProfileFilePath(argc > 0 ? argv[0] : "orvalen").string());
+            std::cout << HelpText(DefaultProfileFilePath(programFile).string());
             return 0;
         case EarlyAction::Version:
             std::cout << VersionText();
@@ -61,12 +71,8 @@ int Run(int argc, char** argv) {
     g_startingPlatform = false;
     QApplication::setApplicationName("orvalen");
     QGuiApplication::setDesktopFileName("org.orvalen.Orvalen");  // its menu entry
-    // The window is French: so are Qt's own texts (the file chooser's buttons).
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    // Qt's own texts (the file chooser's buttons) in the window's language.
+    InstallQtOwnTexts(language);
     sessionEnd.Watch();
     CStationApp app(argv[0], JoinCommandLine(argc, argv));
     app.InitInstance();

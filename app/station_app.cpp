@@ -21,9 +21,9 @@ CStationApp::CStationApp(std::string programFile, std::string commandLine)
     : m_programFile(std::move(programFile)), m_commandLine(std::move(commandLine)) {}
 
 void CStationApp::InitInstance() {
-    // The numbers the window shows and reads always use the decimal comma
-    // (platform/number_text.h), so the process locale is left as it is: the
-    // GPS reader's own scanner never depends on it either.
+    // The numbers the window shows and reads use the separator of its
+    // language (platform/number_text.h), so the process locale is left as it
+    // is: the GPS reader's own scanner never depends on it either.
     IniProfileStore store(DefaultProfileFilePath(m_programFile));
     QtDialogSystem dialogs(&PictureResource);
     TermiosPortOpener serialDevices(store);

@@ -183,6 +183,11 @@ inline constexpr IntSetting kRotatorIntervalSetting{.section = "Moteur",
                                                     .minValue = 0,
                                                     .maxValue = 3600000};
 
+// The language of the texts and numbers: empty follows the system (see
+// ChooseLanguage), a shipped code ("fr", "en") chooses it.
+inline constexpr TextSetting kLanguageSetting{
+    .section = "Config", .entry = "Langue", .defaultValue = ""};
+
 // --- The table ------------------------------------------------------------
 
 inline constexpr IntSetting kIntSettings[] = {
@@ -194,7 +199,7 @@ inline constexpr IntSetting kIntSettings[] = {
 };
 inline constexpr TextSetting kTextSettings[] = {
     kCompassImageSetting,   kLocalLocatorSetting, kCorrLocatorSetting,
-    kGpsDeclinationSetting, kWsjtAddress,
+    kGpsDeclinationSetting, kWsjtAddress,         kLanguageSetting,
 };
 
 }  // namespace orvalen

@@ -3,10 +3,14 @@
 #include <vector>
 
 #include "platform/number_text.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
 namespace {
+
+// The refusals of the exchange are marked under this context.
+constexpr std::string_view kExchangeContext = "DataExchange";
 
 // Keys of the radio buttons of the group that starts at firstId.
 std::vector<int> RadioGroup(const DialogTemplate& t, int firstId) {
@@ -75,22 +79,25 @@ void DataExchange::Number(int id, T& value, Parse parse, Format format, const ch
     }
     const auto v = parse(m_host.GetText(id));
     if (!v) {
-        Fail(refusal);
+        Fail(Translate(kExchangeContext, refusal));
         return;
     }
     value = *v;
 }
 
 void DataExchange::Text(int id, int& value) {
-    Number(id, value, ParseWholeNumber, FormatInt, "Veuillez entrer un nombre entier.");
+    Number(id, value, ParseWholeNumber, FormatInt,
+           ORV_TR_NOOP("DataExchange", "Veuillez entrer un nombre entier."));
 }
 
 void DataExchange::Text(int id, unsigned& value) {
-    Number(id, value, ParseUnsignedNumber, FormatInt, "Veuillez entrer un nombre entier positif.");
+    Number(id, value, ParseUnsignedNumber, FormatInt,
+           ORV_TR_NOOP("DataExchange", "Veuillez entrer un nombre entier positif."));
 }
 
 void DataExchange::Text(int id, double& value) {
-    Number(id, value, ParseDecimalComma, FormatGeneral15, "Veuillez entrer un nombre.");
+    Number(id, value, ParseDecimalComma, FormatGeneral15,
+           ORV_TR_NOOP("DataExchange", "Veuillez entrer un nombre."));
 }
 
 void DataExchange::ComboIndex(int id, int& index) {
@@ -131,8 +138,9 @@ void DataExchange::MinMaxWhole(long long value, long long lo, long long hi) {
         return;
     }
     if (value < lo || value > hi) {
-        Fail("Veuillez entrer un nombre entier compris entre " + FormatInt(lo) + " et " +
-             FormatInt(hi) + ".");
+        Fail(FillText(
+            ORV_TR("DataExchange", "Veuillez entrer un nombre entier compris entre %1 et %2."),
+            {FormatInt(lo), FormatInt(hi)}));
     }
 }
 
@@ -149,8 +157,8 @@ void DataExchange::MinMaxDouble(double value, double lo, double hi) {
         return;
     }
     if (!(value >= lo && value <= hi)) {
-        Fail("Veuillez entrer un nombre compris entre " + FormatGeneral15(lo) + " et " +
-             FormatGeneral15(hi) + ".");
+        Fail(FillText(ORV_TR("DataExchange", "Veuillez entrer un nombre compris entre %1 et %2."),
+                      {FormatGeneral15(lo), FormatGeneral15(hi)}));
     }
 }
 
@@ -163,7 +171,8 @@ void DataExchange::MaxChars(const std::string& value, int characters) {
         return;
     }
     if (CharacterCount(value) > static_cast<std::size_t>(characters)) {
-        Fail("Veuillez entrer au plus " + FormatInt(characters) + " caractères.");
+        Fail(FillText(ORV_TR("DataExchange", "Veuillez entrer au plus %1 caractères."),
+                      {FormatInt(characters)}));
     }
 }
 
@@ -171,7 +180,27 @@ std::unique_ptr<Painter> DialogHost::BeginPartialDraw(int key, const PixelRect&)
     return BeginDraw(key);
 }
 
-Dialog::Dialog(const DialogTemplate& layout) : m_layout(layout) {}
+DialogTemplate TranslatedTemplate(const DialogTemplate& layout) {
+    DialogTemplate t = layout;
+    if (t.textContext.empty()) {
+        return t;
+    }
+    const auto translate = [&t](std::string& text) {
+        if (!text.empty()) {
+            text = Translate(t.textContext, text);
+        }
+    };
+    translate(t.caption);
+    for (ControlTemplate& c : t.controls) {
+        translate(c.text);
+        for (std::string& item : c.items) {
+            translate(item);
+        }
+    }
+    return t;
+}
+
+Dialog::Dialog(const DialogTemplate& layout) : m_layout(TranslatedTemplate(layout)) {}
 
 Dialog::~Dialog() = default;
 

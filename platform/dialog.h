@@ -98,6 +98,10 @@ class DialogHost {
 
 class Dialog;
 
+// The template with its caption, control texts and items translated in its
+// text context; one without a context as it is.
+DialogTemplate TranslatedTemplate(const DialogTemplate& layout);
+
 // The platform: runs dialogs modally and shows owner-less boxes.
 class DialogSystem {
   public:
@@ -155,6 +159,7 @@ class DataExchange {
 
 class Dialog {
   public:
+    // Keeps the layout with its texts in the language the text lookup speaks.
     explicit Dialog(const DialogTemplate& layout);
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
@@ -229,7 +234,7 @@ class Dialog {
     void EndDialog(int result);
 
   private:
-    const DialogTemplate& m_layout;
+    DialogTemplate m_layout;  // translated
     DialogHost* m_host = nullptr;
     int m_exchangeDepth = 0;
     bool m_closed = false;

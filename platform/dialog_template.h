@@ -65,6 +65,9 @@ struct DialogTemplate {
     int pointSize;
     unsigned style = 0;
     std::vector<ControlTemplate> controls;
+    // The translation context of the caption, texts and items (each marked
+    // with ORV_TR_NOOP under this name).
+    std::string textContext = {};
 };
 
 // Every control is reached by a key: its id, or for an id-less control a

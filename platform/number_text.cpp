@@ -9,16 +9,19 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
 namespace {
 
+char g_decimalSeparator = ',';
+
 std::string WithComma(const char* begin, const char* end) {
     std::string s(begin, end);
     for (char& c : s) {
         if (c == '.') {
-            c = ',';
+            c = g_decimalSeparator;
         }
     }
     return s;
@@ -84,6 +87,20 @@ constexpr auto WritersFor(std::index_sequence<Decimals...> /*unused*/) {
 constexpr auto kWriteScaled = WritersFor(std::make_index_sequence<kShortPathDecimals + 1>());
 
 }  // namespace
+
+void SetDecimalSeparator(char separator) {
+    g_decimalSeparator = separator;
+}
+
+char DecimalSeparator() {
+    return g_decimalSeparator;
+}
+
+char DecimalSeparatorOfLanguage() {
+    //: The decimal separator of shown and typed numbers: one character, "," or ".".
+    const std::string separator = ORV_TR("NumberText", ",");
+    return separator == "." ? '.' : ',';
+}
 
 char* WriteFixedFullStop(char* first, char* last, double value, int decimals) {
     if (decimals < 0 || decimals > kShortPathDecimals || !std::isfinite(value)) {
@@ -203,7 +220,7 @@ std::optional<double> ParseDecimalComma(std::string_view text) {
         plain.push_back(text[i++]);
         ++digits;
     }
-    if (i < text.size() && text[i] == ',') {
+    if (i < text.size() && text[i] == g_decimalSeparator) {
         plain.push_back('.');
         ++i;
         while (i < text.size() && IsAsciiDigit(text[i])) {

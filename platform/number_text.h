@@ -1,5 +1,6 @@
-// Numbers as the window shows and reads them: French conventions (decimal
-// comma) whatever the process locale. No locale-dependent call is used.
+// Numbers as the window shows and reads them, with the decimal separator of
+// the window's language (the comma in French, the full stop in English)
+// whatever the process locale. No locale-dependent call is used.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,14 @@
 #include <string_view>
 
 namespace orvalen {
+
+// The separator FormatGeneral15, FormatFixedComma and ParseDecimalComma use:
+// ',' until the program sets its language's, once, before other threads run.
+void SetDecimalSeparator(char separator);
+char DecimalSeparator();
+// The separator of the language the text lookup speaks: its translation of
+// the marked text ",".
+char DecimalSeparatorOfLanguage();
 
 // %.15g with a decimal comma: 48.5 -> "48,5", 1e-05 -> "1e-05".
 std::string FormatGeneral15(double value);
@@ -23,7 +32,8 @@ char* WriteFixedFullStop(char* first, char* last, double value, int decimals);
 // Blanks and tabs around the number are allowed; anything else refuses it.
 std::optional<int> ParseWholeNumber(std::string_view text);          // optional sign
 std::optional<unsigned> ParseUnsignedNumber(std::string_view text);  // no sign
-// Decimal comma, optional sign and exponent; finite values only.
+// Decimal comma (the separator above), optional sign and exponent; finite
+// values only.
 std::optional<double> ParseDecimalComma(std::string_view text);
 
 // Number of characters (UTF-8 code points) in a text.

@@ -14,6 +14,9 @@ struct Picture {
     std::string name;  // UTF-8: what a button showing it is called (tooltip, screen readers)
 };
 
+// The translation context of the pictures' names, translated where shown.
+inline constexpr const char* kPictureNameContext = "Pictures";
+
 // Finds the picture of a resource number; an empty picture when unknown.
 using PictureLookup = const Picture& (*)(int resourceId);
 

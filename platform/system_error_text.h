@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orvalen {
 
-// In the user's message language (LC_MESSAGES of the environment), UTF-8;
-// empty when the system has no text for the code. Any thread.
+// In the program's language where the system has it (else in the message
+// language of the environment), UTF-8; empty when the system has no text for
+// the code. Any thread.
 std::string SystemErrorText(int error);
+
+// The program's language ("fr", "en"), before the first SystemErrorText.
+void SetSystemMessagesLanguage(std::string_view language);
 
 }  // namespace orvalen

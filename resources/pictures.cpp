@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/translation.h"
 #include "resources/resource_ids.h"
 
 namespace orvalen {
@@ -200,9 +201,9 @@ struct Resource {
 const Picture& PictureResource(int resourceId) {
     static const std::array<Resource, 4> resources{{
         {IDR_MAINFRAME, Decode(kProgramIcon, "Orvalen")},
-        {IDB_ABOUT, Decode(kAboutBitmap, "À propos")},
-        {IDB_CONFIG, Decode(kConfigBitmap, "Configuration")},
-        {IDB_BROWSE, Decode(kBrowseBitmap, "Parcourir")},
+        {IDB_ABOUT, Decode(kAboutBitmap, ORV_TR_NOOP("Pictures", "À propos"))},
+        {IDB_CONFIG, Decode(kConfigBitmap, ORV_TR_NOOP("Pictures", "Configuration"))},
+        {IDB_BROWSE, Decode(kBrowseBitmap, ORV_TR_NOOP("Pictures", "Parcourir"))},
     }};
     static const Picture none;
     for (const Resource& r : resources) {

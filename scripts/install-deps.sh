@@ -20,6 +20,9 @@ weston
 adwaita-qt6
 desktop-file-utils
 appstream
+qt6-tools-dev
+qt6-l10n-tools
+linguist-qt6
 "
 # Only `make fuzz`, `make bench`, `make deb`, `make format-check`, `make tidy`,
 # `make coverage` and the screenshot tools need these.

@@ -21,6 +21,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/number_text.h"
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
@@ -100,8 +103,9 @@ QImage ToImage(const Picture& picture) {
 void ShowPicture(QPushButton& button, const Picture& picture) {
     const QImage image = ToImage(picture);
     button.setText(QString());
-    button.setToolTip(ToQt(picture.name));
-    button.setAccessibleName(ToQt(picture.name));
+    const QString name = ToQt(Translate(kPictureNameContext, picture.name));
+    button.setToolTip(name);
+    button.setAccessibleName(name);
     button.setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     if (!image.isNull()) {
         button.setIconSize(image.size());
@@ -318,7 +322,8 @@ void DecimalCommaEdit::FollowText(const QString& text) {
 }
 
 void DecimalCommaEdit::keyPressEvent(QKeyEvent* e) {
-    if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QStringLiteral(".")) {
+    if ((e->modifiers() & Qt::KeypadModifier) && e->text() == QStringLiteral(".") &&
+        DecimalSeparator() == ',') {
         QKeyEvent comma(e->type(), Qt::Key_Comma, e->modifiers(), QStringLiteral(","),
                         e->isAutoRepeat(), static_cast<ushort>(e->count()));
         QLineEdit::keyPressEvent(&comma);

@@ -116,8 +116,8 @@ class FieldComboBox : public QComboBox {
 // the arrow, as the list's style lays it out.
 bool ListShowsWholeItems(const QComboBox& list);
 
-// The keypad's decimal key types the decimal comma, as the window's numbers
-// are written; the full stop of the main keyboard stays a full stop.
+// While the window's numbers take the decimal comma, the keypad's decimal key
+// types it; the full stop of the main keyboard stays a full stop.
 class DecimalCommaEdit : public QLineEdit {
   public:
     explicit DecimalCommaEdit(QWidget* parent);

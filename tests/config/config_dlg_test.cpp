@@ -122,7 +122,8 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
                                                "GPS/Cap=1",         "WSJT/Port=0",
                                                "Compas/Carte=0",    "Compas/Rayon=20005",
                                                "Moteur/Ecart=2",    "Moteur/Intervalle=1000",
-                                               "GPS/Declinaison=",  "WSJT/Adresse=127.0.0.1"};
+                                               "GPS/Declinaison=",  "WSJT/Adresse=127.0.0.1",
+                                               "Config/Langue="};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

@@ -248,6 +248,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Moteur", "Intervalle", "1000"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
+        {"Config", "Langue", ""},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

@@ -159,6 +159,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Intervalle", "1000"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
+        {"Config", "Langue", ""},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }
