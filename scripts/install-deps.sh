@@ -14,6 +14,8 @@ gpsd gpsd-clients
 libgeographiclib-dev
 hamradio-files
 libnova-dev
+python3-sgp4
+python3-skyfield
 python3-ephem
 qt6-wayland
 weston
