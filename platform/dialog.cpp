@@ -100,6 +100,13 @@ void DataExchange::Text(int id, double& value) {
            ORV_TR_NOOP("DataExchange", "Veuillez entrer un nombre."));
 }
 
+void DataExchange::Text(int id, double& value, int decimals) {
+    Number(
+        id, value, ParseDecimalComma,
+        [decimals](double v) { return FormatFixedComma(v, decimals); },
+        "Veuillez entrer un nombre.");
+}
+
 void DataExchange::ComboIndex(int id, int& index) {
     if (m_failed) {
         return;

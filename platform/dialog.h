@@ -133,6 +133,8 @@ class DataExchange {
     void Text(int id, int& value);       // whole number, optionally signed
     void Text(int id, unsigned& value);  // unsigned decimal number
     void Text(int id, double& value);    // general form, decimal comma
+    // Shown with this many decimals; read as any decimal number.
+    void Text(int id, double& value, int decimals);
     void ComboIndex(int id, int& index);
     void Radio(int firstId, int& position);
 

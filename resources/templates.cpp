@@ -146,8 +146,11 @@ const DialogTemplate& StationDialogTemplate() {
              29,
              kTabStop,
              {ORV_TR_NOOP("CStationDlg", "E"), ORV_TR_NOOP("CStationDlg", "O")}},
-            {K::PushButton, IDC_ABOUT_BUTTON, "", 2, 103, 12, 12, kTabStop, {}, IDB_ABOUT},
-            {K::PushButton, IDC_CONFIG_BUTTON, "", 15, 103, 12, 12, kTabStop, {}, IDB_CONFIG},
+            // Picture buttons: the text gives the mnemonic only.
+            {K::PushButton, IDC_ABOUT_BUTTON, ORV_TR_NOOP("CStationDlg", "À &propos"), 2, 103, 12,
+             12, kTabStop, {}, IDB_ABOUT},
+            {K::PushButton, IDC_CONFIG_BUTTON, ORV_TR_NOOP("CStationDlg", "Con&figuration"), 15,
+             103, 12, 12, kTabStop, {}, IDB_CONFIG},
             {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Azimut &réel :"), 29, 104, 37, 11,
              kRightAlign},
             {K::Edit, IDC_TRUE_AZIMUTH, "", 68, 103, 15, 12, kResultEdit},

@@ -53,9 +53,8 @@ constexpr StationField Whole(int id, G group, int S::*member, double max = kNoRa
     return {id, K::Whole, group, member, nullptr, nullptr, max};
 }
 
-constexpr StationField Number(int id, G group, double S::*member, double max = kNoRange,
-                              int fixDecimals = 0) {
-    return {id, K::Number, group, nullptr, member, nullptr, max, fixDecimals};
+constexpr StationField Number(int id, G group, double S::*member, double max, int decimals) {
+    return {id, K::Number, group, nullptr, member, nullptr, max, decimals};
 }
 
 constexpr StationField Locator(int id, G group, std::string S::*member) {
@@ -66,8 +65,9 @@ constexpr StationField Hemisphere(int id, G group, int S::*member) {
     return {id, K::Hemisphere, group, member};
 }
 
-// The decimals of a position after a fix, and of the distance.
-constexpr int kFixDecimals = 5;
+// Decimal degrees are held rounded to five decimals and shown with all five;
+// the distance is in tenths of a kilometre.
+constexpr int kDegreeDecimals = 5;
 constexpr int kDistanceDecimals = 1;
 
 constexpr StationField kFields[] = {
@@ -94,10 +94,10 @@ constexpr StationField kFields[] = {
     Whole(IDC_LOCAL_LON_DEG, G::Local, &S::m_localLonDeg, kMaxLonDeg),
     Whole(IDC_CORR_LAT_DEG, G::Corr, &S::m_corrLatDeg, kMaxLatDeg),
     Whole(IDC_CORR_LON_DEG, G::Corr, &S::m_corrLonDeg, kMaxLonDeg),
-    Number(IDC_CORR_LAT_DECIMAL, G::Corr, &S::m_corrLatDecimal, kMaxLatDecimal),
-    Number(IDC_CORR_LON_DECIMAL, G::Corr, &S::m_corrLonDecimal, kMaxLonDecimal),
-    Number(IDC_LOCAL_LAT_DECIMAL, G::Local, &S::m_localLatDecimal, kMaxLatDecimal, kFixDecimals),
-    Number(IDC_LOCAL_LON_DECIMAL, G::Local, &S::m_localLonDecimal, kMaxLonDecimal, kFixDecimals),
+    Number(IDC_CORR_LAT_DECIMAL, G::Corr, &S::m_corrLatDecimal, kMaxLatDecimal, kDegreeDecimals),
+    Number(IDC_CORR_LON_DECIMAL, G::Corr, &S::m_corrLonDecimal, kMaxLonDecimal, kDegreeDecimals),
+    Number(IDC_LOCAL_LAT_DECIMAL, G::Local, &S::m_localLatDecimal, kMaxLatDecimal, kDegreeDecimals),
+    Number(IDC_LOCAL_LON_DECIMAL, G::Local, &S::m_localLonDecimal, kMaxLonDecimal, kDegreeDecimals),
 };
 
 }  // namespace
@@ -141,6 +141,7 @@ void StationState::SetPosition(Station station, const ShownPosition& p) {
     };
     set(m.lat, p.dms.lat, p.latDecimal);
     set(m.lon, p.dms.lon, p.lonDecimal);
+    m_placed[Index(station)] = true;
 }
 
 std::string& StationState::Locator(Station station) {
@@ -151,10 +152,19 @@ std::span<const StationField> StationFields() {
     return kFields;
 }
 
-void ExchangeStationState(DataExchange& dx, StationState& s) {
+void ExchangeStationState(DataExchange& dx, StationState& s, bool (*only)(const StationField&)) {
     dx.Control(IDC_COMPASS_BOX, s.m_compassBox);
     dx.Control(IDC_GPS_CHECK, s.m_gpsCheck);
     for (const StationField& f : kFields) {
+        if (only != nullptr && !only(f)) {
+            continue;
+        }
+        if (f.group == G::Result && !s.HasResults()) {
+            // Shown empty; what the field holds is not read back.
+            std::string none;
+            dx.Text(f.id, none);
+            continue;
+        }
         switch (f.kind) {
             case FieldKind::Locator:
                 dx.Text(f.id, s.*f.text);
@@ -167,7 +177,7 @@ void ExchangeStationState(DataExchange& dx, StationState& s) {
                 }
                 break;
             case FieldKind::Number:
-                dx.Text(f.id, s.*f.number);
+                dx.Text(f.id, s.*f.number, f.decimals);
                 if (f.max != kNoRange) {
                     dx.MinMaxDouble(s.*f.number, 0.0, f.max);
                 }

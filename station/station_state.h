@@ -3,6 +3,7 @@
 // ordered table that ties them to the window's controls.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <span>
@@ -32,8 +33,16 @@ struct StationState {
     // The one place where a station's coordinate members turn into a
     // position and back.
     ShownPosition Position(Station station) const;
+    // Also gives a station without a position its position.
     void SetPosition(Station station, const ShownPosition& position);
     std::string& Locator(Station station);
+
+    // A station whose locator was refused at start-up has no position until
+    // it is given one (SetPosition): nothing is computed for it, the results
+    // show empty and the rotator is not driven.
+    bool HasPosition(Station station) const { return m_placed[Index(station)]; }
+    void ClearPosition(Station station) { m_placed[Index(station)] = false; }
+    bool HasResults() const { return HasPosition(Station::Local) && HasPosition(Station::Corr); }
 
     ControlRef m_compassBox;
     ControlRef m_gpsCheck;
@@ -80,7 +89,10 @@ struct StationState {
     HeadingSource m_headingSource;
 
   private:
+    static std::size_t Index(Station station) { return station == Station::Local ? 0 : 1; }
+
     ProfileStore& m_store;
+    std::array<bool, 2> m_placed{true, true};
 };
 
 // What a field of the main window holds.
@@ -101,7 +113,7 @@ inline constexpr double kNoRange = -1;
 // One field of the main window, described once: its control, its kind, its
 // member (the one of `whole`, `number` or `text` that the kind uses), the
 // top of its range (the bottom is 0) and, for a decimal number, the decimals
-// it shows after a fix.
+// it is shown with, whoever shows it.
 struct StationField {
     int id;
     FieldKind kind;
@@ -110,7 +122,7 @@ struct StationField {
     double StationState::*number = nullptr;
     std::string StationState::*text = nullptr;
     double max = kNoRange;
-    int fixDecimals = 0;
+    int decimals = 0;
 
     bool GpsDriven() const { return group == FieldGroup::Local || group == FieldGroup::Heading; }
 };
@@ -119,7 +131,8 @@ struct StationField {
 std::span<const StationField> StationFields();
 
 // The main window's exchange, field by field in the order of the table; both
-// directions.
-void ExchangeStationState(DataExchange& dx, StationState& state);
+// directions. With `only`, just the fields it accepts (the refresh after a fix).
+void ExchangeStationState(DataExchange& dx, StationState& state,
+                          bool (*only)(const StationField&) = nullptr);
 
 }  // namespace orvalen

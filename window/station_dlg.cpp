@@ -191,9 +191,11 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
     }
     if (choice.localLocator) {
         m_localLocator = *choice.localLocator;
+        m_locatorFromCommandLine[0] = true;
     }
     if (choice.corrLocator) {
         m_corrLocator = *choice.corrLocator;
+        m_locatorFromCommandLine[1] = true;
     }
     m_gpsEnabled = true;
     ReloadCompassImage();
@@ -231,9 +233,18 @@ bool CStationDlg::OnInitDialog() {
     Host().SetButtonPicture(IDC_CONFIG_BUTTON, IDB_CONFIG);
     ShowCoordinateFormat();
     m_mobileAzimuth = 0;
+    // Both checked first: the local decoding computes against the
+    // correspondent, which must not be a refused one's zeros.
+    const int refusedField = RefuseStartLocators();
+    if (refusedField != 0) {
+        UpdateData(false);  // the results go empty
+    }
     m_holdHamlibCommand = true;
-    DecodeLocator(Station::Local);
-    DecodeLocator(Station::Corr);
+    for (const Station station : {Station::Local, Station::Corr}) {
+        if (HasPosition(station)) {
+            DecodeLocator(station);
+        }
+    }
     m_holdHamlibCommand = false;
     if (std::exchange(m_hamlibCommandHeld, false)) {
         CommandHamlibRotator();
@@ -243,7 +254,34 @@ bool CStationDlg::OnInitDialog() {
     if (!m_pictureWarning.empty()) {
         Host().Poster().Post(WM_COMPASS_WARNING, 0);
     }
-    return true;
+    if (refusedField == 0) {
+        return true;
+    }
+    // The text to mend, as after a refused locator typed.
+    Host().SetFocus(refusedField);
+    Host().SelectAllText(refusedField);
+    return false;
+}
+
+int CStationDlg::RefuseStartLocators() {
+    int refusedField = 0;
+    for (const Station station : {Station::Local, Station::Corr}) {
+        std::string& locator = Locator(station);
+        const char* problem = CheckLocator(locator);
+        if (problem == nullptr) {
+            continue;
+        }
+        ClearPosition(station);
+        const bool local = station == Station::Local;
+        std::string text = local ? "QRA local " : "QRA correspondant ";
+        text += m_locatorFromCommandLine[local ? 0 : 1] ? "de la ligne de commande" : "enregistré";
+        text += " « " + locator + " » : " + problem;
+        Host().MessageBox(text, kLocatorCaption, BoxIcon::Exclamation);
+        if (refusedField == 0) {
+            refusedField = LocatorField(station);
+        }
+    }
+    return refusedField;
 }
 
 void CStationDlg::DoDataExchange(DataExchange& dx) {
@@ -426,10 +464,14 @@ void CStationDlg::DecodeLocator(Station station) {
     std::string& locator = Locator(station);
     if (const char* problem = CheckLocator(locator)) {
         Host().MessageBox(problem, kLocatorCaption, BoxIcon::Exclamation);
+        // Back to the text to mend, as after a refused number; the field the
+        // focus went to runs no handler for this move.
+        Host().SetFocus(LocatorField(station));
+        Host().SelectAllText(LocatorField(station));
         return;
     }
     // The locator of the present coordinates: they stay where they are.
-    if (EncodeLocator(Position(station).dms) == locator) {
+    if (HasPosition(station) && EncodeLocator(Position(station).dms) == locator) {
         return;
     }
     SetPosition(station, DecodeLocatorPosition(locator));
@@ -460,6 +502,9 @@ void CStationDlg::ApplyCoordinates(Station station) {
 }
 
 void CStationDlg::ComputeBearing() {
+    if (!HasResults()) {
+        return;  // nothing to compute from a station without a position
+    }
     const BearingResult r = ComputeBearingValues(
         {Position(Station::Local).dms, Position(Station::Corr).dms, m_mobileAzimuth});
     m_distance = r.distance;
@@ -563,8 +608,10 @@ void CStationDlg::DrawCompass(bool force) {
     } else if (m_compassImage.HasPicture()) {
         m_compassImage.Draw(*painter);
     }
-    painter->SetPen(NeedlePen());
-    painter->DrawLine(centre.x, centre.y, tip.x, tip.y);
+    if (HasResults()) {
+        painter->SetPen(NeedlePen());
+        painter->DrawLine(centre.x, centre.y, tip.x, tip.y);
+    }
     if (map) {
         m_mapCompass.DrawTarget(*painter, *map);
     }
@@ -590,7 +637,7 @@ void CStationDlg::ShowCoordinateFormat() {
 }
 
 std::optional<MapView> CStationDlg::CurrentMapView() const {
-    if (m_mapMode == MapMode::Picture) {
+    if (m_mapMode == MapMode::Picture || !HasPosition(Station::Local)) {
         return std::nullopt;
     }
     MapView view;
@@ -601,7 +648,7 @@ std::optional<MapView> CStationDlg::CurrentMapView() const {
     }
     // Before the first computation, and with the two stations in one place,
     // there is no path to draw.
-    if (m_distance > 0) {
+    if (HasResults() && m_distance > 0) {
         view.target = MapTarget{m_distance, double(m_trueAzimuth)};
     }
     return view;
@@ -711,25 +758,12 @@ void CStationDlg::OnGpsUpdate() {
         // handler of its own: it would read its old text back over the fix.
         host.SetFocus(IDC_CORR_LOCATOR);
     }
-    for (const StationField& f : StationFields()) {
-        if (!f.GpsDriven() && f.group != FieldGroup::Result) {
-            continue;
-        }
-        switch (f.kind) {
-            case FieldKind::Locator:
-                host.SetText(f.id, this->*f.text);
-                break;
-            case FieldKind::Whole:
-                host.SetText(f.id, FormatInt(this->*f.whole));
-                break;
-            case FieldKind::Number:
-                host.SetText(f.id, FormatFixedComma(this->*f.number, f.fixDecimals));
-                break;
-            case FieldKind::Hemisphere:
-                host.SetCurSel(f.id, this->*f.whole);
-                break;
-        }
-    }
+    // The fields the receiver drives and the results, as the exchange shows
+    // them; the correspondent's may hold an edit not yet left.
+    DataExchange dx(*this, false);
+    ExchangeStationState(dx, *this, [](const StationField& f) {
+        return f.GpsDriven() || f.group == FieldGroup::Result;
+    });
     DrawCompass(false);
 }
 

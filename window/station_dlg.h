@@ -95,6 +95,13 @@ class CStationDlg : public Dialog, public StationState {
     // starts with; `body` runs when both pass.
     template <typename Body>
     void RunEditHandler(Body body);
+    // Shows the start-up box for each refused locator, naming the station and
+    // where the text came from, and leaves that station without a position.
+    // The first refused locator's field, or 0.
+    int RefuseStartLocators();
+    static int LocatorField(Station station) {
+        return station == Station::Local ? IDC_LOCAL_LOCATOR : IDC_CORR_LOCATOR;
+    }
     void DecodeLocator(Station station);
     void DmsToDecimalForm(Station station);
     void DecimalToDmsForm(Station station);
@@ -136,6 +143,7 @@ class CStationDlg : public Dialog, public StationState {
     void OnRotatorPosition();
 
     StationServices m_services;
+    std::array<bool, 2> m_locatorFromCommandLine{};  // local, correspondent
     RotatorOutput m_rotatorOutput;
     bool m_rotatorWarned = false;  // one box per run for refused rotator writes
     std::array<RotatorTarget, 3> m_rotatorTargets;

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_host.h"
 
+#include "platform/mnemonic.h"
+
 namespace orvalen {
 
 namespace {
@@ -236,6 +238,25 @@ bool FakeHost::Choose(int key, int index) {
     Find(key)->curSel = index;
     m_dialog.HandleCommand(key, CBN_SELCHANGE);
     return true;
+}
+
+bool FakeHost::PressMnemonic(char letter) {
+    const char wanted = MnemonicLetter(std::string{'&', letter});
+    if (m_ended || wanted == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const Control& c = m_controls[i];
+        if (!c.visible || (c.layout->style & ctl::kNoPrefix) || MnemonicLetter(c.text) != wanted) {
+            continue;
+        }
+        if (IsButton(c.layout->kind)) {
+            return Click(c.key);
+        }
+        const int target = MnemonicFocusTarget(m_dialog.Layout(), *this, i);
+        return target != 0 && Focus(target);
+    }
+    return false;
 }
 
 void FakeHost::Escape() {

@@ -106,6 +106,10 @@ class FakeHost : public DialogHost, private MessageTarget {
     // button of its group, then reports the click.
     bool Click(int key);
     bool Choose(int key, int index);
+    // Alt + a letter: a label's or group box's letter moves the focus as
+    // MnemonicFocusTarget says; a button's clicks it (Click). False when
+    // nothing reacted.
+    bool PressMnemonic(char letter);
     // The cancel command; the focused edit reports no kill-focus.
     void Escape();
     void Minimise() { m_minimized = true; }

@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 
+#include "platform/mnemonic.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_dialog_window.h"
@@ -106,6 +107,10 @@ void QtDialogHost::Build(QWidget* owner) {
         c.text = c.layout->text;
         if (IsStatic(c.layout->kind) && !(c.layout->style & ctl::kNoPrefix)) {
             c.mnemonicTarget = MnemonicTarget(i);
+            if (c.layout->kind == ControlKind::Label) {
+                c.widget->installEventFilter(
+                    new MnemonicFilter(c.widget, [this, i] { OnMnemonic(i); }));
+            }
         }
         ShowText(c);
         ConnectSignals(c);
@@ -366,8 +371,9 @@ void QtDialogHost::MakeWidget(Control& control) {
     control.widget = w;
 }
 
-// A label's or group box's mnemonic leads to the next control that can take
-// the focus, in template order.
+// The widget whose shortcut a label's or group box's mnemonic grabs: the
+// next control that can take the focus, in template order. Where the focus
+// goes is OnMnemonic's choice.
 QWidget* QtDialogHost::MnemonicTarget(std::size_t index) const {
     for (std::size_t i = index + 1; i < m_controls.size(); ++i) {
         if (!IsStatic(m_controls[i].layout->kind)) {
@@ -375,6 +381,12 @@ QWidget* QtDialogHost::MnemonicTarget(std::size_t index) const {
         }
     }
     return nullptr;
+}
+
+void QtDialogHost::OnMnemonic(std::size_t index) {
+    if (const int key = MnemonicFocusTarget(m_dialog.Layout(), *this, index)) {
+        SetFocus(key);
+    }
 }
 
 void QtDialogHost::ConnectSignals(Control& c) {

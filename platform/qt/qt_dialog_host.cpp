@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -151,17 +152,22 @@ void QtDialogHost::ShowText(Control& c) {
             break;
         }
         case ControlKind::GroupBox:
-            static_cast<GroupFrame*>(c.widget)->SetTitle(raw, !literal, c.mnemonicTarget);
+            static_cast<GroupFrame*>(c.widget)->SetTitle(
+                raw, !literal, [this, index = IndexOf(c)] { OnMnemonic(index); });
             c.widget->setAccessibleName(literal ? raw : ToQt(StripMnemonic(c.text)));
             break;
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
         case ControlKind::PushButton:
         case ControlKind::DefPushButton:
-            // A picture button shows its picture only.
+            // A picture button shows its picture only; its text gives it
+            // its mnemonic.
             if (c.layout->resource == 0) {
                 static_cast<QAbstractButton*>(c.widget)->setText(
                     literal ? ToQt(EscapeAmpersands(c.text)) : raw);
+            } else {
+                static_cast<QAbstractButton*>(c.widget)->setShortcut(
+                    literal ? QKeySequence() : QKeySequence::mnemonic(raw));
             }
             break;
         case ControlKind::Edit: {

@@ -153,6 +153,7 @@ class QtDialogHost : public DialogHost {
     bool TextsFit() const;
     bool HeightsFit() const;
     QWidget* MnemonicTarget(std::size_t index) const;
+    void OnMnemonic(std::size_t index);
     void ShowText(Control& c);
     void ConnectSignals(Control& c);
     void ClickRadio(const Control& c);

@@ -102,7 +102,10 @@ QImage ToImage(const Picture& picture) {
 
 void ShowPicture(QPushButton& button, const Picture& picture) {
     const QImage image = ToImage(picture);
+    // Clearing the text would drop the mnemonic the template gave.
+    const QKeySequence shortcut = button.shortcut();
     button.setText(QString());
+    button.setShortcut(shortcut);
     const QString name = ToQt(Translate(kPictureNameContext, picture.name));
     button.setToolTip(name);
     button.setAccessibleName(name);
@@ -112,12 +115,22 @@ void ShowPicture(QPushButton& button, const Picture& picture) {
     }
 }
 
+// ---- mnemonics ----
+
+bool MnemonicFilter::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Shortcut) {
+        m_onMnemonic();
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
 // ---- group box ----
 
-void GroupFrame::SetTitle(const QString& title, bool mnemonic, QWidget* target) {
+void GroupFrame::SetTitle(const QString& title, bool mnemonic, std::function<void()> onMnemonic) {
     m_title = title;
     m_flags = Qt::AlignLeft | Qt::AlignTop | (mnemonic ? Qt::TextShowMnemonic : 0);
-    m_target = target;
+    m_onMnemonic = std::move(onMnemonic);
     releaseShortcut(m_shortcut);
     m_shortcut = mnemonic ? grabShortcut(QKeySequence::mnemonic(title)) : 0;
     m_titleRect.reset();
@@ -131,8 +144,8 @@ QSize GroupFrame::minimumSizeHint() const {
 bool GroupFrame::event(QEvent* e) {
     switch (e->type()) {
         case QEvent::Shortcut:
-            if (m_target != nullptr) {
-                m_target->setFocus(Qt::ShortcutFocusReason);
+            if (m_onMnemonic) {
+                m_onMnemonic();
             }
             return true;
         case QEvent::Resize:

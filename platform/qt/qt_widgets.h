@@ -57,7 +57,8 @@ class GroupFrame : public QWidget {
   public:
     using QWidget::QWidget;
 
-    void SetTitle(const QString& title, bool mnemonic, QWidget* target);
+    // `onMnemonic` runs when the title's mnemonic is pressed.
+    void SetTitle(const QString& title, bool mnemonic, std::function<void()> onMnemonic);
     QSize minimumSizeHint() const override;
 
   protected:
@@ -74,8 +75,22 @@ class GroupFrame : public QWidget {
     QString m_title;
     mutable std::optional<QRect> m_titleRect;
     int m_flags = Qt::AlignLeft | Qt::AlignTop;
-    QWidget* m_target = nullptr;
+    std::function<void()> m_onMnemonic;
     int m_shortcut = 0;
+};
+
+// Takes a label's mnemonic from it: `onMnemonic` decides where the focus
+// goes, instead of the label's buddy.
+class MnemonicFilter : public QObject {
+  public:
+    MnemonicFilter(QObject* parent, std::function<void()> onMnemonic)
+        : QObject(parent), m_onMnemonic(std::move(onMnemonic)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    std::function<void()> m_onMnemonic;
 };
 
 // A radio button whose arrow keys stay in its template group (the host moves

@@ -158,6 +158,16 @@
         <translation>&amp;Distance:</translation>
     </message>
     <message>
+        <source>À &amp;propos</source>
+        <extracomment>Picture button: the text is not shown; it gives the button its mnemonic.</extracomment>
+        <translation>About this &amp;program</translation>
+    </message>
+    <message>
+        <source>Con&amp;figuration</source>
+        <extracomment>Picture button: the text is not shown; it gives the button its mnemonic.</extracomment>
+        <translation>Con&amp;figuration</translation>
+    </message>
+    <message>
         <source>Compas</source>
         <translation>Compass</translation>
     </message>

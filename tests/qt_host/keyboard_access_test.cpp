@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <set>
 #include <string>
 
 #include "config/config_dlg.h"
@@ -166,29 +165,34 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
     dialog.Run();
 }
 
-// Each mnemonic of the main window is its own and leads to its field.
-TEST(KeyboardAccess, MainWindowMnemonicsAreUniqueAndLeadToTheirFields) {
-    const DialogTemplate& t = StationDialogTemplate();
-    std::multiset<char> letters;
-    for (const ControlTemplate& c : t.controls) {
-        const std::size_t amp = c.text.find('&');
-        if (amp != std::string::npos && amp + 1 < c.text.size()) {
-            letters.insert(static_cast<char>(std::tolower(c.text[amp + 1])));
-        }
-    }
-    for (const char letter : letters) {
-        EXPECT_EQ(letters.count(letter), 1u) << letter;
-    }
-    EXPECT_GE(letters.size(), 10u);
-    ProbeDialog dialog(t, [&](ProbeDialog&, QtDialogHost& host) {
-        const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Q, IDC_CORR_LOCATOR},
-                                                {Qt::Key_L, IDC_LOCAL_LOCATOR},
-                                                {Qt::Key_M, IDC_MOBILE_AZIMUTH},
-                                                {Qt::Key_T, IDC_CORR_LAT_DEG}};
-        for (const auto& [key, target] : keys) {
+// The real widgets follow the dialog layer's rule: a label leads to its
+// field as the window shows it now, and not into a disabled one; a picture
+// button's letter is its own.
+TEST(KeyboardAccess, MnemonicsLeadToTheFieldShownNow) {
+    ProbeDialog dialog(StationDialogTemplate(), [&](ProbeDialog& d, QtDialogHost& host) {
+        const auto press = [&](Qt::Key key) {
+            host.SetFocus(IDC_CORR_LON_HEMI);
             Press(key, Qt::AltModifier);
-            EXPECT_EQ(host.GetFocus(), target) << QKeySequence(key).toString().toStdString();
+            return host.GetFocus();
+        };
+        EXPECT_EQ(press(Qt::Key_Q), IDC_CORR_LOCATOR);
+        EXPECT_EQ(press(Qt::Key_T), IDC_CORR_LAT_DEG);
+        EXPECT_EQ(press(Qt::Key_C), IDC_CORR_LOCATOR);  // a group box's letter
+        EXPECT_EQ(press(Qt::Key_S), IDC_REVERSE_AZIMUTH);
+        // Qt presses a button after showing it pressed for a moment.
+        press(Qt::Key_F);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.CommandsWith(BN_CLICKED).empty(); }));
+        EXPECT_EQ(d.CommandsWith(BN_CLICKED), std::vector<int>{IDC_CONFIG_BUTTON});
+        // The decimal form.
+        for (const int key : {IDC_CORR_LAT_DEG, IDC_CORR_LAT_MIN, IDC_CORR_LAT_SEC}) {
+            host.SetVisible(key, false);
         }
+        host.SetVisible(IDC_CORR_LAT_DECIMAL, true);
+        EXPECT_EQ(press(Qt::Key_T), IDC_CORR_LAT_DECIMAL);
+        // Disabled, as while a receiver drives the station.
+        host.SetEnabled(IDC_LOCAL_LOCATOR, false);
+        EXPECT_EQ(press(Qt::Key_L), IDC_CORR_LON_HEMI);
+        EXPECT_EQ(press(Qt::Key_O), IDC_CORR_LON_HEMI);
     });
     dialog.Run();
 }

@@ -269,7 +269,7 @@ TEST_F(LiveStationWindow, TypedCorrespondentLocatorShowsPositionBearingsAndNeedl
                            {IDC_CORR_LON_MIN, "37"},
                            {IDC_CORR_LON_SEC, "30"},
                            {IDC_CORR_LON_HEMI, "E"},
-                           {IDC_CORR_LON_DECIMAL, "1,625"},
+                           {IDC_CORR_LON_DECIMAL, "1,62500"},
                            {IDC_DISTANCE, "584,3"},
                            {IDC_TRUE_AZIMUTH, "183"},
                            {IDC_RELATIVE_AZIMUTH, "183"},
@@ -414,7 +414,7 @@ TEST_F(LiveStationWindow, DecimalFormChosenInConfigurationShowsOnlyDecimalFields
             }
             EXPECT_EQ(host.GetText(ControlKey(layout, static_cast<std::size_t>(start + 6))), "°");
         }
-        ExpectShown(host, {{IDC_LOCAL_LAT_DECIMAL, "48,64597"}, {IDC_CORR_LON_DECIMAL, "1,875"}});
+        ExpectShown(host, {{IDC_LOCAL_LAT_DECIMAL, "48,64597"}, {IDC_CORR_LON_DECIMAL, "1,87500"}});
         Save(host, "decimal_form");
     });
     EXPECT_EQ(StoredInt("Config", "Coord"), 1);

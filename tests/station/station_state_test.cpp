@@ -114,8 +114,13 @@ TEST_F(StationExchange, ShowsEachKindTowardsTheControls) {
         // As constructed: the locators, zeros, no hemisphere chosen.
         EXPECT_EQ(host.GetText(IDC_LOCAL_LOCATOR), "JN18AP");
         EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "JN08WV");
-        for (int id : {IDC_LOCAL_LAT_DEG, IDC_CORR_LON_SEC, IDC_DISTANCE, IDC_LOCAL_LAT_DECIMAL}) {
-            EXPECT_EQ(host.GetText(id), "0") << id;
+        // Each number with its decimals, the same on every path.
+        const std::pair<int, const char*> zeros[] = {{IDC_LOCAL_LAT_DEG, "0"},
+                                                     {IDC_CORR_LON_SEC, "0"},
+                                                     {IDC_DISTANCE, "0,0"},
+                                                     {IDC_LOCAL_LAT_DECIMAL, "0,00000"}};
+        for (const auto& [id, text] : zeros) {
+            EXPECT_EQ(host.GetText(id), text) << id;
         }
         for (int id :
              {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI, IDC_CORR_LAT_HEMI, IDC_CORR_LON_HEMI}) {
@@ -133,8 +138,8 @@ TEST_F(StationExchange, ShowsEachKindTowardsTheControls) {
         s.m_localLatHemi = 1;
         s.m_corrLocator = "jn03tj";
         s.UpdateData(false);
-        EXPECT_EQ(host.GetText(IDC_LOCAL_LAT_DECIMAL), "48,5");
-        EXPECT_EQ(host.GetText(IDC_CORR_LON_DECIMAL), "1e-05");
+        EXPECT_EQ(host.GetText(IDC_LOCAL_LAT_DECIMAL), "48,50000");
+        EXPECT_EQ(host.GetText(IDC_CORR_LON_DECIMAL), "0,00001");
         EXPECT_EQ(host.GetText(IDC_DISTANCE), "30,3");
         EXPECT_EQ(host.GetText(IDC_RELATIVE_AZIMUTH), "-5");
         EXPECT_EQ(host.GetCurSel(IDC_LOCAL_LAT_HEMI), 1);

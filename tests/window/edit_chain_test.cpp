@@ -22,7 +22,7 @@ const Shown kStartCorr = {
     {IDC_CORR_LAT_MIN, "53"},           {IDC_CORR_LAT_SEC, "45"},
     {IDC_CORR_LAT_DECIMAL, "48,89597"}, {IDC_CORR_LON_DEG, "1"},
     {IDC_CORR_LON_MIN, "52"},           {IDC_CORR_LON_SEC, "30"},
-    {IDC_CORR_LON_DECIMAL, "1,875"},    {IDC_DISTANCE, "30,3"},
+    {IDC_CORR_LON_DECIMAL, "1,87500"},  {IDC_DISTANCE, "30,3"},
     {IDC_TRUE_AZIMUTH, "336"},          {IDC_RELATIVE_AZIMUTH, "336"},
     {IDC_REVERSE_AZIMUTH, "156"},       {IDC_MOBILE_AZIMUTH, "0"},
 };
@@ -65,7 +65,7 @@ TEST_F(EditChain, TypedCorrespondentLocatorIsDecodedWhenLeft) {
                            {IDC_CORR_LON_DEG, "1"},
                            {IDC_CORR_LON_MIN, "37"},
                            {IDC_CORR_LON_SEC, "30"},
-                           {IDC_CORR_LON_DECIMAL, "1,625"},
+                           {IDC_CORR_LON_DECIMAL, "1,62500"},
                            {IDC_DISTANCE, "584,3"},
                            {IDC_TRUE_AZIMUTH, "183"},
                            {IDC_RELATIVE_AZIMUTH, "183"},
@@ -223,16 +223,17 @@ TEST_F(EditChain, DecimalEditsGiveDegreesMinutesSeconds) {
         const char* typed;
         int degField;
         const char *deg, *min, *sec;
+        const char* shown;  // the decimal field afterwards: five decimals, as after a fix
     };
     const Case cases[] = {
-        {IDC_LOCAL_LAT_DECIMAL, "45,5", IDC_LOCAL_LAT_DEG, "45", "30", "0"},
-        {IDC_LOCAL_LON_DECIMAL, "12,99999", IDC_LOCAL_LON_DEG, "12", "59", "59"},
-        {IDC_LOCAL_LAT_DECIMAL, "48,64583", IDC_LOCAL_LAT_DEG, "48", "38", "44"},
-        {IDC_CORR_LAT_DECIMAL, "0,00028", IDC_CORR_LAT_DEG, "0", "0", "1"},
+        {IDC_LOCAL_LAT_DECIMAL, "45,5", IDC_LOCAL_LAT_DEG, "45", "30", "0", "45,50000"},
+        {IDC_LOCAL_LON_DECIMAL, "12,99999", IDC_LOCAL_LON_DEG, "12", "59", "59", "12,99999"},
+        {IDC_LOCAL_LAT_DECIMAL, "48,64583", IDC_LOCAL_LAT_DEG, "48", "38", "44", "48,64583"},
+        {IDC_CORR_LAT_DECIMAL, "0,00028", IDC_CORR_LAT_DEG, "0", "0", "1", "0,00028"},
         // Whole seconds typed in decimals stay whole: 2,05 is 2° 3' 0".
-        {IDC_LOCAL_LON_DECIMAL, "2,05", IDC_LOCAL_LON_DEG, "2", "3", "0"},
-        {IDC_LOCAL_LAT_DECIMAL, "0,2825", IDC_LOCAL_LAT_DEG, "0", "16", "57"},
-        {IDC_CORR_LON_DECIMAL, "2,9999999999", IDC_CORR_LON_DEG, "3", "0", "0"},
+        {IDC_LOCAL_LON_DECIMAL, "2,05", IDC_LOCAL_LON_DEG, "2", "3", "0", "2,05000"},
+        {IDC_LOCAL_LAT_DECIMAL, "0,2825", IDC_LOCAL_LAT_DEG, "0", "16", "57", "0,28250"},
+        {IDC_CORR_LON_DECIMAL, "2,9999999999", IDC_CORR_LON_DEG, "3", "0", "0", "3,00000"},
     };
     Run([&](FakeHost& h) {
         for (const Case& c : cases) {
@@ -242,7 +243,7 @@ TEST_F(EditChain, DecimalEditsGiveDegreesMinutesSeconds) {
             ExpectShown(h, {{c.degField, c.deg},
                             {NextControl(c.degField, 2), c.min},
                             {NextControl(c.degField, 4), c.sec},
-                            {c.field, c.typed}});  // the decimal stays as typed
+                            {c.field, c.shown}});
         }
         EXPECT_TRUE(m_system.Boxes().empty());
     });
@@ -287,35 +288,147 @@ TEST_F(EditChain, DecimalFormShowsOnlyDecimalEditUnitAndHemisphere) {
 
 struct BadLocatorCase {
     const char* commandLine;
-    const char* message;
+    const char* savedLocal;  // null: the default
+    const char* savedCorr;
+    std::vector<std::string> boxes;
+    int focus;                // the first refused locator's field
     int degField, hemiCombo;  // the refused station keeps zeros, no hemisphere
 };
 
-TEST_F(EditChain, BadLocatorFromTheCommandLineIsReportedAtOpening) {
-    const char* length = "Le QRA doit avoir une longueur de 6 caractères";
-    const char* form = "Le QRA doit être de la forme AANNAA";
+// A locator refused at start-up leaves its station without a position: no
+// results, no needle, nothing to the rotator, until it is given one.
+TEST_F(EditChain, BadLocatorAtOpeningIsReportedWithItsOriginAndGivesNoPosition) {
+    const std::string length = " : Le QRA doit avoir une longueur de 6 caractères";
+    const std::string form = " : Le QRA doit être de la forme AANNAA";
     const BadLocatorCase cases[] = {
-        {"local=JN18A", length, IDC_LOCAL_LAT_DEG, IDC_LOCAL_LAT_HEMI},
-        {"local=", length, IDC_LOCAL_LAT_DEG, IDC_LOCAL_LAT_HEMI},
-        {"local=JN18AP\tdest=JN03TJ", length, IDC_LOCAL_LAT_DEG, IDC_LOCAL_LAT_HEMI},
-        {"dest=jt18ap", form, IDC_CORR_LAT_DEG, IDC_CORR_LAT_HEMI},
-        {"dest=J-18AP", form, IDC_CORR_LAT_DEG, IDC_CORR_LAT_HEMI},
+        {"local=JN18A",
+         nullptr,
+         nullptr,
+         {"QRA local de la ligne de commande « JN18A »" + length},
+         IDC_LOCAL_LOCATOR,
+         IDC_LOCAL_LAT_DEG,
+         IDC_LOCAL_LAT_HEMI},
+        {"local=",
+         nullptr,
+         nullptr,
+         {"QRA local de la ligne de commande «  »" + length},
+         IDC_LOCAL_LOCATOR,
+         IDC_LOCAL_LAT_DEG,
+         IDC_LOCAL_LAT_HEMI},
+        {"local=JN18AP\tdest=JN03TJ",
+         nullptr,
+         nullptr,
+         {"QRA local de la ligne de commande « JN18AP\tDEST=JN03TJ »" + length},
+         IDC_LOCAL_LOCATOR,
+         IDC_LOCAL_LAT_DEG,
+         IDC_LOCAL_LAT_HEMI},
+        {"dest=jt18ap",
+         nullptr,
+         nullptr,
+         {"QRA correspondant de la ligne de commande « JT18AP »" + form},
+         IDC_CORR_LOCATOR,
+         IDC_CORR_LAT_DEG,
+         IDC_CORR_LAT_HEMI},
+        {"dest=J-18AP",
+         nullptr,
+         nullptr,
+         {"QRA correspondant de la ligne de commande « J-18AP »" + form},
+         IDC_CORR_LOCATOR,
+         IDC_CORR_LAT_DEG,
+         IDC_CORR_LAT_HEMI},
+        {"",
+         "45,5",
+         nullptr,
+         {"QRA local enregistré « 45,5 »" + length},
+         IDC_LOCAL_LOCATOR,
+         IDC_LOCAL_LAT_DEG,
+         IDC_LOCAL_LAT_HEMI},
+        {"",
+         nullptr,
+         "JN08W",
+         {"QRA correspondant enregistré « JN08W »" + length},
+         IDC_CORR_LOCATOR,
+         IDC_CORR_LAT_DEG,
+         IDC_CORR_LAT_HEMI},
+        {"",
+         "jj00aa",
+         "JJ00A",
+         {"QRA correspondant enregistré « JJ00A »" + length},
+         IDC_CORR_LOCATOR,
+         IDC_CORR_LAT_DEG,
+         IDC_CORR_LAT_HEMI},
+        // Both: both boxes, the local one first; the command line's text
+        // stands for the saved one.
+        {"dest=X",
+         "45,5",
+         nullptr,
+         {"QRA local enregistré « 45,5 »" + length,
+          "QRA correspondant de la ligne de commande « X »" + length},
+         IDC_LOCAL_LOCATOR,
+         IDC_CORR_LAT_DEG,
+         IDC_CORR_LAT_HEMI},
     };
     for (const BadLocatorCase& c : cases) {
-        SCOPED_TRACE(c.commandLine);
+        SCOPED_TRACE(c.commandLine + std::string("/") + (c.savedLocal ? c.savedLocal : "") + "/" +
+                     (c.savedCorr ? c.savedCorr : ""));
         m_store = MemoryProfileStore();  // what the previous case saved would open next
+        m_store.Set("Moteur", "Port", "1");
+        if (c.savedLocal != nullptr) {
+            m_store.Set("Contexte", "Local", c.savedLocal);
+        }
+        if (c.savedCorr != nullptr) {
+            m_store.Set("Contexte", "Corres", c.savedCorr);
+        }
         m_system.ClearBoxes();
+        Compass().entries.clear();
+        m_parallel.Port(1).written.clear();
         Run(c.commandLine, [&](FakeHost& h) {
-            ASSERT_EQ(m_system.Boxes().size(), 1u);
-            const BoxRecord& box = m_system.Boxes()[0];
-            EXPECT_EQ(box.text, c.message);
-            EXPECT_EQ(box.caption, "Attention");
-            EXPECT_EQ(box.icon, BoxIcon::Exclamation);
-            EXPECT_EQ(box.dialog, IDD_STATION_DIALOG);
+            ASSERT_EQ(m_system.Boxes().size(), c.boxes.size());
+            for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+                const BoxRecord& box = m_system.Boxes()[i];
+                EXPECT_EQ(box.text, c.boxes[i]);
+                EXPECT_EQ(box.caption, "Attention");
+                EXPECT_EQ(box.icon, BoxIcon::Exclamation);
+                EXPECT_EQ(box.dialog, IDD_STATION_DIALOG);
+            }
+            EXPECT_EQ(h.GetFocus(), c.focus);
+            EXPECT_TRUE(h.TextSelected(c.focus));
             EXPECT_EQ(h.GetText(c.degField), "0");
             EXPECT_EQ(h.GetCurSel(c.hemiCombo), -1);
+            ExpectShown(h, {{IDC_DISTANCE, ""},
+                            {IDC_TRUE_AZIMUTH, ""},
+                            {IDC_RELATIVE_AZIMUTH, ""},
+                            {IDC_REVERSE_AZIMUTH, ""}});
+            EXPECT_TRUE(Needles().empty());
+            EXPECT_TRUE(m_parallel.Port(1).written.empty());
         });
     }
+}
+
+// Once given a position, the station computes as any other: a valid
+// locator typed over the refused one.
+TEST_F(EditChain, StationRefusedAtOpeningComputesOnceGivenALocator) {
+    m_store.Set("Moteur", "Port", "1");
+    m_store.Set("Contexte", "Local", "45,5");
+    Run([&](FakeHost& h) {
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        ASSERT_EQ(h.GetFocus(), IDC_LOCAL_LOCATOR);
+        // Leaving the field unchanged refuses it again and comes back to it.
+        h.Tab();
+        EXPECT_EQ(m_system.Boxes().size(), 2u);
+        EXPECT_EQ(h.GetFocus(), IDC_LOCAL_LOCATOR);
+        EXPECT_TRUE(Needles().empty());
+        ASSERT_TRUE(h.Type(IDC_LOCAL_LOCATOR, "JJ00AA"));  // also the locator of 0° 0'
+        h.Tab();
+        EXPECT_EQ(m_system.Boxes().size(), 2u);
+        ExpectShown(
+            h, {{IDC_LOCAL_LAT_DEG, "0"}, {IDC_LOCAL_LAT_MIN, "1"}, {IDC_LOCAL_LAT_SEC, "15"}});
+        EXPECT_NE(h.GetText(IDC_DISTANCE), "");
+        EXPECT_NE(h.GetText(IDC_TRUE_AZIMUTH), "");
+        EXPECT_EQ(Needles().size(), 1u);
+        EXPECT_EQ(m_parallel.Port(1).written.size(), 1u);
+    });
+    EXPECT_EQ(m_store.GetProfileString("Contexte", "Local", ""), "JJ00AA");
 }
 
 TEST_F(EditChain, SevenCharacterLocatorStopsEveryReadingUntilShortened) {
@@ -363,7 +476,10 @@ TEST_F(EditChain, ABoxShownByOneHandlerRunsNoOtherHandler) {
         ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "jn03"));
         h.Tab();  // the latitude degrees have the focus when the box opens
         ASSERT_EQ(m_system.Boxes().size(), 1u);
-        EXPECT_EQ(h.GetFocus(), IDC_CORR_LAT_DEG);
+        // Back to the refused text, which is selected; leaving the degrees
+        // for it ran nothing.
+        EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);
+        EXPECT_TRUE(h.TextSelected(IDC_CORR_LOCATOR));
         EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "jn03");
         EXPECT_EQ(h.GetText(IDC_CORR_LAT_DECIMAL), "48,89597");
         EXPECT_EQ(Compass().entries.size(), drawn);

@@ -77,12 +77,15 @@ TEST_F(RotatorDrive, LongPathTurnsEverythingToTheGreatCircleHeading) {
 }
 
 TEST_F(RotatorDrive, CoincidentStationsWriteNothingAndKeepTheAzimuths) {
-    // Exactly coincident: both stations at 0° 0' 0". The refused local
-    // locator leaves the local station there.
+    // Exactly coincident: both stations at 0° 0' 0".
     m_store.Set("Moteur", "Port", "1");
     m_store.Set("Config", "Coord", "1");
-    Run("local=none", [&](FakeHost& h) {
+    Run([&](FakeHost& h) {
         const std::vector<std::uint8_t>& written = m_parallel.Port(1).written;
+        for (const int field : {IDC_LOCAL_LAT_DECIMAL, IDC_LOCAL_LON_DECIMAL}) {
+            ASSERT_TRUE(h.Type(field, "0"));
+            h.Enter();
+        }
         ASSERT_TRUE(h.Type(IDC_CORR_LAT_DECIMAL, "0"));
         h.Enter();  // due east now
         ExpectShown(h, {{IDC_TRUE_AZIMUTH, "90"}, {IDC_REVERSE_AZIMUTH, "270"}});
@@ -92,7 +95,7 @@ TEST_F(RotatorDrive, CoincidentStationsWriteNothingAndKeepTheAzimuths) {
         ASSERT_TRUE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
         h.Enter();
         EXPECT_EQ(written.size(), before);
-        ExpectShown(h, {{IDC_DISTANCE, "0"},
+        ExpectShown(h, {{IDC_DISTANCE, "0,0"},
                         {IDC_TRUE_AZIMUTH, "90"},
                         {IDC_RELATIVE_AZIMUTH, "90"},
                         {IDC_REVERSE_AZIMUTH, "270"}});
