@@ -42,7 +42,8 @@ std::map<std::string, Listed> ReadmeTable() {
     bool inTable = false;
     while (std::getline(readme, line)) {
         if (!inTable) {
-            inTable = line.starts_with("| window | control | letter | in English | English letter |");
+            inTable =
+                line.starts_with("| window | control | letter | in English | English letter |");
             continue;
         }
         if (!line.starts_with('|')) {
@@ -120,9 +121,10 @@ TEST(MnemonicTable, ReadmeListsEveryWindowsLettersInBothLanguagesWithoutAClash) 
 
 TEST(MnemonicLetter, ReadsTheMarkedCharacter) {
     const std::pair<const char*, char> cases[] = {
-        {"L&ocal :", 'O'}, {"&GPS", 'G'},          {"Port &série :", 'S'}, {"a && b", '\0'},
-        {"a && &b", 'B'},  {"trailing &", '\0'},   {"", '\0'},             {"&é", '\0'},
-        {"&9", '9'},       {"no mark", '\0'},
+        {"L&ocal :", 'O'}, {"&GPS", 'G'},    {"Port &série :", 'S'},
+        {"a && b", '\0'},  {"a && &b", 'B'}, {"trailing &", '\0'},
+        {"", '\0'},        {"&é", '\0'},     {"&9", '9'},
+        {"no mark", '\0'},
     };
     for (const auto& [text, letter] : cases) {
         EXPECT_EQ(MnemonicLetter(text), letter) << text;

@@ -157,8 +157,12 @@ TEST_F(Mnemonics, ConfigurationDialog) {
         EXPECT_EQ(c.Result(), IDCANCEL);
     });
     Run([&](FakeHost& h) { ASSERT_TRUE(h.PressMnemonic('F')); });
-    const std::vector<int> expected = {IDC_COMPASS_IMAGE,      IDC_MOTOR_PORT, IDC_STOP_SOUTH,
-                                       IDC_ROTATION_INVERSE,   IDC_GPS_PORT,   IDOK,
+    const std::vector<int> expected = {IDC_COMPASS_IMAGE,
+                                       IDC_MOTOR_PORT,
+                                       IDC_STOP_SOUTH,
+                                       IDC_ROTATION_INVERSE,
+                                       IDC_GPS_PORT,
+                                       IDOK,
                                        IDOK};
     EXPECT_EQ(focus, expected);
 }
