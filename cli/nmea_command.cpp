@@ -80,8 +80,8 @@ class FixLineWriter {
         o = heading.instrument ? Put(o, ",\"heading_source\":\"instrument\"")
                                : Put(o, ",\"heading_source\":\"course\"");
         o = Put(o, ",\"speed\":");
-        o = fix.hasSpeed ? PutFixed(o, fix.speedKnots * kKmhPerKnot, kSpeedDecimals)
-                         : Put(o, "null");
+        o = fix.speedKnots ? PutFixed(o, *fix.speedKnots * kKmhPerKnot, kSpeedDecimals)
+                           : Put(o, "null");
         o = Put(o, ",\"locator\":");
         if (!m_locator || m_locator->first != p.dms) {
             m_locator.emplace(p.dms, EncodeLocator(p.dms));

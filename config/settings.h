@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/profile_store.h"
+#include "platform/serial_port.h"
 #include "resources/resource_ids.h"
 
 namespace orvalen {
@@ -137,11 +138,11 @@ inline constexpr TextSetting kCorrLocatorSetting{.section = "Contexte",
 // 0 takes the course whenever it is there.
 inline constexpr IntSetting kGpsMinSpeedSetting{
     .section = "GPS", .entry = "VitesseMin", .defaultValue = 5, .minValue = 0, .maxValue = 99999};
-// The receiver's serial speed; 0 finds it. Any other value reads as 4800.
+// The receiver's serial speed; 0 finds it. Any other value reads as the default.
 bool IsGpsBaud(int value);
 inline constexpr IntSetting kGpsBaudSetting{.section = "GPS",
                                             .entry = "Baud",
-                                            .defaultValue = 4800,
+                                            .defaultValue = kNmeaBaud,
                                             .minValue = 0,
                                             .maxValue = 115200,
                                             .accepts = &IsGpsBaud};

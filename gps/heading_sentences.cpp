@@ -74,7 +74,7 @@ std::optional<HeadingReading> DecodeHeading(const char* text, Kind kind) {
         return std::nullopt;
     }
     const char* p = text + kFieldsOffset;
-    HeadingReading r{0.0, kind == Kind::Hdg || kind == Kind::Hdm, 0.0, false, 0.0};
+    HeadingReading r{.heading = 0.0, .magnetic = kind == Kind::Hdg || kind == Kind::Hdm};
     if (!ScanNumberField(p, r.heading) || !(r.heading >= 0.0 && r.heading < kFullCircle)) {
         return std::nullopt;
     }
@@ -87,12 +87,14 @@ std::optional<HeadingReading> DecodeHeading(const char* text, Kind kind) {
     if (kind == Kind::Hdg) {
         const Correction deviation =
             ScanComma(p) ? ScanCorrection(p, r.deviation) : Correction::Empty;
-        const Correction variation =
-            ScanComma(p) ? ScanCorrection(p, r.variation) : Correction::Empty;
-        if (deviation == Correction::Bad || variation == Correction::Bad) {
+        double variation = 0.0;
+        const Correction given = ScanComma(p) ? ScanCorrection(p, variation) : Correction::Empty;
+        if (deviation == Correction::Bad || given == Correction::Bad) {
             return std::nullopt;
         }
-        r.hasVariation = variation == Correction::Given;
+        if (given == Correction::Given) {
+            r.variation = variation;
+        }
     }
     return r;
 }
@@ -127,8 +129,7 @@ std::optional<double> TrueHeading(const HeadingReading& reading,
     if (!reading.magnetic) {
         return reading.heading;
     }
-    const std::optional<double> variation =
-        reading.hasVariation ? std::optional<double>(reading.variation) : otherVariation;
+    const std::optional<double> variation = reading.variation ? reading.variation : otherVariation;
     if (!variation) {
         return std::nullopt;
     }

@@ -11,11 +11,9 @@ struct HeadingReading {
     double heading;  // as sent, 0 <= heading < 360
     bool magnetic;   // HDG and HDM: true only once a variation is added
     // HDG's sensor deviation, east positive; 0 when empty and for the others.
-    double deviation;
-    // HDG's own magnetic variation, east positive; meaningful only with
-    // `hasVariation`.
-    bool hasVariation;
-    double variation;
+    double deviation = 0.0;
+    // HDG's own magnetic variation, east positive.
+    std::optional<double> variation{};
 
     bool operator==(const HeadingReading&) const = default;
 };

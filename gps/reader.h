@@ -34,7 +34,7 @@ struct GpsReaderLinks {
     MessageTarget& window;  // receives WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_PORT_ERROR
     std::chrono::milliseconds staleLimit = kStaleFixLimit;
     // Serial speed ([GPS] Baud); 0 finds it. Sources without a speed ignore it.
-    int baud = 4800;
+    int baud = kNmeaBaud;
     // Where instrument headings go (WM_GPS_HEADING); none: they are ignored.
     HeadingMailbox* headings = nullptr;
     std::chrono::milliseconds silentLimit = kSilentSourceLimit;

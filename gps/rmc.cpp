@@ -212,20 +212,15 @@ std::optional<GpsFix> DecodeRmc(const char* text) {
             variation = *p == 'E' ? variation : -variation;
         }
     }
-    const std::optional<double> timeOfDay = TimeOfDay(time);
     // Whole degrees, rounded as the five decimals are.
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const int heading = hasCourse ? static_cast<int>(course + 0.5) : 0;
     position.dms = {*lat, *lon};
-    return GpsFix{position,
-                  heading,
-                  hasCourse,
-                  hasSpeed,
-                  hasSpeed ? speed : 0.0,
-                  timeOfDay.has_value(),
-                  timeOfDay.value_or(0.0),
-                  hasVariation,
-                  hasVariation ? variation : 0.0};
+    return GpsFix{.position = position,
+                  .course = hasCourse ? std::optional<int>(heading) : std::nullopt,
+                  .speedKnots = hasSpeed ? std::optional<double>(speed) : std::nullopt,
+                  .timeOfDay = TimeOfDay(time),
+                  .variation = hasVariation ? std::optional<double>(variation) : std::nullopt};
 }
 
 }  // namespace orvalen

@@ -12,6 +12,9 @@
 
 namespace orvalen {
 
+// The speed NMEA 0183 receivers talk at unless told otherwise, in bits per second.
+inline constexpr int kNmeaBaud = 4800;
+
 class SerialPort {
   public:
     virtual ~SerialPort() = default;  // closes the port

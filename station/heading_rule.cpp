@@ -10,9 +10,9 @@ constexpr double kKmhPerKnot = 1.852;
 
 HeadingChoice ChooseHeading(const CourseReport& report, int minSpeedKmh, int current) {
     const bool fastEnough =
-        minSpeedKmh <= 0 || (report.hasSpeed && report.speedKnots * kKmhPerKnot >= minSpeedKmh);
-    if (report.hasCourse && fastEnough) {
-        return {report.course, false};
+        minSpeedKmh <= 0 || (report.speedKnots && *report.speedKnots * kKmhPerKnot >= minSpeedKmh);
+    if (report.course && fastEnough) {
+        return {*report.course, false};
     }
     return {current, true};
 }

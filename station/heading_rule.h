@@ -2,14 +2,14 @@
 // while the vehicle stands or crawls, so it is taken only above a speed.
 #pragma once
 
+#include <optional>
+
 namespace orvalen {
 
 // What one RMC sentence said about the motion.
 struct CourseReport {
-    bool hasCourse;
-    int course;  // whole degrees, 0 to 360
-    bool hasSpeed;
-    double speedKnots;
+    std::optional<int> course;  // whole degrees, 0 to 360
+    std::optional<double> speedKnots;
 };
 
 struct HeadingChoice {

@@ -44,16 +44,16 @@ std::optional<int> HeadingSource::OnReading(const HeadingReading& reading) {
 }
 
 HeadingSource::Choice HeadingSource::OnFix(const GpsFix& fix, int current) {
-    m_rmcVariation = fix.hasVariation ? std::optional<double>(fix.variation) : std::nullopt;
+    m_rmcVariation = fix.variation;
     if (m_instrument) {
-        if (!fix.hasTime) {
+        if (!fix.timeOfDay) {
             m_instrument.reset();  // no time, no freshness
         } else if (!m_stamp) {
             m_stamp = fix.timeOfDay;
         } else {
             // Times of day: a fix just after midnight follows one just before.
             const double elapsed =
-                std::fmod(fix.timeOfDay - *m_stamp + kSecondsPerDay, kSecondsPerDay);
+                std::fmod(*fix.timeOfDay - *m_stamp + kSecondsPerDay, kSecondsPerDay);
             if (!(elapsed < kFreshSeconds)) {
                 m_instrument.reset();
             }
@@ -63,8 +63,7 @@ HeadingSource::Choice HeadingSource::OnFix(const GpsFix& fix, int current) {
         return {*m_instrument, false, true};
     }
     const HeadingChoice course =
-        ChooseHeading({fix.hasCourse, fix.heading, fix.hasSpeed, fix.speedKnots},
-                      m_settings.minSpeedKmh, current);
+        ChooseHeading({fix.course, fix.speedKnots}, m_settings.minSpeedKmh, current);
     return {course.heading, course.held, false};
 }
 

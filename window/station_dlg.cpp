@@ -705,9 +705,15 @@ void CStationDlg::StartGpsReader() {
     m_closing = false;
     // Each fix is handled on this thread as soon as it is posted.
     RequestPromptWakeUps();
-    m_readerLinks.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_config.m_gpsPort, m_mailbox,
-                                         m_services.wake, m_services.serialPorts, Host().Poster(),
-                                         kStaleFixLimit, m_gpsBaud, &m_headingMailbox});
+    m_readerLinks.emplace(GpsReaderLinks{.closing = m_closing,
+                                         .gpsEnabled = m_gpsEnabled,
+                                         .gpsPort = m_config.m_gpsPort,
+                                         .mailbox = m_mailbox,
+                                         .wake = m_services.wake,
+                                         .ports = m_services.serialPorts,
+                                         .window = Host().Poster(),
+                                         .baud = m_gpsBaud,
+                                         .headings = &m_headingMailbox});
     StartWorker(m_readerThread, [links = &*m_readerLinks] { GpsReaderThread(*links); });
 }
 

@@ -139,7 +139,13 @@ struct ReaderOnPty {
         }
         store.Map(1, pty.SlavePath());
         opener.emplace(store);
-        links.emplace(GpsReaderLinks{closing, gpsEnabled, gpsPort, mailbox, wake, *opener, window});
+        links.emplace(GpsReaderLinks{.closing = closing,
+                                     .gpsEnabled = gpsEnabled,
+                                     .gpsPort = gpsPort,
+                                     .mailbox = mailbox,
+                                     .wake = wake,
+                                     .ports = *opener,
+                                     .window = window});
         thread = std::thread([this] {
             readerTid = gettid();
             GpsReaderThread(*links);

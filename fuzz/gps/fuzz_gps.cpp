@@ -35,9 +35,10 @@ void CheckFix(const GpsFix& fix) {
     const ShownPosition& p = fix.position;
     const bool sound =
         axis(p.dms.lat, 90, p.latDecimal) && axis(p.dms.lon, 180, p.lonDecimal) &&
-        within(fix.heading, 0, 360) &&
-        (!fix.hasSpeed || (fix.speedKnots >= 0.0 && std::isfinite(fix.speedKnots))) &&
-        (!fix.hasTime || (fix.timeOfDay >= 0.0 && fix.timeOfDay < 86401.0));
+        (!fix.course || within(*fix.course, 0, 360)) &&
+        (!fix.speedKnots || (*fix.speedKnots >= 0.0 && std::isfinite(*fix.speedKnots))) &&
+        (!fix.timeOfDay || (*fix.timeOfDay >= 0.0 && *fix.timeOfDay < 86401.0)) &&
+        (!fix.variation || (*fix.variation >= -180.0 && *fix.variation <= 180.0));
     if (!sound) {
         std::abort();
     }
@@ -60,7 +61,8 @@ void Decode(const char* text) {
         g_heading = choice.heading;
     } else if (const auto* r = std::get_if<HeadingReading>(&reading)) {
         const bool sound = r->heading >= 0.0 && r->heading < 360.0 && r->deviation >= -180.0 &&
-                           r->deviation <= 180.0 && r->variation >= -180.0 && r->variation <= 180.0;
+                           r->deviation <= 180.0 &&
+                           (!r->variation || (*r->variation >= -180.0 && *r->variation <= 180.0));
         const std::optional<int> h = g_source->OnReading(*r);
         if (!sound || (h && (*h < 0 || *h > 360))) {
             std::abort();

@@ -27,7 +27,7 @@ std::string Describe(const GpsFix& f) {
     const Coordinate& lon = f.position.dms.lon;
     out << lat.deg << ' ' << lat.min << ' ' << lat.sec << ' ' << lat.hemi << ' '
         << f.position.latDecimal << ' ' << lon.deg << ' ' << lon.min << ' ' << lon.sec << ' '
-        << lon.hemi << ' ' << f.position.lonDecimal << ' ' << f.heading;
+        << lon.hemi << ' ' << f.position.lonDecimal << ' ' << f.course.value_or(-1);
     return out.str();
 }
 
@@ -40,11 +40,12 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
     Coordinate& lat = e.position.dms.lat;
     Coordinate& lon = e.position.dms.lon;
     long long latSteps = 0, lonSteps = 0;
+    int course = 0;
     while (expectedFile >> lat.deg >> lat.min >> lat.sec >> lat.hemi >> latSteps >> lon.deg >>
-           lon.min >> lon.sec >> lon.hemi >> lonSteps >> e.heading) {
+           lon.min >> lon.sec >> lon.hemi >> lonSteps >> course) {
         e.position.latDecimal = static_cast<double>(latSteps) * 0.00001;
         e.position.lonDecimal = static_cast<double>(lonSteps) * 0.00001;
-        e.hasCourse = true;
+        e.course = course;
         expected.push_back(e);
     }
     ASSERT_GT(expected.size(), 1000u);
@@ -66,8 +67,7 @@ TEST(DriveLog, DecodesToTheIndependentlyComputedFixes) {
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         // The file holds the position and the course, not the speed and time.
         GpsFix d = decoded[i];
-        d.hasSpeed = d.hasTime = d.hasVariation = false;
-        d.speedKnots = d.timeOfDay = d.variation = 0.0;
+        d.speedKnots = d.timeOfDay = d.variation = std::nullopt;
         ASSERT_EQ(d, expected[i]) << "fix " << i << ": " << Describe(decoded[i]) << " instead of "
                                   << Describe(expected[i]);
     }

@@ -10,13 +10,13 @@ using namespace orvalen;
 namespace {
 
 HeadingReading True(double h) {
-    return {h, false, 0.0, false, 0.0};
+    return {.heading = h, .magnetic = false};
 }
 HeadingReading Magnetic(double h, double deviation = 0.0) {
-    return {h, true, deviation, false, 0.0};
+    return {.heading = h, .magnetic = true, .deviation = deviation};
 }
 HeadingReading MagneticWithVariation(double h, double deviation, double variation) {
-    return {h, true, deviation, true, variation};
+    return {.heading = h, .magnetic = true, .deviation = deviation, .variation = variation};
 }
 
 TEST(DecodeHeadingSentence, EachKindAndItsRules) {

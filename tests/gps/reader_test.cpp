@@ -96,24 +96,16 @@ const std::string kFirst =
     Sentence("GNRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A");
 const std::string kSecond =
     Sentence("GPRMC,235959.50,A,3356.9921,S,07040.4567,W,0.00,359.7,311299,,");
-const GpsFix kFirstFix{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * 0.00001, 621639 * 0.00001},
-                       188,
-                       true,
-                       true,
-                       3.2,
-                       true,
-                       35112.0,
-                       false,
-                       0.0};
-const GpsFix kSecondFix{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * 0.00001, 7067417 * 0.00001},
-                        360,
-                        true,
-                        true,
-                        0.0,
-                        true,
-                        86399.5,
-                        false,
-                        0.0};
+const GpsFix kFirstFix{
+    .position = {{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * 0.00001, 621639 * 0.00001},
+    .course = 188,
+    .speedKnots = 3.2,
+    .timeOfDay = 35112.0};
+const GpsFix kSecondFix{
+    .position = {{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * 0.00001, 7067417 * 0.00001},
+    .course = 360,
+    .speedKnots = 0.0,
+    .timeOfDay = 86399.5};
 
 // The window's side: the shared state and the reader thread.
 class ReaderTest : public testing::Test {
@@ -123,9 +115,16 @@ class ReaderTest : public testing::Test {
         m_gpsPort = comNumber;
         m_opener.emplace(m_store);
         m_ports.emplace(m_store, *m_opener, m_tcp);
-        m_links.emplace(GpsReaderLinks{m_closing, m_gpsEnabled, m_gpsPort, m_mailbox, m_wake,
-                                       *m_ports, m_window, staleLimit, m_baud});
-        m_links->silentLimit = silentLimit;
+        m_links.emplace(GpsReaderLinks{.closing = m_closing,
+                                       .gpsEnabled = m_gpsEnabled,
+                                       .gpsPort = m_gpsPort,
+                                       .mailbox = m_mailbox,
+                                       .wake = m_wake,
+                                       .ports = *m_ports,
+                                       .window = m_window,
+                                       .staleLimit = staleLimit,
+                                       .baud = m_baud,
+                                       .silentLimit = silentLimit});
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -173,7 +172,7 @@ class ReaderTest : public testing::Test {
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_gpsEnabled{true};
     std::atomic<int> m_gpsPort{0};
-    int m_baud = 4800;
+    int m_baud = kNmeaBaud;
     FixMailbox m_mailbox;
     EventfdWakeEvent m_wake;
     RecordingWindow m_window{m_mailbox, m_closing};
@@ -373,7 +372,7 @@ TEST_F(ReplugTest, ReceiverPluggedBackInIsFollowedAgain) {
     ASSERT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET, WM_GPS_UPDATE}));
     ASSERT_TRUE(posted[2].fix.has_value());
     EXPECT_EQ(posted[2].fix->position.dms.lat.deg, kSecondFix.position.dms.lat.deg);
-    EXPECT_EQ(posted[2].fix->heading, kSecondFix.heading);
+    EXPECT_EQ(posted[2].fix->course, kSecondFix.course);
 }
 
 TEST_F(ReaderTest, ShutdownWhileFloodingIsPromptAndQuiet) {
@@ -691,8 +690,14 @@ TEST_F(ReaderTest, FloodLeavesAtMostOneUpdateOfEachKindWaitingAndMemoryFlat) {
     SlowWindow slow(m_mailbox, headings);
     m_opener.emplace(m_store);
     m_ports.emplace(m_store, *m_opener, m_tcp);
-    GpsReaderLinks links{m_closing, m_gpsEnabled, m_gpsPort,      m_mailbox, m_wake,
-                         *m_ports,  slow,         kStaleFixLimit, 4800,      &headings};
+    GpsReaderLinks links{.closing = m_closing,
+                         .gpsEnabled = m_gpsEnabled,
+                         .gpsPort = m_gpsPort,
+                         .mailbox = m_mailbox,
+                         .wake = m_wake,
+                         .ports = *m_ports,
+                         .window = slow,
+                         .headings = &headings};
     m_gpsPort = 1;
     std::thread reader([&] { GpsReaderThread(links); });
     ASSERT_TRUE(pty.WaitUntilOpenedRaw());

@@ -13,44 +13,32 @@ namespace {
 constexpr double kStep = 0.00001;
 
 // 09:45:12, 3.2 knots, course 187.6.
-const GpsFix kAnnecy{{{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * kStep, 621639 * kStep},
-                     188,
-                     true,
-                     true,
-                     3.2,
-                     true,
-                     35112.0,
-                     false,
-                     0.0};
+const GpsFix kAnnecy{
+    .position = {{{45, 23, 27, 0}, {6, 12, 59, 0}}, 4539083 * kStep, 621639 * kStep},
+    .course = 188,
+    .speedKnots = 3.2,
+    .timeOfDay = 35112.0};
 // 23:59:59.50, 0.00 knots, course 359.7.
-const GpsFix kSantiago{{{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * kStep, 7067417 * kStep},
-                       360,
-                       true,
-                       true,
-                       0.0,
-                       true,
-                       86399.5,
-                       false,
-                       0.0};
+const GpsFix kSantiago{
+    .position = {{{33, 57, 0, 1}, {70, 40, 27, 1}}, 3395000 * kStep, 7067417 * kStep},
+    .course = 360,
+    .speedKnots = 0.0,
+    .timeOfDay = 86399.5};
 
 GpsFix WithoutCourse(GpsFix fix) {
-    fix.heading = 0;
-    fix.hasCourse = false;
+    fix.course.reset();
     return fix;
 }
 GpsFix WithoutSpeed(GpsFix fix) {
-    fix.hasSpeed = false;
-    fix.speedKnots = 0.0;
+    fix.speedKnots.reset();
     return fix;
 }
 GpsFix WithVariation(GpsFix fix, double variation) {
-    fix.hasVariation = true;
     fix.variation = variation;
     return fix;
 }
 GpsFix WithoutTime(GpsFix fix) {
-    fix.hasTime = false;
-    fix.timeOfDay = 0.0;
+    fix.timeOfDay.reset();
     return fix;
 }
 GpsFix Still(GpsFix fix) {
@@ -219,26 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         DecodeCase{"minutes_reaching_60_carry_into_degrees",
                    Sentence("GPRMC,000000,A,4859.9960,N,00000.0000,E,0,0,,,"),
-                   GpsFix{{{{49, 0, 0, 0}, {0, 0, 0, 0}}, 4900000 * kStep, 0.0},
-                          0,
-                          true,
-                          true,
-                          0.0,
-                          true,
-                          0.0,
-                          false,
-                          0.0}},
-        DecodeCase{"pole_and_antimeridian_accepted",
-                   Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
-                   GpsFix{{{{90, 0, 0, 1}, {180, 0, 0, 1}}, 9000000 * kStep, 18000000 * kStep},
-                          360,
-                          true,
-                          true,
-                          0.0,
-                          true,
-                          0.0,
-                          false,
-                          0.0}},
+                   GpsFix{.position = {{{49, 0, 0, 0}, {0, 0, 0, 0}}, 4900000 * kStep, 0.0},
+                          .course = 0,
+                          .speedKnots = 0.0,
+                          .timeOfDay = 0.0}},
+        DecodeCase{
+            "pole_and_antimeridian_accepted",
+            Sentence("GPRMC,000000,A,9000.0000,S,18000.0000,W,0,360.0,,,"),
+            GpsFix{.position = {{{90, 0, 0, 1}, {180, 0, 0, 1}}, 9000000 * kStep, 18000000 * kStep},
+                   .course = 360,
+                   .speedKnots = 0.0,
+                   .timeOfDay = 0.0}},
         DecodeCase{"latitude_beyond_pole", Sentence("GPRMC,0,A,9000.5,N,00612.9876,E,0,0,,,"),
                    std::nullopt},
         DecodeCase{"longitude_beyond_antimeridian",
