@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "geodesy/angle.h"
+
 namespace orvalen {
 
 namespace {
@@ -51,10 +53,7 @@ double JulianDay(UtcSeconds when) {
 }
 
 double AzimuthFromNorth(double azimuthFromSouthDeg) {
-    const double turned = std::fmod(azimuthFromSouthDeg + 180, 360);
-    // fmod keeps the sign; 360 itself would leave the range after rounding.
-    const double wrapped = turned < 0 ? turned + 360 : turned;
-    return wrapped >= 360 ? 0 : wrapped;
+    return Opposite(azimuthFromSouthDeg);
 }
 
 }  // namespace orvalen

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "geodesy/angle.h"
+
 namespace orvalen {
 
 namespace {
@@ -50,13 +52,7 @@ Place SubsolarPoint(UtcSeconds when) {
     const ln_equ_posn equ = SunEquatorial(when);
     constexpr double kDegreesPerHour = 15;
     const double siderealDeg = ln_get_apparent_sidereal_time(JulianDay(when)) * kDegreesPerHour;
-    double lon = std::fmod(equ.ra - siderealDeg, 360);
-    if (lon > 180) {
-        lon -= 360;
-    } else if (lon <= -180) {
-        lon += 360;
-    }
-    return {equ.dec, lon};
+    return {equ.dec, Normalise180(equ.ra - siderealDeg)};
 }
 
 std::vector<LevelCrossing> SunCrossings(Place place, double elevationDeg, UtcSeconds from,

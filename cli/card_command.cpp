@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/geodesy_commands.h"
+#include "cli/utc_text.h"
 #include "geodesy/bearing.h"
 #include "map/map_card.h"
 
@@ -61,9 +62,10 @@ int RunCard(CommandArgs args, CommandIo io) {
     };
     std::optional<std::string_view> station, to;
     std::optional<std::string> output;
+    std::optional<UtcSeconds> at;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        const bool takesText = arg == "--to" || arg == "-o";
+        const bool takesText = arg == "--to" || arg == "-o" || arg == "--at";
         const Option* number = nullptr;
         for (const Option& o : numbers) {
             number = arg == o.name ? &o : number;
@@ -77,6 +79,11 @@ int RunCard(CommandArgs args, CommandIo io) {
                 to = value;
             } else if (arg == "-o") {
                 output = std::string(value);
+            } else if (arg == "--at") {
+                at = value == "now" ? std::optional(UtcNow()) : ParseUtcMoment(value);
+                if (!at) {
+                    return UsageError(io, "bad value '" + std::string(value) + "' for --at");
+                }
             } else if (const auto parsed = ParseInt(value, number->low, number->high)) {
                 *number->value = *parsed;
             } else {
@@ -111,6 +118,10 @@ int RunCard(CommandArgs args, CommandIo io) {
     }
     const GeoPoint centre = GeoPointFromDms(local);
     const ProjectedLand land(LandData::Builtin(), centre, radius);
+    // Only when asked: a card for [Compas] Image must not keep one moment's night.
+    if (at) {
+        options.greyLine = ProjectGreyLine(*at, centre, radius);
+    }
     return WriteCard(BuildMapCard(land, options), output, io);
 }
 

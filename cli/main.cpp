@@ -77,12 +77,14 @@ const Command kCommands[] = {
      "      zones, position and UTC offset (east positive), whether an exact entry\n"
      "      decided, and the file's date\n"},
     {"card", RunCard,
-     "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM] [-o FILE]\n"
+     "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM]\n"
+     "     [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [-o FILE]\n"
      "      the map card of [Compas] Carte as an EMF file (standard output by\n"
      "      default): the world in the azimuthal-equidistant projection about\n"
      "      LOCATOR, with the path to --to; radius from 500 km (default the whole\n"
      "      world), turned so that heading H is up (default 0), MM millimetres wide\n"
-     "      (default 200); stations as bearing takes them\n"},
+     "      (default 200); stations as bearing takes them; with --at, night and\n"
+     "      civil twilight of that moment shaded and the grey line drawn\n"},
     {"sun", RunSun,
      "sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]\n"
      "      the Sun at STATION (as bearing takes it): the first sunrise and sunset\n"

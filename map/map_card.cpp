@@ -38,6 +38,7 @@ constexpr double kRingRimGap = 0.02;
 // GDI's numbers.
 constexpr std::uint32_t kAlternate = 1;
 constexpr std::uint32_t kTransparent = 1;
+constexpr std::uint32_t kRgnAnd = 1;
 constexpr std::uint32_t kRgnCopy = 5;
 constexpr std::uint32_t kTaCentreBaseline = 6 | 24;
 constexpr std::uint32_t kGmCompatible = 1;
@@ -51,6 +52,11 @@ enum : std::uint32_t {
     kLandBrush,
     kInkBrush,
     kPathBrush,
+    kSeaTwilightBrush,
+    kLandTwilightBrush,
+    kSeaNightBrush,
+    kLandNightBrush,
+    kTerminatorPen,
     kRingPen,
     kRimPen,
     kShortTickPen,
@@ -83,6 +89,7 @@ constexpr int kHubRadius = 14;
 constexpr int kDotRadius = 50;
 constexpr int kPathWidth = 16;
 constexpr int kDotOutline = 10;
+constexpr int kTerminatorWidth = 5;
 
 double Length(PlanePoint a, PlanePoint b) {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -273,6 +280,62 @@ std::string RingLabel(double km) {
     return std::to_string(static_cast<long long>(std::lround(km))) + " km";
 }
 
+// Rings of the map plane on the card, without repeated points or rings too
+// small to show.
+std::vector<std::vector<PointL>> CardRings(const std::vector<std::vector<PlanePoint>>& rings,
+                                           double radius) {
+    std::vector<std::vector<PointL>> out;
+    out.reserve(rings.size());
+    for (const auto& ring : rings) {
+        std::vector<PointL> points;
+        points.reserve(ring.size());
+        for (const PlanePoint& p : ring) {
+            const PointL q = Rounded(CardPoint(p, radius));
+            if (points.empty() || q.x != points.back().x || q.y != points.back().y) {
+                points.push_back(q);
+            }
+        }
+        if (points.size() >= 3) {
+            out.push_back(std::move(points));
+        }
+    }
+    return out;
+}
+
+// The sea and the land again in their twilight tone inside the dark area,
+// then in their night tone inside the night, each clipped to its area.
+void DrawGreyLine(EmfWriter& w, const GreyLine& line,
+                  const std::vector<std::vector<PointL>>& landRings, double radius) {
+    struct Shade {
+        const std::vector<std::vector<PlanePoint>>& area;
+        std::uint32_t sea, land;
+    };
+    for (const Shade& shade : {Shade{line.dark, kSeaTwilightBrush, kLandTwilightBrush},
+                               Shade{line.night, kSeaNightBrush, kLandNightBrush}}) {
+        const auto area = CardRings(shade.area, radius);
+        if (area.empty()) {
+            continue;
+        }
+        w.SaveDc();
+        w.Words(emf::kBeginPath, {}).Add(PolyPoly(emf::kPolyPolygon, area));
+        w.Words(emf::kEndPath, {}).Words(emf::kSelectClipPath, {std::int32_t(kRgnAnd)});
+        w.SelectObject(emf::kNullPenObject).SelectObject(shade.sea);
+        w.Ellipse(Square({0, 0}, kMapDiscRadius));
+        if (!landRings.empty()) {
+            w.SelectObject(shade.land).Add(PolyPoly(emf::kPolyPolygon, landRings));
+        }
+        w.RestoreDc(-1);
+    }
+    auto edge = CardRings(line.terminator, radius);
+    for (auto& ring : edge) {
+        ring.push_back(ring.front());
+    }
+    if (!edge.empty()) {
+        w.SelectObject(kTerminatorPen).SelectObject(emf::kNullBrushObject);
+        w.Add(PolyPoly(emf::kPolyPolyline, edge));
+    }
+}
+
 }  // namespace
 
 double MapRadiusKm(double settingKm) {
@@ -290,25 +353,33 @@ PointD TargetCardPoint(const MapTarget& target, double radiusKm) {
                      radiusKm);
 }
 
-ProjectedLand::ProjectedLand(const LandData& land, GeoPoint centre, double radiusKm)
-    : m_centre(centre), m_radiusKm(MapRadiusKm(radiusKm)) {
-    const RingProjector projector(centre, m_radiusKm);
-    for (const LandData::Ring& ring : land.Rings()) {
+std::vector<std::vector<PlanePoint>> ProjectArea(std::span<const LandData::Ring> rings,
+                                                 bool holdsAntipode, GeoPoint centre,
+                                                 double radiusKm) {
+    std::vector<std::vector<PlanePoint>> out;
+    const double radius = MapRadiusKm(radiusKm);
+    const RingProjector projector(centre, radius);
+    for (const LandData::Ring& ring : rings) {
         std::vector<PlanePoint> projected = projector.Project(ring);
-        if (projected.size() >= 3 && !MissesMap(projected, m_radiusKm)) {
-            m_rings.push_back(std::move(projected));
+        if (projected.size() >= 3 && !MissesMap(projected, radius)) {
+            out.push_back(std::move(projected));
         }
     }
-    const GeoPoint antipode{-centre.lat, Normalise180(centre.lon + kDegreesPerHalfTurn)};
-    if (land.Contains(antipode)) {
+    if (holdsAntipode) {
         std::vector<PlanePoint> rim;
         rim.reserve(kRimRingPoints);
         for (int k = 0; k < kRimRingPoints; ++k) {
             rim.push_back(PlaneFromPolar(kAntipodeKm, 360.0 * k / kRimRingPoints));
         }
-        m_rings.push_back(std::move(rim));
+        out.push_back(std::move(rim));
     }
+    return out;
 }
+
+ProjectedLand::ProjectedLand(const LandData& land, GeoPoint centre, double radiusKm)
+    : m_centre(centre),
+      m_radiusKm(MapRadiusKm(radiusKm)),
+      m_rings(ProjectArea(land.Rings(), land.Contains(Antipode(centre)), centre, radiusKm)) {}
 
 std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardOptions& options) {
     const double radius = land.RadiusKm();
@@ -330,6 +401,11 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
         .CreateBrush(kLandBrush, emf::kSolidBrushStyle, kMapLand)
         .CreateBrush(kInkBrush, emf::kSolidBrushStyle, kInk)
         .CreateBrush(kPathBrush, emf::kSolidBrushStyle, kMapPath)
+        .CreateBrush(kSeaTwilightBrush, emf::kSolidBrushStyle, kMapSeaTwilight)
+        .CreateBrush(kLandTwilightBrush, emf::kSolidBrushStyle, kMapLandTwilight)
+        .CreateBrush(kSeaNightBrush, emf::kSolidBrushStyle, kMapSeaNight)
+        .CreateBrush(kLandNightBrush, emf::kSolidBrushStyle, kMapLandNight)
+        .CreatePen(kTerminatorPen, emf::kSolidPenStyle, kTerminatorWidth, kMapTerminator)
         .CreatePen(kRingPen, emf::kSolidPenStyle, 4, kRing)
         .CreatePen(kRimPen, emf::kSolidPenStyle, 12, kInk)
         .CreatePen(kShortTickPen, emf::kSolidPenStyle, 8, kInk)
@@ -349,27 +425,16 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     w.SaveDc();
     w.Words(emf::kBeginPath, {}).Ellipse(Square({0, 0}, kMapDiscRadius)).Words(emf::kEndPath, {});
     w.Words(emf::kSelectClipPath, {std::int32_t(kRgnCopy)});
-    std::vector<std::vector<PointL>> rings;
-    rings.reserve(land.Rings().size());
-    for (const auto& ring : land.Rings()) {
-        std::vector<PointL> out;
-        out.reserve(ring.size());
-        for (const PlanePoint& p : ring) {
-            const PointL q = Rounded(CardPoint(p, radius));
-            if (out.empty() || q.x != out.back().x || q.y != out.back().y) {
-                out.push_back(q);
-            }
-        }
-        if (out.size() >= 3) {
-            rings.push_back(std::move(out));
-        }
-    }
+    const std::vector<std::vector<PointL>> rings = CardRings(land.Rings(), radius);
+    w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
     if (!rings.empty()) {
-        w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
         // Filled only: a coastline stroke would cost more than the fill.
         w.SelectObject(emf::kNullPenObject)
             .SelectObject(kLandBrush)
             .Add(PolyPoly(emf::kPolyPolygon, rings));
+    }
+    if (options.greyLine) {
+        DrawGreyLine(w, *options.greyLine, rings, radius);
     }
 
     const double step = RingStep(radius);

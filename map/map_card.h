@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "map/grey_line.h"
 #include "map/land.h"
 #include "map/projection.h"
 #include "platform/painter.h"
@@ -38,6 +40,15 @@ PointD CardPoint(PlanePoint p, double radiusKm);
 // beyond the radius.
 PointD TargetCardPoint(const MapTarget& target, double radiusKm);
 
+// Rings of an area in degrees projected about `centre` for `radiusKm`, in
+// kilometres: edges that the projection stretches are cut into shorter
+// ones, rings wholly off the map are left out, and when the area holds the
+// centre's antipode a ring on the rim is added, so that the even-odd rule
+// fills the area and not the rest.
+std::vector<std::vector<PlanePoint>> ProjectArea(std::span<const LandData::Ring> rings,
+                                                 bool holdsAntipode, GeoPoint centre,
+                                                 double radiusKm);
+
 // The land projected about one centre for one radius, in kilometres: edges
 // that the projection stretches are cut into shorter ones, rings wholly off
 // the map are left out, and when the antipode is on land a ring on the rim
@@ -63,6 +74,8 @@ struct MapCardOptions {
     std::optional<MapTarget> target;
     // The side of the picture's frame.
     int sizeMm = 100;
+    // Night and twilight shaded, the terminator drawn, when given.
+    std::optional<GreyLine> greyLine;
 };
 
 std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardOptions& options);
@@ -71,6 +84,12 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
 inline constexpr Rgb kMapSea{202, 222, 238};
 inline constexpr Rgb kMapLand{224, 211, 168};
 inline constexpr Rgb kMapPath{196, 32, 32};
+// Civil twilight a softer tone, night a darker one, of the same sea and land.
+inline constexpr Rgb kMapSeaTwilight{150, 170, 196};
+inline constexpr Rgb kMapLandTwilight{176, 164, 132};
+inline constexpr Rgb kMapSeaNight{92, 108, 138};
+inline constexpr Rgb kMapLandNight{118, 108, 88};
+inline constexpr Rgb kMapTerminator{70, 62, 110};
 
 // The correspondent's path and dot drawn over a card stretched onto
 // `surface`, turned by `headingDeg` as the card is.

@@ -1,8 +1,10 @@
 #include "map/projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/angle.h"
 #include "geodesy/coordinates.h"
 
 namespace orvalen {
@@ -16,6 +18,30 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg) {
     const double a = azimuthDeg * kRadiansPerDegree;
     return {distanceKm * std::sin(a), distanceKm * std::cos(a)};
+}
+
+GeoPoint Antipode(GeoPoint p) {
+    return {-p.lat, Normalise180(p.lon + kDegreesPerHalfTurn)};
+}
+
+double ArcDegrees(GeoPoint a, GeoPoint b) {
+    const double la = a.lat * kRadiansPerDegree, lb = b.lat * kRadiansPerDegree;
+    const double dLon = (b.lon - a.lon) * kRadiansPerDegree;
+    // atan2 of the chord's cross and dot products: exact at 0 and 180 degrees.
+    const double x = std::cos(la) * std::sin(lb) - std::sin(la) * std::cos(lb) * std::cos(dLon);
+    const double y = std::cos(lb) * std::sin(dLon);
+    const double dot = std::sin(la) * std::sin(lb) + std::cos(la) * std::cos(lb) * std::cos(dLon);
+    return std::atan2(std::hypot(x, y), dot) / kRadiansPerDegree;
+}
+
+GeoPoint Destination(GeoPoint from, double azimuthDeg, double arcDeg) {
+    const double lat = from.lat * kRadiansPerDegree;
+    const double az = azimuthDeg * kRadiansPerDegree, d = arcDeg * kRadiansPerDegree;
+    const double sinLat = std::sin(lat) * std::cos(d) + std::cos(lat) * std::sin(d) * std::cos(az);
+    const double lat2 = std::asin(std::clamp(sinLat, -1.0, 1.0));
+    const double dLon = std::atan2(std::sin(az) * std::sin(d) * std::cos(lat),
+                                   std::cos(d) - std::sin(lat) * sinLat);
+    return {lat2 / kRadiansPerDegree, Normalise180(from.lon + dLon / kRadiansPerDegree)};
 }
 
 GeoPoint GeoPointFromDms(const StationPosition& position) {

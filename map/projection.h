@@ -28,6 +28,16 @@ struct PlanePoint {
 // clockwise from north.
 PlanePoint PlaneFromPolar(double distanceKm, double azimuthDeg);
 
+// The point on the other side of the Earth.
+GeoPoint Antipode(GeoPoint p);
+
+// The great-circle angle between two points, in degrees.
+double ArcDegrees(GeoPoint a, GeoPoint b);
+
+// The point `arcDeg` of great circle away from `from` in the direction
+// `azimuthDeg`, clockwise from north.
+GeoPoint Destination(GeoPoint from, double azimuthDeg, double arcDeg);
+
 // A position as the station keeps it, in signed degrees.
 GeoPoint GeoPointFromDms(const StationPosition& position);
 

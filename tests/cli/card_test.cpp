@@ -92,6 +92,31 @@ TEST(OrvalenCliCard, FileAndStandardOutputHoldTheSameCard) {
     EXPECT_EQ(picture->frame.right, 20000);   // 200 mm by default
 }
 
+// The night is in the card only when asked, and then it is that moment's.
+TEST(OrvalenCliCard, GreyLineOnlyWithAt) {
+    const auto nightShades = [](const std::vector<std::string>& args) {
+        const auto r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto picture = ParseEnhMetaFile(Bytes(r.out));
+        if (picture == nullptr) {
+            return -1;
+        }
+        PaintLog log;
+        RecordingPainter painter({400, 400}, log);
+        PlayEnhMetaFile(painter, *picture, {0, 0, 400, 400});
+        int shades = 0;
+        for (const PaintLog::Path& p : log.All<PaintLog::Path>()) {
+            shades += !p.brush.hollow && p.brush.colour == kMapSeaNight;
+        }
+        return shades;
+    };
+    EXPECT_EQ(nightShades({"card", "JN18AP"}), 0);
+    EXPECT_EQ(nightShades({"card", "JN18AP", "--at", "2027-01-04T16:00:00Z"}), 1);
+    EXPECT_EQ(nightShades({"card", "JN18AP", "--at", "now"}), 1);
+    EXPECT_NE(RunCli({"card", "JN18AP", "--at", "2027-01-04T16:00:00Z"}).out,
+              RunCli({"card", "JN18AP", "--at", "2027-01-04T04:00:00Z"}).out);
+}
+
 TEST(OrvalenCliCard, RefusesWhatItCannotDraw) {
     struct Case {
         std::vector<std::string> args;
@@ -105,6 +130,9 @@ TEST(OrvalenCliCard, RefusesWhatItCannotDraw) {
         {{"card", "JN18AP", "--heading", "361"}, 2, "orvalen-cli: bad value '361' for --heading"},
         {{"card", "JN18AP", "--size", "0"}, 2, "orvalen-cli: bad value '0' for --size"},
         {{"card", "JN18AP", "--to"}, 2, "orvalen-cli: --to needs a value"},
+        {{"card", "JN18AP", "--at", "2027-01-04T16:00Z"},
+         2,
+         "orvalen-cli: bad value '2027-01-04T16:00Z' for --at"},
         {{"card", "JN18AP", "--zoom", "2"}, 2, "orvalen-cli: unexpected argument '--zoom'"},
         {{"card", "ZZ99ZZ"}, 1, "Le QRA"},
         {{"card", "JN18AP", "--to", "JN18A"}, 1, "Le QRA"},  // JN1 alone is a callsign now

@@ -56,10 +56,12 @@ TEST(MapCard, OurReaderTakesEveryCard) {
     const Case cases[] = {
         {kParis, kAntipodeKm, {}},
         {kParis, 500, {}},
-        {kMidPacific, 3000, {90, MapTarget{2500, 45}, 150}},
+        {kMidPacific, 3000, {90, MapTarget{2500, 45}, 150, std::nullopt}},
         {{89.99, 0}, kAntipodeKm, {}},
         {{-90, 0}, 8000, {}},
-        {{-41, -174}, kAntipodeKm, {359, MapTarget{30000, 359}, 100}},  // antipode in Spain
+        {{-41, -174},
+         kAntipodeKm,
+         {359, MapTarget{30000, 359}, 100, std::nullopt}},  // antipode in Spain
     };
     for (const Case& c : cases) {
         const auto picture = Card(c.centre, c.radius, c.options);
@@ -93,7 +95,7 @@ TEST(MapCard, TurnsWithTheHeading) {
     // The red N: at the top north up, at the left when heading east.
     for (const auto& [heading, expectX, expectY] :
          {std::tuple{0.0, 500.0, 45.0}, {90.0, 45.0, 500.0}, {180.0, 500.0, 955.0}}) {
-        const auto picture = Card(kParis, kAntipodeKm, {heading, std::nullopt, 100});
+        const auto picture = Card(kParis, kAntipodeKm, {heading, std::nullopt, 100, std::nullopt});
         ASSERT_NE(picture, nullptr);
         bool found = false;
         for (const PaintLog::Path& p : Played(*picture).All<PaintLog::Path>()) {
@@ -110,7 +112,7 @@ TEST(MapCard, TurnsWithTheHeading) {
 
 TEST(MapCard, TheDotLiesAtTheDistanceAndAzimuth) {
     // 5,000 km at 45° on a 10,000 km map: half way to the rim, up and right.
-    const auto picture = Card(kParis, 10000, {0, MapTarget{5000, 45}, 100});
+    const auto picture = Card(kParis, 10000, {0, MapTarget{5000, 45}, 100, std::nullopt});
     ASSERT_NE(picture, nullptr);
     const PaintLog log = Played(*picture);
     const double r = 0.5 * kMapDiscRadius / 2;  // in pixels of 1000 x 1000
