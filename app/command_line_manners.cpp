@@ -1,6 +1,7 @@
 #include "app/command_line_manners.h"
 
 #include "platform/build_info.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -18,31 +19,27 @@ EarlyAction EarlyActionOf(const std::vector<std::string_view>& args) {
 }
 
 std::string HelpText(std::string_view settingsFile) {
-    std::string text =
-        "Usage : orvalen [local=LOCATOR] [dest=LOCATOR] [options de Qt]\n"
-        "        orvalen --help | --version\n"
-        "\n"
-        "Distance, azimuts et aiguille de compas entre la station et son correspondant,\n"
-        "à partir de leurs locators QRA (six caractères AANNAA) ou d'un récepteur GPS.\n"
-        "\n"
-        "  local=AANNAA   le locator de la station pour cette séance\n"
-        "  dest=AANNAA    le locator du correspondant\n"
-        "  --help         ce texte\n"
-        "  --version      la version\n"
-        "\n"
-        "Les options de Qt sont retirées de la ligne de commande avant les autres et\n"
-        "agissent sur la fenêtre, par exemple -platform xcb|wayland|offscreen,\n"
-        "-style Fusion, -reverse, -qwindowtitle TITRE, -display :0.\n"
-        "\n"
-        "Réglages : ";
-    text += settingsFile;
-    text +=
-        "\n"
-        "Une image de compas nommée sans dossier est cherchée dans le dossier courant,\n"
-        "puis dans $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen et ";
-    text += kInstallPrefixData;
-    text += "/orvalen.\n";
-    return text;
+    return FillText(
+        ORV_TR("orvalen",
+               "Usage : orvalen [local=LOCATOR] [dest=LOCATOR] [options de Qt]\n"
+               "        orvalen --help | --version\n"
+               "\n"
+               "Distance, azimuts et aiguille de compas entre la station et son correspondant,\n"
+               "à partir de leurs locators QRA (six caractères AANNAA) ou d'un récepteur GPS.\n"
+               "\n"
+               "  local=AANNAA   le locator de la station pour cette séance\n"
+               "  dest=AANNAA    le locator du correspondant\n"
+               "  --help         ce texte\n"
+               "  --version      la version\n"
+               "\n"
+               "Les options de Qt sont retirées de la ligne de commande avant les autres et\n"
+               "agissent sur la fenêtre, par exemple -platform xcb|wayland|offscreen,\n"
+               "-style Fusion, -reverse, -qwindowtitle TITRE, -display :0.\n"
+               "\n"
+               "Réglages : %1\n"
+               "Une image de compas nommée sans dossier est cherchée dans le dossier courant,\n"
+               "puis dans $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen et %2/orvalen.\n"),
+        {settingsFile, kInstallPrefixData});
 }
 
 std::string VersionText() {

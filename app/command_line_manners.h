@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 enum class EarlyAction { Run, Help, Version };
@@ -24,6 +26,6 @@ bool DisplayAvailable(const std::vector<std::string_view>& args, std::string_vie
                       std::string_view display, std::string_view waylandDisplay);
 
 inline constexpr std::string_view kNoDisplayLine =
-    "orvalen : aucun affichage disponible (DISPLAY ou WAYLAND_DISPLAY)";
+    ORV_TR_NOOP("orvalen", "orvalen : aucun affichage disponible (DISPLAY ou WAYLAND_DISPLAY)");
 
 }  // namespace orvalen

@@ -28,8 +28,8 @@ QtMessageHandler g_qtMessages = nullptr;
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && g_startingPlatform) {
-        std::fprintf(stderr, "%s\n%.*s\n", message.toLocal8Bit().constData(),
-                     static_cast<int>(kNoDisplayLine.size()), kNoDisplayLine.data());
+        const std::string line = Translate("orvalen", kNoDisplayLine);
+        std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), line.c_str());
         std::_Exit(1);
     }
     g_qtMessages(type, context, message);
@@ -61,7 +61,7 @@ int Run(int argc, char** argv) {
     }
     if (!DisplayAvailable(args, Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
                           Environment("WAYLAND_DISPLAY"))) {
-        std::cerr << kNoDisplayLine << '\n';
+        std::cerr << Translate("orvalen", kNoDisplayLine) << '\n';
         return 1;
     }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <mutex>
 
 #include "platform/data_files.h"
 #include "platform/language.h"
@@ -20,10 +21,13 @@ TextLookup QtTextLookup(const std::string& language) {
     if (!translator->load(QString::fromStdString(file))) {
         return {};
     }
-    return [translator](std::string_view context,
-                        std::string_view source) -> std::optional<std::string> {
+    // The GPS reader and the rotator worker compose texts too.
+    auto mutex = std::make_shared<std::mutex>();
+    return [translator, mutex](std::string_view context,
+                               std::string_view source) -> std::optional<std::string> {
         const std::string c(context);
         const std::string s(source);
+        const std::lock_guard<std::mutex> lock(*mutex);
         const QString text = translator->translate(c.c_str(), s.c_str());
         if (text.isEmpty()) {
             return std::nullopt;

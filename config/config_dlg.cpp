@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "platform/translation.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
@@ -173,7 +174,7 @@ void CConfigDlg::OnStopOther() {
 }
 
 void CConfigDlg::OnBrowseCompassImage() {
-    const FileFilter filter{"Enhanced Meta File (*.emf)", "*.emf"};
+    const FileFilter filter{ORV_TR("CConfigDlg", "Enhanced Meta File (*.emf)"), "*.emf"};
     std::string path;
     if (Host().ChooseOpenFile(filter, "emf", path)) {
         Host().SetText(IDC_COMPASS_IMAGE, path);

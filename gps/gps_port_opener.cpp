@@ -1,6 +1,7 @@
 #include "gps/gps_port_opener.h"
 
 #include "gps/gpsd_address.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -75,8 +76,8 @@ std::string GpsPortOpener::ProblemText(int comNumber, int error) const {
     }
     if (error == kPortHostUnknown) {
         const std::optional<GpsdAddress> address = ParseGpsdAddress(target);
-        return "la machine du démon gpsd « " + (address ? address->host : target) +
-               " » est inconnue";
+        return FillText(ORV_TR("GpsPort", "la machine du démon gpsd %1 est inconnue"),
+                        {Quoted(address ? address->host : target)});
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
@@ -105,7 +107,7 @@ std::optional<GpsdAddress> ParseGpsdAddress(std::string_view target) {
 }
 
 std::string GpsdAddressProblem(std::string_view target) {
-    const std::string quoted = "« " + std::string(target) + " »";
+    const std::string quoted = Quoted(target);
     if (!IsGpsdTarget(target)) {
         return {};
     }
@@ -113,14 +115,20 @@ std::string GpsdAddressProblem(std::string_view target) {
         case Fault::None:
             return {};
         case Fault::NoHost:
-            return "adresse gpsd incorrecte, " + quoted +
-                   " ne nomme aucune machine (forme attendue : gpsd://MACHINE[:PORT][/APPAREIL])";
+            return FillText(ORV_TR("GpsPort",
+                                   "adresse gpsd incorrecte, %1 ne nomme aucune machine (forme "
+                                   "attendue : gpsd://MACHINE[:PORT][/APPAREIL])"),
+                            {quoted});
         case Fault::BadPort:
-            return "adresse gpsd incorrecte, le port de " + quoted +
-                   " doit être un nombre entier de 1 à 65535";
+            return FillText(ORV_TR("GpsPort",
+                                   "adresse gpsd incorrecte, le port de %1 doit être un nombre "
+                                   "entier de 1 à 65535"),
+                            {quoted});
         case Fault::BadDevice:
-            return "adresse gpsd incorrecte, l'appareil de " + quoted +
-                   " n'est pas un chemin utilisable";
+            return FillText(ORV_TR("GpsPort",
+                                   "adresse gpsd incorrecte, l'appareil de %1 n'est pas un chemin "
+                                   "utilisable"),
+                            {quoted});
     }
     return {};
 }

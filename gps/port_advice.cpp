@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/serial_port.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -10,33 +11,43 @@ std::string GpsPortAdvice(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return "Votre compte n'a pas le droit d'ouvrir ce port série. Ajoutez-le au groupe "
-                   "« dialout » (sudo usermod -aG dialout $USER), puis ouvrez une nouvelle "
-                   "session.";
+            return ORV_TR(
+                "GpsPort",
+                "Votre compte n'a pas le droit d'ouvrir ce port série. Ajoutez-le au groupe "
+                "« dialout » (sudo usermod -aG dialout $USER), puis ouvrez une nouvelle "
+                "session.");
         case EBUSY:
-            return "Le port est déjà ouvert par un autre programme, par exemple gpsd. Fermez "
-                   "ce programme, ou laissez gpsd lire le récepteur et indiquez-le dans la "
-                   "section [Ports] du fichier de configuration, par exemple "
-                   "COM1=gpsd://localhost.";
+            return ORV_TR(
+                "GpsPort",
+                "Le port est déjà ouvert par un autre programme, par exemple gpsd. Fermez "
+                "ce programme, ou laissez gpsd lire le récepteur et indiquez-le dans la "
+                "section [Ports] du fichier de configuration, par exemple "
+                "COM1=gpsd://localhost.");
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return "Le port est introuvable. Vérifiez que le récepteur est branché (câble, "
-                   "adaptateur USB), ou indiquez son périphérique dans la section [Ports] du "
-                   "fichier de configuration, par exemple COM1=/dev/ttyUSB0.";
+            return ORV_TR(
+                "GpsPort",
+                "Le port est introuvable. Vérifiez que le récepteur est branché (câble, "
+                "adaptateur USB), ou indiquez son périphérique dans la section [Ports] du "
+                "fichier de configuration, par exemple COM1=/dev/ttyUSB0.");
         case ECONNREFUSED:
         case ETIMEDOUT:
         case EHOSTUNREACH:
         case ENETUNREACH:
-            return "Le démon gpsd ne répond pas à cette adresse. Vérifiez qu'il tourne "
-                   "(systemctl status gpsd) et son port ; Orvalen le suivra dès qu'il répondra.";
+            return ORV_TR(
+                "GpsPort",
+                "Le démon gpsd ne répond pas à cette adresse. Vérifiez qu'il tourne "
+                "(systemctl status gpsd) et son port ; Orvalen le suivra dès qu'il répondra.");
         case kPortTargetMalformed:
         case kPortHostUnknown:
-            return "Corrigez l'entrée de ce port dans la section [Ports] du fichier de "
-                   "configuration, par exemple COM1=gpsd://localhost:2947.";
+            return ORV_TR("GpsPort",
+                          "Corrigez l'entrée de ce port dans la section [Ports] du fichier de "
+                          "configuration, par exemple COM1=gpsd://localhost:2947.");
         default:
-            return "Vérifiez le récepteur, son câble et le port GPS choisi dans la "
-                   "configuration.";
+            return ORV_TR("GpsPort",
+                          "Vérifiez le récepteur, son câble et le port GPS choisi dans la "
+                          "configuration.");
     }
 }
 

@@ -55,4 +55,8 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
     return out;
 }
 
+std::string Quoted(std::string_view text) {
+    return FillText(ORV_TR("Text", "« %1 »"), {text});
+}
+
 }  // namespace orvalen

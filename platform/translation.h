@@ -38,4 +38,7 @@ std::string Translate(std::string_view context, std::string_view source);
 // move them); "%%" is one '%', and a number without an argument stays.
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// A name or value quoted as the language quotes: « COM1 » in French.
+std::string Quoted(std::string_view text);
+
 }  // namespace orvalen

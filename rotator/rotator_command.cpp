@@ -1,15 +1,12 @@
 #include <cstdio>
 
+#include "platform/translation.h"
 #include "rotator/rotator_controller.h"
 #include "rotator/rotator_output.h"
 
 namespace orvalen {
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-    return "« " + std::string(text) + " »";
-}
 
 std::string Degrees(double value) {
     char text[32];
@@ -19,13 +16,21 @@ std::string Degrees(double value) {
 
 std::string HamlibAdvice(const RotatorTarget& target) {
     if (target.kind == RotatorTargetKind::Rotctld) {
-        return "Vérifiez que rotctld tourne à l'adresse " + Quoted(target.path) +
-               " (par exemple « rotctld -m MODELE -r PERIPHERIQUE ») et la ligne LPTn de la "
-               "section [Ports] du fichier de configuration.";
+        return FillText(ORV_TR("Rotator",
+                               "Vérifiez que rotctld tourne à l'adresse %1 (par exemple "
+                               "« rotctld -m MODELE -r PERIPHERIQUE ») et la ligne LPTn de la "
+                               "section [Ports] du fichier de configuration."),
+                        {Quoted(target.path)});
     }
-    return "Vérifiez le câblage et l'alimentation du contrôleur, son périphérique et sa vitesse "
-           "(ligne LPTn de la section [Ports] du fichier de configuration, par exemple "
-           "LPT1=hamlib:603:/dev/ttyUSB0?serial_speed=9600).";
+    return ORV_TR("Rotator",
+                  "Vérifiez le câblage et l'alimentation du contrôleur, son périphérique et sa "
+                  "vitesse (ligne LPTn de la section [Ports] du fichier de configuration, par "
+                  "exemple LPT1=hamlib:603:/dev/ttyUSB0?serial_speed=9600).");
+}
+
+// " : detail" after a sentence, or nothing.
+std::string Detail(const std::string& detail) {
+    return detail.empty() ? std::string() : FillText(ORV_TR("Rotator", " : %1"), {detail});
 }
 
 }  // namespace
@@ -36,39 +41,47 @@ std::string RotatorFaultText(const RotatorStatus& status, const RotatorTarget& t
         case RotatorError::None:
             return {};
         case RotatorError::Timeout:
-            return "Le rotateur ne répond pas (" + where + ").\n\n" + HamlibAdvice(target);
+            return FillText(ORV_TR("Rotator", "Le rotateur ne répond pas (%1).\n\n%2"),
+                            {where, HamlibAdvice(target)});
         case RotatorError::ConnectionRefused:
-            return "Connexion refusée par " + Quoted(target.path) +
-                   " : aucun serveur rotctld "
-                   "n'écoute à cette adresse.\n\n" +
-                   HamlibAdvice(target);
+            return FillText(ORV_TR("Rotator",
+                                   "Connexion refusée par %1 : aucun serveur rotctld n'écoute à "
+                                   "cette adresse.\n\n%2"),
+                            {Quoted(target.path), HamlibAdvice(target)});
         case RotatorError::Io:
-            return "Erreur d'entrée-sortie avec le rotateur (" + where + ")" +
-                   (status.detail.empty() ? "" : " : " + status.detail) + ".\n\n" +
-                   HamlibAdvice(target);
+            return FillText(
+                ORV_TR("Rotator", "Erreur d'entrée-sortie avec le rotateur (%1)%2.\n\n%3"),
+                {where, Detail(status.detail), HamlibAdvice(target)});
         case RotatorError::InvalidParameter:
-            return "Paramètre refusé pour le rotateur " + where +
-                   (status.detail.empty() ? "" : " : " + status.detail) + ".";
+            return FillText(ORV_TR("Rotator", "Paramètre refusé pour le rotateur %1%2."),
+                            {where, Detail(status.detail)});
         case RotatorError::Rejected:
-            return "Le rotateur a refusé la commande" +
-                   (status.detail.empty() ? "" : " (" + status.detail + ")") + " (" + where + ").";
+            if (status.detail.empty()) {
+                return FillText(ORV_TR("Rotator", "Le rotateur a refusé la commande (%1)."),
+                                {where});
+            }
+            return FillText(ORV_TR("Rotator", "Le rotateur a refusé la commande (%1) (%2)."),
+                            {status.detail, where});
         case RotatorError::NotAvailable:
-            return "Le rotateur " + where + " ne sait pas faire cette opération.";
+            return FillText(ORV_TR("Rotator", "Le rotateur %1 ne sait pas faire cette opération."),
+                            {where});
         case RotatorError::UnknownModel:
-            return "Modèle de rotateur inconnu de Hamlib dans " + where +
-                   " (la commande « rotctl -l » donne la liste des modèles).";
+            return FillText(ORV_TR("Rotator",
+                                   "Modèle de rotateur inconnu de Hamlib dans %1 (la commande "
+                                   "« rotctl -l » donne la liste des modèles)."),
+                            {where});
         case RotatorError::BadTarget:
-            return "Valeur incorrecte pour le rotateur : " + where +
-                   (status.detail.empty() ? "" : " : " + status.detail) + ".";
+            return FillText(ORV_TR("Rotator", "Valeur incorrecte pour le rotateur : %1%2."),
+                            {where, Detail(status.detail)});
         case RotatorError::OutOfRange:
-            return "Azimut impossible à atteindre : " + status.detail + " (" + where + ").";
+            return FillText(ORV_TR("Rotator", "Azimut impossible à atteindre : %1 (%2)."),
+                            {status.detail, where});
         case RotatorError::System:
             return RotatorWriteAdvice(status.code);
         case RotatorError::Other:
             break;
     }
-    return "Erreur du rotateur " + where + (status.detail.empty() ? "" : " : " + status.detail) +
-           ".";
+    return FillText(ORV_TR("Rotator", "Erreur du rotateur %1%2."), {where, Detail(status.detail)});
 }
 
 RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
@@ -96,8 +109,8 @@ RotatorStatus CommandRotator(RotatorController& controller, bool& open, int rela
     if (!azimuth) {
         const AzimuthRange r = controller.Range();
         return {RotatorError::OutOfRange, 0,
-                std::to_string(relative) + "° ; course du rotateur de " + Degrees(r.min) + "° à " +
-                    Degrees(r.max) + "°"};
+                FillText(ORV_TR("Rotator", "%1° ; course du rotateur de %2° à %3°"),
+                         {std::to_string(relative), Degrees(r.min), Degrees(r.max)})};
     }
     if (RotatorStatus s = controller.SetAzimuth(*azimuth); !s.Ok()) {
         if (s.LostLink()) {

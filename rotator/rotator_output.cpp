@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 RotatorOutput::RotatorOutput(ParallelPortOpener& opener) : m_opener(opener) {}
@@ -40,21 +42,28 @@ std::string RotatorWriteAdvice(int error) {
         case EACCES:
         case EPERM:
         case EROFS:
-            return "Le port parallèle n'est pas accessible en écriture pour votre compte. "
-                   "Ajoutez votre compte au groupe « lp » (sudo usermod -aG lp $USER), puis "
-                   "ouvrez une nouvelle session.";
+            return ORV_TR("Rotator",
+                          "Le port parallèle n'est pas accessible en écriture pour votre compte. "
+                          "Ajoutez votre compte au groupe « lp » (sudo usermod -aG lp $USER), puis "
+                          "ouvrez une nouvelle session.");
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return "Le port parallèle est introuvable. Chargez le module « ppdev » "
-                   "(sudo modprobe ppdev) ou indiquez son périphérique dans la section [Ports] "
-                   "du fichier de configuration, par exemple LPT1=/dev/parport0.";
+            return ORV_TR(
+                "Rotator",
+                "Le port parallèle est introuvable. Chargez le module « ppdev » "
+                "(sudo modprobe ppdev) ou indiquez son périphérique dans la section [Ports] "
+                "du fichier de configuration, par exemple LPT1=/dev/parport0.");
         case EBUSY:
-            return "Le port parallèle est occupé par un autre programme ou pilote. Fermez-le, "
-                   "ou déchargez le pilote d'imprimante (sudo modprobe -r lp).";
+            return ORV_TR(
+                "Rotator",
+                "Le port parallèle est occupé par un autre programme ou pilote. Fermez-le, "
+                "ou déchargez le pilote d'imprimante (sudo modprobe -r lp).");
         default:
-            return "Vérifiez le câblage du rotor et le port choisi dans la configuration "
-                   "(section [Ports] du fichier de configuration pour un autre périphérique).";
+            return ORV_TR(
+                "Rotator",
+                "Vérifiez le câblage du rotor et le port choisi dans la configuration "
+                "(section [Ports] du fichier de configuration pour un autre périphérique).");
     }
 }
 

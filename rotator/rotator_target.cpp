@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
@@ -36,12 +38,12 @@ RotatorTarget ParseRotctld(std::string_view text) {
         // An IPv6 address in brackets, as in a URL.
         const auto close = rest.find(']');
         if (close == rest.npos) {
-            return Malformed(text, "crochet fermant manquant après l'adresse");
+            return Malformed(text, ORV_TR("Rotator", "crochet fermant manquant après l'adresse"));
         }
         host = rest.substr(0, close + 1);
         rest = rest.substr(close + 1);
         if (!rest.empty() && !rest.starts_with(':')) {
-            return Malformed(text, "« : » attendu après l'adresse");
+            return Malformed(text, ORV_TR("Rotator", "« : » attendu après l'adresse"));
         }
         port = rest.empty() ? rest : rest.substr(1);
         if (host.size() == 2) {
@@ -52,18 +54,18 @@ RotatorTarget ParseRotctld(std::string_view text) {
         host = rest.substr(0, colon);
         port = colon == rest.npos ? std::string_view() : rest.substr(colon + 1);
         if (colon != rest.npos && port.empty()) {
-            return Malformed(text, "numéro de port manquant");
+            return Malformed(text, ORV_TR("Rotator", "numéro de port manquant"));
         }
     }
     if (host.empty()) {
-        return Malformed(text, "nom du serveur manquant");
+        return Malformed(text, ORV_TR("Rotator", "nom du serveur manquant"));
     }
     if (host.find_first_of("/?#@ ") != host.npos) {
-        return Malformed(text, "nom du serveur incorrect");
+        return Malformed(text, ORV_TR("Rotator", "nom du serveur incorrect"));
     }
     int number = kDefaultRotctldPort;
     if (!port.empty() && !ParseWhole(port, 1, kMaxTcpPort, number)) {
-        return Malformed(text, "numéro de port incorrect (1 à 65535)");
+        return Malformed(text, ORV_TR("Rotator", "numéro de port incorrect (1 à 65535)"));
     }
     RotatorTarget t;
     t.kind = RotatorTargetKind::Rotctld;
@@ -79,7 +81,7 @@ RotatorTarget ParseHamlib(std::string_view text) {
         query = rest.substr(mark + 1);
         rest = rest.substr(0, mark);
         if (query.empty()) {
-            return Malformed(text, "paramètre manquant après « ? »");
+            return Malformed(text, ORV_TR("Rotator", "paramètre manquant après « ? »"));
         }
     }
     const auto colon = rest.find(':');
@@ -88,12 +90,12 @@ RotatorTarget ParseHamlib(std::string_view text) {
     t.kind = RotatorTargetKind::Hamlib;
     t.text = text;
     if (!ParseWhole(model, 1, 1 << 30, t.model)) {
-        return Malformed(text, "numéro de modèle Hamlib incorrect");
+        return Malformed(text, ORV_TR("Rotator", "numéro de modèle Hamlib incorrect"));
     }
     if (colon != rest.npos) {
         t.path = rest.substr(colon + 1);
         if (t.path.empty()) {
-            return Malformed(text, "chemin du périphérique manquant");
+            return Malformed(text, ORV_TR("Rotator", "chemin du périphérique manquant"));
         }
     }
     while (!query.empty()) {
@@ -101,8 +103,9 @@ RotatorTarget ParseHamlib(std::string_view text) {
         const std::string_view pair = query.substr(0, amp);
         const auto equals = pair.find('=');
         if (equals == pair.npos || equals == 0) {
-            return Malformed(text,
-                             "paramètre « " + std::string(pair) + " » incorrect (NOM=VALEUR)");
+            return Malformed(
+                text,
+                FillText(ORV_TR("Rotator", "paramètre %1 incorrect (NOM=VALEUR)"), {Quoted(pair)}));
         }
         t.tokens.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         if (amp == query.npos) {
@@ -110,7 +113,7 @@ RotatorTarget ParseHamlib(std::string_view text) {
         }
         query = query.substr(amp + 1);
         if (query.empty()) {
-            return Malformed(text, "paramètre manquant après « & »");
+            return Malformed(text, ORV_TR("Rotator", "paramètre manquant après « & »"));
         }
     }
     return t;

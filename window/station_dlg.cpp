@@ -21,6 +21,7 @@
 #include "platform/number_text.h"
 #include "platform/system_error_text.h"
 #include "platform/thread_latency.h"
+#include "platform/translation.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 #include "rotator/parallel_rotator.h"
@@ -32,17 +33,30 @@ namespace orvalen {
 
 namespace {
 
-constexpr std::string_view kLocatorCaption = "Attention";
-constexpr std::string_view kCommandLineCaption = "Paramètre inconnu";
-constexpr std::string_view kGpsPortCaption = "Ouverture port GPS";
-constexpr std::string_view kRotatorCaption = "Commande moteur";
-constexpr std::string_view kSettingsCaption = "Réglages non enregistrés";
-constexpr std::string_view kPictureCaption = "Image compas";
-constexpr std::string_view kNotAPicture = "fichier EMF illisible";
+// The window's texts are marked under its own context.
+std::string Tr(std::string_view text) {
+    return Translate("CStationDlg", text);
+}
+
+// CheckLocator's refusals: geodesy/ knows no translation, so they are marked
+// here and translated where the box shows them.
+[[maybe_unused]] constexpr const char* kLocatorRefusals[] = {
+    ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 6 caractères"),
+    ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANNAA"),
+};
+
+constexpr std::string_view kLocatorCaption = ORV_TR_NOOP("CStationDlg", "Attention");
+constexpr std::string_view kCommandLineCaption = ORV_TR_NOOP("CStationDlg", "Paramètre inconnu");
+constexpr std::string_view kGpsPortCaption = ORV_TR_NOOP("CStationDlg", "Ouverture port GPS");
+constexpr std::string_view kRotatorCaption = ORV_TR_NOOP("CStationDlg", "Commande moteur");
+constexpr std::string_view kSettingsCaption =
+    ORV_TR_NOOP("CStationDlg", "Réglages non enregistrés");
+constexpr std::string_view kPictureCaption = ORV_TR_NOOP("CStationDlg", "Image compas");
+constexpr std::string_view kNotAPicture = ORV_TR_NOOP("CStationDlg", "fichier EMF illisible");
 
 // The window's own message: a picture warning waits until the window shows.
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
-constexpr std::string_view kDxCaption = "Suivi WSJT-X";
+constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X");
 
 // No whole-degree azimuth gives this angle, so the first unforced draw always draws.
 constexpr double kNoNeedleYet = 5.0;
@@ -187,7 +201,7 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
     // The main window does not exist yet: the boxes have no owner.
     const CommandLineChoice choice = ParseCommandLine(commandLine);
     for (const std::string& token : choice.unknownTokens) {
-        m_services.dialogs.MessageBox(token, kCommandLineCaption, BoxIcon::Warning);
+        m_services.dialogs.MessageBox(token, Tr(kCommandLineCaption), BoxIcon::Warning);
     }
     if (choice.localLocator) {
         m_localLocator = *choice.localLocator;
@@ -213,14 +227,15 @@ void CStationDlg::SaveSettings() {
         return;
     }
     // Without a word the locators of the run would be lost unnoticed.
-    std::string text = "Les réglages n'ont pas pu être écrits dans ";
-    text += m_services.store.Location();
+    std::string text =
+        FillText(ORV_TR("CStationDlg", "Les réglages n'ont pas pu être écrits dans %1"),
+                 {m_services.store.Location()});
     const std::string reason = SystemErrorText(error);
     if (!reason.empty()) {
         text += "\n\n";
         text += reason;
     }
-    m_services.dialogs.MessageBox(text, kSettingsCaption, BoxIcon::Warning);
+    m_services.dialogs.MessageBox(text, Tr(kSettingsCaption), BoxIcon::Warning);
 }
 
 // ---- Dialog steps ----
@@ -273,10 +288,14 @@ int CStationDlg::RefuseStartLocators() {
         }
         ClearPosition(station);
         const bool local = station == Station::Local;
-        std::string text = local ? "QRA local " : "QRA correspondant ";
-        text += m_locatorFromCommandLine[local ? 0 : 1] ? "de la ligne de commande" : "enregistré";
-        text += " « " + locator + " » : " + problem;
-        Host().MessageBox(text, kLocatorCaption, BoxIcon::Exclamation);
+        const bool typed = m_locatorFromCommandLine[local ? 0 : 1];
+        const std::string pattern =
+            local ? (typed ? ORV_TR("CStationDlg", "QRA local de la ligne de commande %1 : %2")
+                           : ORV_TR("CStationDlg", "QRA local enregistré %1 : %2"))
+                  : (typed ? ORV_TR("CStationDlg", "QRA correspondant de la ligne de commande %1 : %2")
+                           : ORV_TR("CStationDlg", "QRA correspondant enregistré %1 : %2"));
+        Host().MessageBox(FillText(pattern, {Quoted(locator), Translate("Locator", problem)}),
+                          Tr(kLocatorCaption), BoxIcon::Exclamation);
         if (refusedField == 0) {
             refusedField = LocatorField(station);
         }
@@ -463,7 +482,7 @@ void CStationDlg::OnConfigButton() {
 void CStationDlg::DecodeLocator(Station station) {
     std::string& locator = Locator(station);
     if (const char* problem = CheckLocator(locator)) {
-        Host().MessageBox(problem, kLocatorCaption, BoxIcon::Exclamation);
+        Host().MessageBox(Translate("Locator", problem), Tr(kLocatorCaption), BoxIcon::Exclamation);
         // Back to the text to mend, as after a refused number; the field the
         // focus went to runs no handler for this move.
         Host().SetFocus(LocatorField(station));
@@ -549,7 +568,7 @@ void CStationDlg::DriveRotator() {
         text += "\n\n";
     }
     text += RotatorWriteAdvice(error);
-    Host().MessageBox(text, kRotatorCaption, BoxIcon::Warning);
+    Host().MessageBox(text, Tr(kRotatorCaption), BoxIcon::Warning);
 }
 
 void CStationDlg::CommandHamlibRotator() {
@@ -673,13 +692,15 @@ void CStationDlg::ReloadCompassImage() {
     if (load.picture || name.empty() || !m_warnedPictures.insert(name).second) {
         return;
     }
-    std::string why = load.error != 0 ? SystemErrorText(load.error) : std::string(kNotAPicture);
+    std::string why = load.error != 0 ? SystemErrorText(load.error) : Tr(kNotAPicture);
     if (why.empty()) {
-        why = "erreur " + std::to_string(load.error);
+        why = FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(load.error)});
     }
-    m_pictureWarning = "« " + path + " » : " + why + ".\n\nLe compas s'affiche sans image.";
+    m_pictureWarning = FillText(
+        ORV_TR("CStationDlg", "%1 : %2.\n\nLe compas s'affiche sans image."), {Quoted(path), why});
     if (load.error == ENOENT && path == name && !std::filesystem::path(name).is_absolute()) {
-        m_pictureWarning += " Fichier cherché dans le dossier courant, puis dans :";
+        m_pictureWarning +=
+            ORV_TR("CStationDlg", " Fichier cherché dans le dossier courant, puis dans :");
         for (const std::string& folder : DataFolders()) {
             m_pictureWarning += "\n" + folder;
         }
@@ -696,7 +717,7 @@ void CStationDlg::ShowPictureWarning() {
     }
     const std::string text = std::move(m_pictureWarning);
     m_pictureWarning.clear();
-    Host().MessageBox(text, kPictureCaption, BoxIcon::Warning);
+    Host().MessageBox(text, Tr(kPictureCaption), BoxIcon::Warning);
 }
 
 // ---- GPS mode ----
@@ -817,11 +838,13 @@ void CStationDlg::ShowPortError(std::uintptr_t wParam) {
         why = m_services.serialPorts.ProblemText(port, error);
     }
     if (why.empty()) {
-        why = "ouverture impossible (erreur " + std::to_string(wParam) + ")";
+        why = FillText(ORV_TR("CStationDlg", "ouverture impossible (erreur %1)"),
+                       {std::to_string(wParam)});
     }
-    const std::string text = GpsPortName(port, m_services.serialPorts.DeviceOf(port)) + " : " +
-                             why + ".\n\n" + GpsPortAdvice(error);
-    Host().MessageBox(text, kGpsPortCaption, BoxIcon::Warning);
+    const std::string text = FillText(
+        ORV_TR("CStationDlg", "%1 : %2.\n\n%3"),
+        {GpsPortName(port, m_services.serialPorts.DeviceOf(port)), why, GpsPortAdvice(error)});
+    Host().MessageBox(text, Tr(kGpsPortCaption), BoxIcon::Warning);
 }
 
 // ---- Following WSJT-X ----
@@ -887,11 +910,12 @@ void CStationDlg::OnHandlersDone() {
 void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
     std::string reason = PostedErrorText(wParam);
     if (reason.empty()) {
-        reason = "erreur " + std::to_string(wParam);
+        reason = FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(wParam)});
     }
-    const std::string text = "Le port UDP " + std::to_string(m_dxPort) +
-                             " ne peut pas être ouvert pour suivre WSJT-X :\n" + reason;
-    Host().MessageBox(text, kDxCaption, BoxIcon::Warning);
+    const std::string text = FillText(
+        ORV_TR("CStationDlg", "Le port UDP %1 ne peut pas être ouvert pour suivre WSJT-X :\n%2"),
+        {std::to_string(m_dxPort), reason});
+    Host().MessageBox(text, Tr(kDxCaption), BoxIcon::Warning);
 }
 
 // ---- The rotator ----
@@ -905,7 +929,7 @@ void CStationDlg::ShowRotatorFault() {
         return;
     }
     m_rotatorWarned = true;
-    Host().MessageBox(RotatorFaultText(fault->status, fault->target), kRotatorCaption,
+    Host().MessageBox(RotatorFaultText(fault->status, fault->target), Tr(kRotatorCaption),
                       BoxIcon::Warning);
 }
 

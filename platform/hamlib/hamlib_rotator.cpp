@@ -14,6 +14,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
@@ -112,7 +114,8 @@ RotatorStatus ProbeServer(const std::string& hostAndPort) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
-        return {RotatorError::Io, 0, "serveur « " + host + " » introuvable"};
+        return {RotatorError::Io, 0,
+                FillText(ORV_TR("Rotator", "serveur %1 introuvable"), {Quoted(host)})};
     }
     RotatorStatus result{RotatorError::Io, 0, {}};
     for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
@@ -162,7 +165,7 @@ RotatorStatus HamlibRotator::Open() {
         return {RotatorError::BadTarget, 0, m_target.problem};
     }
     if (m_target.kind == RotatorTargetKind::Device) {
-        return {RotatorError::BadTarget, 0, "pas une cible Hamlib"};
+        return {RotatorError::BadTarget, 0, ORV_TR("Rotator", "pas une cible Hamlib")};
     }
     if (m_target.kind == RotatorTargetKind::Rotctld) {
         if (RotatorStatus s = ProbeServer(m_target.path); !s.Ok()) {
@@ -185,7 +188,8 @@ RotatorStatus HamlibRotator::Open() {
         const std::string v(value);
         const token_t token = rot_token_lookup(rot, n.c_str());
         if (token == RIG_CONF_END) {
-            return {RotatorError::BadTarget, 0, "paramètre Hamlib inconnu « " + n + " »"};
+            return {RotatorError::BadTarget, 0,
+                    FillText(ORV_TR("Rotator", "paramètre Hamlib inconnu %1"), {Quoted(n)})};
         }
         if (rot_set_conf(rot, token, v.c_str()) != RIG_OK) {
             return {RotatorError::InvalidParameter, 0, n + "=" + v};
@@ -193,12 +197,15 @@ RotatorStatus HamlibRotator::Open() {
         return {};
     };
     if (m_target.path.empty() && rot->caps->port_type != RIG_PORT_NONE) {
-        return fail({RotatorError::BadTarget, 0, "chemin du périphérique manquant"});
+        return fail(
+            {RotatorError::BadTarget, 0, ORV_TR("Rotator", "chemin du périphérique manquant")});
     }
     // Hamlib tries a missing device again for seconds; it is known at once.
     if (m_target.kind == RotatorTargetKind::Hamlib && m_target.path.starts_with('/') &&
         ::access(m_target.path.c_str(), F_OK) != 0) {
-        return fail({RotatorError::Io, 0, "périphérique introuvable : « " + m_target.path + " »"});
+        return fail({RotatorError::Io, 0,
+                     FillText(ORV_TR("Rotator", "périphérique introuvable : %1"),
+                              {Quoted(m_target.path)})});
     }
     if (!m_target.path.empty()) {
         if (RotatorStatus s = set(kPathToken, m_target.path); !s.Ok()) {

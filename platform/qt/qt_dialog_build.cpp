@@ -23,6 +23,7 @@
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -56,13 +57,13 @@ QString LabelName(const std::string& text) {
 // In a coordinate line the field after a unit mark holds the next part.
 QString PartAfterMark(const QString& mark) {
     if (mark == QStringLiteral("°")) {
-        return QStringLiteral("minutes");
+        return ToQt(ORV_TR("Accessibility", "minutes"));
     }
     if (mark == QStringLiteral("'")) {
-        return QStringLiteral("secondes");
+        return ToQt(ORV_TR("Accessibility", "secondes"));
     }
     if (mark == QStringLiteral("\"")) {
-        return QStringLiteral("hémisphère");
+        return ToQt(ORV_TR("Accessibility", "hémisphère"));
     }
     return {};
 }

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>secondes</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>hémisphère</source>
+        <translation>hemisphere</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>A propos de Orvalen</source>
@@ -81,6 +96,10 @@
     <message>
         <source>&amp;Annuler</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Enhanced Meta File (*.emf)</source>
+        <translation>Enhanced Meta File (*.emf)</translation>
     </message>
 </context>
 <context>
@@ -171,6 +190,76 @@
         <source>Compas</source>
         <translation>Compass</translation>
     </message>
+    <message>
+        <source>Attention</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Paramètre inconnu</source>
+        <translation>Unknown parameter</translation>
+    </message>
+    <message>
+        <source>Ouverture port GPS</source>
+        <translation>Opening the GPS port</translation>
+    </message>
+    <message>
+        <source>Commande moteur</source>
+        <translation>Rotator control</translation>
+    </message>
+    <message>
+        <source>Réglages non enregistrés</source>
+        <translation>Settings not saved</translation>
+    </message>
+    <message>
+        <source>Image compas</source>
+        <translation>Compass picture</translation>
+    </message>
+    <message>
+        <source>fichier EMF illisible</source>
+        <translation>unreadable EMF file</translation>
+    </message>
+    <message>
+        <source>Suivi WSJT-X</source>
+        <translation>Following WSJT-X</translation>
+    </message>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être écrits dans %1</source>
+        <translation>The settings could not be written to %1</translation>
+    </message>
+    <message>
+        <source>erreur %1</source>
+        <translation>error %1</translation>
+    </message>
+    <message>
+        <source>%1 : %2.
+
+Le compas s&apos;affiche sans image.</source>
+        <translation>%1: %2.
+
+The compass is shown without a picture.</translation>
+    </message>
+    <message>
+        <source> Fichier cherché dans le dossier courant, puis dans :</source>
+        <translation> The file was looked for in the current folder, then in:</translation>
+    </message>
+    <message>
+        <source>ouverture impossible (erreur %1)</source>
+        <translation>cannot be opened (error %1)</translation>
+    </message>
+    <message>
+        <source>%1 : %2.
+
+%3</source>
+        <translation>%1: %2.
+
+%3</translation>
+    </message>
+    <message>
+        <source>Le port UDP %1 ne peut pas être ouvert pour suivre WSJT-X :
+%2</source>
+        <translation>UDP port %1 cannot be opened to follow WSJT-X:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>
@@ -200,6 +289,60 @@
     </message>
 </context>
 <context>
+    <name>GpsPort</name>
+    <message>
+        <source>la machine du démon gpsd %1 est inconnue</source>
+        <translation>the gpsd daemon&apos;s host %1 is unknown</translation>
+    </message>
+    <message>
+        <source>adresse gpsd incorrecte, %1 ne nomme aucune machine (forme attendue : gpsd://MACHINE[:PORT][/APPAREIL])</source>
+        <translation>wrong gpsd address, %1 names no host (expected form: gpsd://HOST[:PORT][/DEVICE])</translation>
+    </message>
+    <message>
+        <source>adresse gpsd incorrecte, le port de %1 doit être un nombre entier de 1 à 65535</source>
+        <translation>wrong gpsd address, the port of %1 must be a whole number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>adresse gpsd incorrecte, l&apos;appareil de %1 n&apos;est pas un chemin utilisable</source>
+        <translation>wrong gpsd address, the device of %1 is not a usable path</translation>
+    </message>
+    <message>
+        <source>Votre compte n&apos;a pas le droit d&apos;ouvrir ce port série. Ajoutez-le au groupe « dialout » (sudo usermod -aG dialout $USER), puis ouvrez une nouvelle session.</source>
+        <translation>Your account may not open this serial port. Add it to the group “dialout” (sudo usermod -aG dialout $USER), then open a new session.</translation>
+    </message>
+    <message>
+        <source>Le port est déjà ouvert par un autre programme, par exemple gpsd. Fermez ce programme, ou laissez gpsd lire le récepteur et indiquez-le dans la section [Ports] du fichier de configuration, par exemple COM1=gpsd://localhost.</source>
+        <translation>The port is already open in another program, gpsd for instance. Close that program, or let gpsd read the receiver and name it in the [Ports] section of the settings file, for instance COM1=gpsd://localhost.</translation>
+    </message>
+    <message>
+        <source>Le port est introuvable. Vérifiez que le récepteur est branché (câble, adaptateur USB), ou indiquez son périphérique dans la section [Ports] du fichier de configuration, par exemple COM1=/dev/ttyUSB0.</source>
+        <translation>The port cannot be found. Check that the receiver is plugged in (cable, USB adapter), or name its device in the [Ports] section of the settings file, for instance COM1=/dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source>Le démon gpsd ne répond pas à cette adresse. Vérifiez qu&apos;il tourne (systemctl status gpsd) et son port ; Orvalen le suivra dès qu&apos;il répondra.</source>
+        <translation>The gpsd daemon does not answer at this address. Check that it runs (systemctl status gpsd) and its port; Orvalen follows it as soon as it answers.</translation>
+    </message>
+    <message>
+        <source>Corrigez l&apos;entrée de ce port dans la section [Ports] du fichier de configuration, par exemple COM1=gpsd://localhost:2947.</source>
+        <translation>Correct this port&apos;s entry in the [Ports] section of the settings file, for instance COM1=gpsd://localhost:2947.</translation>
+    </message>
+    <message>
+        <source>Vérifiez le récepteur, son câble et le port GPS choisi dans la configuration.</source>
+        <translation>Check the receiver, its cable and the GPS port chosen in the configuration.</translation>
+    </message>
+</context>
+<context>
+    <name>Locator</name>
+    <message>
+        <source>Le QRA doit avoir une longueur de 6 caractères</source>
+        <translation>The QRA must be 6 characters long</translation>
+    </message>
+    <message>
+        <source>Le QRA doit être de la forme AANNAA</source>
+        <translation>The QRA must have the form AANNAA</translation>
+    </message>
+</context>
+<context>
     <name>NumberText</name>
     <message>
         <source>,</source>
@@ -220,6 +363,211 @@
     <message>
         <source>Parcourir</source>
         <translation>Browse</translation>
+    </message>
+</context>
+<context>
+    <name>Rotator</name>
+    <message>
+        <source>serveur %1 introuvable</source>
+        <translation>server %1 not found</translation>
+    </message>
+    <message>
+        <source>pas une cible Hamlib</source>
+        <translation>not a Hamlib target</translation>
+    </message>
+    <message>
+        <source>paramètre Hamlib inconnu %1</source>
+        <translation>unknown Hamlib parameter %1</translation>
+    </message>
+    <message>
+        <source>chemin du périphérique manquant</source>
+        <translation>device path missing</translation>
+    </message>
+    <message>
+        <source>périphérique introuvable : %1</source>
+        <translation>device not found: %1</translation>
+    </message>
+    <message>
+        <source>Vérifiez que rotctld tourne à l&apos;adresse %1 (par exemple « rotctld -m MODELE -r PERIPHERIQUE ») et la ligne LPTn de la section [Ports] du fichier de configuration.</source>
+        <translation>Check that rotctld runs at the address %1 (for instance “rotctld -m MODEL -r DEVICE”) and the LPTn line of the [Ports] section of the settings file.</translation>
+    </message>
+    <message>
+        <source>Vérifiez le câblage et l&apos;alimentation du contrôleur, son périphérique et sa vitesse (ligne LPTn de la section [Ports] du fichier de configuration, par exemple LPT1=hamlib:603:/dev/ttyUSB0?serial_speed=9600).</source>
+        <translation>Check the controller&apos;s wiring and power, its device and its speed (the LPTn line of the [Ports] section of the settings file, for instance LPT1=hamlib:603:/dev/ttyUSB0?serial_speed=9600).</translation>
+    </message>
+    <message>
+        <source> : %1</source>
+        <translation>: %1</translation>
+    </message>
+    <message>
+        <source>Le rotateur ne répond pas (%1).
+
+%2</source>
+        <translation>The rotator does not answer (%1).
+
+%2</translation>
+    </message>
+    <message>
+        <source>Connexion refusée par %1 : aucun serveur rotctld n&apos;écoute à cette adresse.
+
+%2</source>
+        <translation>Connection refused by %1: no rotctld server listens at this address.
+
+%2</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;entrée-sortie avec le rotateur (%1)%2.
+
+%3</source>
+        <translation>Input/output error with the rotator (%1)%2.
+
+%3</translation>
+    </message>
+    <message>
+        <source>Paramètre refusé pour le rotateur %1%2.</source>
+        <translation>Parameter refused for the rotator %1%2.</translation>
+    </message>
+    <message>
+        <source>Le rotateur a refusé la commande (%1).</source>
+        <translation>The rotator refused the command (%1).</translation>
+    </message>
+    <message>
+        <source>Le rotateur a refusé la commande (%1) (%2).</source>
+        <translation>The rotator refused the command (%1) (%2).</translation>
+    </message>
+    <message>
+        <source>Le rotateur %1 ne sait pas faire cette opération.</source>
+        <translation>The rotator %1 cannot do this.</translation>
+    </message>
+    <message>
+        <source>Modèle de rotateur inconnu de Hamlib dans %1 (la commande « rotctl -l » donne la liste des modèles).</source>
+        <translation>Rotator model unknown to Hamlib in %1 (the command “rotctl -l” lists the models).</translation>
+    </message>
+    <message>
+        <source>Valeur incorrecte pour le rotateur : %1%2.</source>
+        <translation>Wrong value for the rotator: %1%2.</translation>
+    </message>
+    <message>
+        <source>Azimut impossible à atteindre : %1 (%2).</source>
+        <translation>Azimuth out of reach: %1 (%2).</translation>
+    </message>
+    <message>
+        <source>Erreur du rotateur %1%2.</source>
+        <translation>Rotator error %1%2.</translation>
+    </message>
+    <message>
+        <source>%1° ; course du rotateur de %2° à %3°</source>
+        <translation>%1°; the rotator&apos;s travel is %2° to %3°</translation>
+    </message>
+    <message>
+        <source>Le port parallèle n&apos;est pas accessible en écriture pour votre compte. Ajoutez votre compte au groupe « lp » (sudo usermod -aG lp $USER), puis ouvrez une nouvelle session.</source>
+        <translation>Your account may not write to the parallel port. Add your account to the group “lp” (sudo usermod -aG lp $USER), then open a new session.</translation>
+    </message>
+    <message>
+        <source>Le port parallèle est introuvable. Chargez le module « ppdev » (sudo modprobe ppdev) ou indiquez son périphérique dans la section [Ports] du fichier de configuration, par exemple LPT1=/dev/parport0.</source>
+        <translation>The parallel port cannot be found. Load the module “ppdev” (sudo modprobe ppdev) or name its device in the [Ports] section of the settings file, for instance LPT1=/dev/parport0.</translation>
+    </message>
+    <message>
+        <source>Le port parallèle est occupé par un autre programme ou pilote. Fermez-le, ou déchargez le pilote d&apos;imprimante (sudo modprobe -r lp).</source>
+        <translation>The parallel port is held by another program or driver. Close it, or unload the printer driver (sudo modprobe -r lp).</translation>
+    </message>
+    <message>
+        <source>Vérifiez le câblage du rotor et le port choisi dans la configuration (section [Ports] du fichier de configuration pour un autre périphérique).</source>
+        <translation>Check the rotator&apos;s wiring and the port chosen in the configuration (the [Ports] section of the settings file for another device).</translation>
+    </message>
+    <message>
+        <source>crochet fermant manquant après l&apos;adresse</source>
+        <translation>closing bracket missing after the address</translation>
+    </message>
+    <message>
+        <source>« : » attendu après l&apos;adresse</source>
+        <translation>“:” expected after the address</translation>
+    </message>
+    <message>
+        <source>numéro de port manquant</source>
+        <translation>port number missing</translation>
+    </message>
+    <message>
+        <source>nom du serveur manquant</source>
+        <translation>server name missing</translation>
+    </message>
+    <message>
+        <source>nom du serveur incorrect</source>
+        <translation>wrong server name</translation>
+    </message>
+    <message>
+        <source>numéro de port incorrect (1 à 65535)</source>
+        <translation>wrong port number (1 to 65535)</translation>
+    </message>
+    <message>
+        <source>paramètre manquant après « ? »</source>
+        <translation>parameter missing after “?”</translation>
+    </message>
+    <message>
+        <source>numéro de modèle Hamlib incorrect</source>
+        <translation>wrong Hamlib model number</translation>
+    </message>
+    <message>
+        <source>paramètre %1 incorrect (NOM=VALEUR)</source>
+        <translation>wrong parameter %1 (NAME=VALUE)</translation>
+    </message>
+    <message>
+        <source>paramètre manquant après « &amp; »</source>
+        <translation>parameter missing after “&amp;”</translation>
+    </message>
+</context>
+<context>
+    <name>Text</name>
+    <message>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>orvalen</name>
+    <message>
+        <source>Usage : orvalen [local=LOCATOR] [dest=LOCATOR] [options de Qt]
+        orvalen --help | --version
+
+Distance, azimuts et aiguille de compas entre la station et son correspondant,
+à partir de leurs locators QRA (six caractères AANNAA) ou d&apos;un récepteur GPS.
+
+  local=AANNAA   le locator de la station pour cette séance
+  dest=AANNAA    le locator du correspondant
+  --help         ce texte
+  --version      la version
+
+Les options de Qt sont retirées de la ligne de commande avant les autres et
+agissent sur la fenêtre, par exemple -platform xcb|wayland|offscreen,
+-style Fusion, -reverse, -qwindowtitle TITRE, -display :0.
+
+Réglages : %1
+Une image de compas nommée sans dossier est cherchée dans le dossier courant,
+puis dans $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen et %2/orvalen.
+</source>
+        <translation>Usage: orvalen [local=LOCATOR] [dest=LOCATOR] [Qt options]
+       orvalen --help | --version
+
+Distance, azimuths and compass needle between the station and its correspondent,
+from their QRA locators (six characters AANNAA) or from a GPS receiver.
+
+  local=AANNAA   the station&apos;s locator for this session
+  dest=AANNAA    the correspondent&apos;s locator
+  --help         this text
+  --version      the version
+
+Qt&apos;s options are taken out of the command line before the others and act on
+the window, for instance -platform xcb|wayland|offscreen, -style Fusion,
+-reverse, -qwindowtitle TITLE, -display :0.
+
+Settings: %1
+A compass picture named without a folder is looked for in the current folder,
+then in $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen and %2/orvalen.
+</translation>
+    </message>
+    <message>
+        <source>orvalen : aucun affichage disponible (DISPLAY ou WAYLAND_DISPLAY)</source>
+        <translation>orvalen: no display available (DISPLAY or WAYLAND_DISPLAY)</translation>
     </message>
 </context>
 </TS>

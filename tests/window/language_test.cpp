@@ -1,0 +1,185 @@
+// The window in English on the test host, beside the same runs in French:
+// typed numbers in each language's form, and no text of the other language
+// in any control or box.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "config/program_language.h"
+#include "resources/translations.h"
+#include "tests/window/station_window.h"
+
+using namespace orvalen;
+
+namespace {
+
+const std::span<const TranslatedText> EnglishTexts() {
+    for (const ShippedTranslation& t : ShippedTranslations()) {
+        if (t.language == "en") {
+            return t.texts;
+        }
+    }
+    return {};
+}
+
+// A marked text as a pattern: its %1 … %9 stand for anything.
+std::regex PatternOf(std::string_view text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    static const std::regex placeholder(R"(%[1-9])");
+    const std::string escaped = std::regex_replace(std::string(text), special, R"(\$&)");
+    return std::regex(std::regex_replace(escaped, placeholder, R"([\s\S]*)"));
+}
+
+// Patterns of one language's own wording: the texts whose translation differs.
+struct Wording {
+    std::vector<std::regex> french;
+    std::vector<std::regex> english;
+    std::vector<std::string> frenchNames;
+};
+
+const Wording& Words() {
+    static const Wording w = [] {
+        Wording words;
+        for (const TranslatedText& t : EnglishTexts()) {
+            words.english.push_back(PatternOf(t.translation));
+            // Short or mostly placeholder texts tell no language apart.
+            const std::string letters = std::regex_replace(std::string(t.source),
+                                                           std::regex(R"(%[1-9]|[^A-Za-z])"), "");
+            if (t.source != t.translation && letters.size() >= 4) {
+                words.french.push_back(PatternOf(t.source));
+                words.frenchNames.emplace_back(t.source);
+            }
+        }
+        return words;
+    }();
+    return w;
+}
+
+bool MatchesAny(const std::string& text, const std::vector<std::regex>& patterns) {
+    for (const std::regex& p : patterns) {
+        if (std::regex_match(text, p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A French text left in an English window: one of the marked French texts
+// (with its values) that no English text accounts for.
+bool IsFrenchLeftOver(const std::string& text) {
+    return MatchesAny(text, Words().french) && !MatchesAny(text, Words().english);
+}
+
+// An English text in a French window: a translation that differs from its source.
+bool IsEnglish(const std::string& text) {
+    for (const TranslatedText& t : EnglishTexts()) {
+        if (t.source != t.translation && text == t.translation) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every text a window shows: controls, list items and the caption.
+std::vector<std::string> ShownTexts(FakeHost& h) {
+    std::vector<std::string> texts{h.Window().Layout().caption};
+    const DialogTemplate& t = h.Window().Layout();
+    for (std::size_t i = 0; i < t.controls.size(); ++i) {
+        const int key = ControlKey(t, i);
+        texts.push_back(h.GetText(key));
+        if (t.controls[i].kind == ControlKind::ComboBox) {
+            for (const std::string& item : h.OpenItemTexts(key)) {
+                texts.push_back(item);
+            }
+        }
+    }
+    return texts;
+}
+
+class LanguageWindow : public StationWindow {
+  protected:
+    void TearDown() override { UseTextLookup({}); }
+
+    // Opens every window and raises the boxes a user meets most: an unknown
+    // command-line word, a missing picture, a value out of range, a refused
+    // locator and a refused number. Returns what every window showed.
+    std::vector<std::string> WalkEverything(const char* decimal, const char* badDecimal) {
+        m_store.Set("Config", "Coord", "1");
+        m_store.Set("Compas", "Image", "absent.emf");
+        std::vector<std::string> shown;
+        m_system.QueueScript(IDD_ABOUTBOX, [&](FakeHost& about) {
+            const std::vector<std::string> t = ShownTexts(about);
+            shown.insert(shown.end(), t.begin(), t.end());
+            about.Enter();
+        });
+        m_system.QueueScript(IDD_CONFIG_DIALOG, [&](FakeHost& config) {
+            EXPECT_TRUE(config.Choose(IDC_MOTOR_PORT, 1));
+            EXPECT_TRUE(config.Click(IDC_STOP_OTHER));
+            config.Type(IDC_STOP_AZIMUTH, "400");
+            config.Click(IDOK);  // refused: out of range
+            const std::vector<std::string> t = ShownTexts(config);
+            shown.insert(shown.end(), t.begin(), t.end());
+            config.Escape();
+        });
+        Run("inconnu", [&](FakeHost& h) {
+            h.PumpMessages();
+            EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, decimal));
+            h.Tab();
+            m_decimalShown = h.GetText(IDC_LOCAL_LAT_DECIMAL);
+            m_distanceShown = h.GetText(IDC_DISTANCE);
+            EXPECT_TRUE(h.Click(IDC_ABOUT_BUTTON));
+            EXPECT_TRUE(h.Click(IDC_CONFIG_BUTTON));
+            const std::vector<std::string> t = ShownTexts(h);
+            shown.insert(shown.end(), t.begin(), t.end());
+            EXPECT_TRUE(h.Type(IDC_CORR_LOCATOR, "JN0"));
+            h.Tab();
+            EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, badDecimal));
+            h.Tab();
+        });
+        for (const BoxRecord& box : m_system.Boxes()) {
+            shown.push_back(box.caption);
+            shown.push_back(box.text);
+        }
+        return shown;
+    }
+
+    std::string m_decimalShown;
+    std::string m_distanceShown;
+};
+
+TEST_F(LanguageWindow, EnglishReadsTheFullStopRefusesTheCommaAndSpeaksEnglishOnly) {
+    UseTextLookup(BuiltInTextLookup("en"));
+    const std::vector<std::string> shown = WalkEverything("48.5", "48,5");
+    EXPECT_EQ(m_decimalShown, "48.5");
+    EXPECT_EQ(m_distanceShown, "45.7");
+    const auto refused = std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
+                                      [](const BoxRecord& b) { return b.text == "Please enter a number."; });
+    EXPECT_NE(refused, m_system.Boxes().end());
+    EXPECT_EQ(m_system.Boxes().size(), 5u);
+    for (const std::string& text : shown) {
+        EXPECT_FALSE(IsFrenchLeftOver(text)) << "French in the English window: " << text;
+    }
+    for (const std::string& text : {"Compass", "L&ocal:", "W", "Rotator control", "&Cancel"}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    }
+}
+
+TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
+    const std::vector<std::string> shown = WalkEverything("48,5", "48.5");
+    EXPECT_EQ(m_decimalShown, "48,5");
+    EXPECT_EQ(m_distanceShown, "45,7");
+    const auto refused = std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
+                                      [](const BoxRecord& b) { return b.text == "Veuillez entrer un nombre."; });
+    EXPECT_NE(refused, m_system.Boxes().end());
+    EXPECT_EQ(m_system.Boxes().size(), 5u);
+    for (const std::string& text : shown) {
+        EXPECT_FALSE(IsEnglish(text)) << "English in the French window: " << text;
+    }
+    for (const std::string& text : {"Compas", "L&ocal :", "O", "Commande moteur", "&Annuler"}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    }
+}
+
+}  // namespace
