@@ -149,6 +149,7 @@ const DialogTemplate& StationDialogTemplate() {
             // Picture buttons: the text gives the mnemonic only.
             {K::PushButton,
              IDC_ABOUT_BUTTON,
+             //: Picture button: the text is not shown; it gives the button its mnemonic.
              ORV_TR_NOOP("CStationDlg", "À &propos"),
              2,
              103,
@@ -159,6 +160,7 @@ const DialogTemplate& StationDialogTemplate() {
              IDB_ABOUT},
             {K::PushButton,
              IDC_CONFIG_BUTTON,
+             //: Picture button: the text is not shown; it gives the button its mnemonic.
              ORV_TR_NOOP("CStationDlg", "Con&figuration"),
              15,
              103,

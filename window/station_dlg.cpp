@@ -290,10 +290,12 @@ int CStationDlg::RefuseStartLocators() {
         const bool local = station == Station::Local;
         const bool typed = m_locatorFromCommandLine[local ? 0 : 1];
         const std::string pattern =
-            local ? (typed ? ORV_TR("CStationDlg", "QRA local de la ligne de commande %1 : %2")
-                           : ORV_TR("CStationDlg", "QRA local enregistré %1 : %2"))
-                  : (typed ? ORV_TR("CStationDlg", "QRA correspondant de la ligne de commande %1 : %2")
-                           : ORV_TR("CStationDlg", "QRA correspondant enregistré %1 : %2"));
+            local
+                ? (typed ? ORV_TR("CStationDlg", "QRA local de la ligne de commande %1 : %2")
+                         : ORV_TR("CStationDlg", "QRA local enregistré %1 : %2"))
+                : (typed
+                       ? ORV_TR("CStationDlg", "QRA correspondant de la ligne de commande %1 : %2")
+                       : ORV_TR("CStationDlg", "QRA correspondant enregistré %1 : %2"));
         Host().MessageBox(FillText(pattern, {Quoted(locator), Translate("Locator", problem)}),
                           Tr(kLocatorCaption), BoxIcon::Exclamation);
         if (refusedField == 0) {

@@ -260,6 +260,22 @@ The compass is shown without a picture.</translation>
         <translation>UDP port %1 cannot be opened to follow WSJT-X:
 %2</translation>
     </message>
+    <message>
+        <source>QRA local de la ligne de commande %1 : %2</source>
+        <translation>Local QRA of the command line %1: %2</translation>
+    </message>
+    <message>
+        <source>QRA local enregistré %1 : %2</source>
+        <translation>Saved local QRA %1: %2</translation>
+    </message>
+    <message>
+        <source>QRA correspondant de la ligne de commande %1 : %2</source>
+        <translation>Correspondent&apos;s QRA of the command line %1: %2</translation>
+    </message>
+    <message>
+        <source>QRA correspondant enregistré %1 : %2</source>
+        <translation>Saved correspondent&apos;s QRA %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>

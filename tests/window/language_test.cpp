@@ -45,8 +45,8 @@ const Wording& Words() {
         for (const TranslatedText& t : EnglishTexts()) {
             words.english.push_back(PatternOf(t.translation));
             // Short or mostly placeholder texts tell no language apart.
-            const std::string letters = std::regex_replace(std::string(t.source),
-                                                           std::regex(R"(%[1-9]|[^A-Za-z])"), "");
+            const std::string letters =
+                std::regex_replace(std::string(t.source), std::regex(R"(%[1-9]|[^A-Za-z])"), "");
             if (t.source != t.translation && letters.size() >= 4) {
                 words.french.push_back(PatternOf(t.source));
                 words.frenchNames.emplace_back(t.source);
@@ -104,7 +104,7 @@ class LanguageWindow : public StationWindow {
 
     // Opens every window and raises the boxes a user meets most: an unknown
     // command-line word, a missing picture, a value out of range, a refused
-    // locator and a refused number. Returns what every window showed.
+    // number and a refused locator. Returns what every window showed.
     std::vector<std::string> WalkEverything(const char* decimal, const char* badDecimal) {
         m_store.Set("Config", "Coord", "1");
         m_store.Set("Compas", "Image", "absent.emf");
@@ -133,9 +133,10 @@ class LanguageWindow : public StationWindow {
             EXPECT_TRUE(h.Click(IDC_CONFIG_BUTTON));
             const std::vector<std::string> t = ShownTexts(h);
             shown.insert(shown.end(), t.begin(), t.end());
-            EXPECT_TRUE(h.Type(IDC_CORR_LOCATOR, "JN0"));
-            h.Tab();
             EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, badDecimal));
+            h.Tab();
+            EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, decimal));
+            EXPECT_TRUE(h.Type(IDC_CORR_LOCATOR, "JN0"));
             h.Tab();
         });
         for (const BoxRecord& box : m_system.Boxes()) {
@@ -152,10 +153,11 @@ class LanguageWindow : public StationWindow {
 TEST_F(LanguageWindow, EnglishReadsTheFullStopRefusesTheCommaAndSpeaksEnglishOnly) {
     UseTextLookup(BuiltInTextLookup("en"));
     const std::vector<std::string> shown = WalkEverything("48.5", "48,5");
-    EXPECT_EQ(m_decimalShown, "48.5");
+    EXPECT_EQ(m_decimalShown, "48.50000");
     EXPECT_EQ(m_distanceShown, "45.7");
-    const auto refused = std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
-                                      [](const BoxRecord& b) { return b.text == "Please enter a number."; });
+    const auto refused =
+        std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
+                     [](const BoxRecord& b) { return b.text == "Please enter a number."; });
     EXPECT_NE(refused, m_system.Boxes().end());
     EXPECT_EQ(m_system.Boxes().size(), 5u);
     for (const std::string& text : shown) {
@@ -168,10 +170,11 @@ TEST_F(LanguageWindow, EnglishReadsTheFullStopRefusesTheCommaAndSpeaksEnglishOnl
 
 TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
     const std::vector<std::string> shown = WalkEverything("48,5", "48.5");
-    EXPECT_EQ(m_decimalShown, "48,5");
+    EXPECT_EQ(m_decimalShown, "48,50000");
     EXPECT_EQ(m_distanceShown, "45,7");
-    const auto refused = std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
-                                      [](const BoxRecord& b) { return b.text == "Veuillez entrer un nombre."; });
+    const auto refused =
+        std::find_if(m_system.Boxes().begin(), m_system.Boxes().end(),
+                     [](const BoxRecord& b) { return b.text == "Veuillez entrer un nombre."; });
     EXPECT_NE(refused, m_system.Boxes().end());
     EXPECT_EQ(m_system.Boxes().size(), 5u);
     for (const std::string& text : shown) {
