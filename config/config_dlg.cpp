@@ -26,8 +26,16 @@ int StopChoiceFor(unsigned azimuth) {
 
 }  // namespace
 
+const DialogRoute CConfigDlg::kMessageTable[] = {
+    Route<&CConfigDlg::OnSelchangeMotorPort>(IDC_MOTOR_PORT, CBN_SELCHANGE),
+    Route<&CConfigDlg::OnStopNorth>(IDC_STOP_NORTH, BN_CLICKED),
+    Route<&CConfigDlg::OnStopSouth>(IDC_STOP_SOUTH, BN_CLICKED),
+    Route<&CConfigDlg::OnStopOther>(IDC_STOP_OTHER, BN_CLICKED),
+    Route<&CConfigDlg::OnBrowseCompassImage>(IDC_BROWSE_COMPASS, BN_CLICKED),
+};
+
 CConfigDlg::CConfigDlg(ProfileStore& store, std::function<bool()> rotatorAvailable)
-    : Dialog(ConfigDialogTemplate()),
+    : Dialog(ConfigDialogTemplate(), kMessageTable),
       m_gpsPort(ReadSetting(store, kGpsPortSetting)),
       m_motorPort(ReadSetting(store, kRotatorPortSetting)),
       m_rotation(ReadSetting(store, kRotatorRotationSetting)),
@@ -63,9 +71,9 @@ void CConfigDlg::DoDataExchange(DataExchange& dx) {
     dx.ComboIndex(kGpsPortSetting.control, gpsPort);
     dx.ComboIndex(kRotatorPortSetting.control, motorPort);
     dx.Radio(kRotatorRotationSetting.control, rotation);
-    dx.Text(kRotatorStopSetting.control, stopAzimuth);
-    dx.MinMaxUInt(stopAzimuth, static_cast<unsigned>(kRotatorStopSetting.minValue),
-                  static_cast<unsigned>(kRotatorStopSetting.maxValue));
+    dx.Text(kRotatorStopSetting.control, stopAzimuth,
+            Within<unsigned>{static_cast<unsigned>(kRotatorStopSetting.minValue),
+                             static_cast<unsigned>(kRotatorStopSetting.maxValue)});
     dx.Radio(IDC_STOP_NORTH, stopChoice);
     dx.Text(kCompassImageSetting.control, compassImagePath);
     dx.Radio(kCoordFormatSetting.control, coordFormat);
@@ -99,32 +107,6 @@ bool CConfigDlg::OnInitDialog() {
     DescribeGpsPorts();
     Host().SetButtonPicture(IDC_BROWSE_COMPASS, IDB_BROWSE);
     return true;
-}
-
-bool CConfigDlg::OnNotify(int id, int code) {
-    if (code == CBN_SELCHANGE && id == IDC_MOTOR_PORT) {
-        OnSelchangeMotorPort();
-        return true;
-    }
-    if (code != BN_CLICKED) {
-        return false;
-    }
-    switch (id) {
-        case IDC_STOP_NORTH:
-            OnStopNorth();
-            return true;
-        case IDC_STOP_SOUTH:
-            OnStopSouth();
-            return true;
-        case IDC_STOP_OTHER:
-            OnStopOther();
-            return true;
-        case IDC_BROWSE_COMPASS:
-            OnBrowseCompassImage();
-            return true;
-        default:
-            return false;
-    }
 }
 
 void CConfigDlg::DescribeGpsPorts() {

@@ -54,9 +54,10 @@ class CConfigDlg : public Dialog {
   protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    bool OnNotify(int id, int code) override;
 
   private:
+    static const DialogRoute kMessageTable[];
+
     void DescribeGpsPorts();
     void OnSelchangeMotorPort();
     void OnStopNorth();

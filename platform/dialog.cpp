@@ -35,15 +35,11 @@ std::vector<int> RadioGroup(const DialogTemplate& t, int firstId) {
 DataExchange::DataExchange(Dialog& dialog, bool saveAndValidate)
     : m_dialog(dialog), m_host(dialog.Host()), m_save(saveAndValidate) {}
 
-void DataExchange::Prepare(int id) {
-    m_lastId = id;
-}
-
-void DataExchange::Fail(const std::string& message) {
+void DataExchange::Fail(int id, const std::string& message) {
     m_failed = true;
     m_host.MessageBox(message, Dialog::kValidationCaption, BoxIcon::Exclamation);
-    m_host.SetFocus(m_lastId);
-    m_host.SelectAllText(m_lastId);
+    m_host.SetFocus(id);
+    m_host.SelectAllText(id);
 }
 
 void DataExchange::Control(int id, ControlRef& object) {
@@ -59,7 +55,6 @@ void DataExchange::Text(int id, std::string& value) {
     if (m_failed) {
         return;
     }
-    Prepare(id);
     if (m_save) {
         value = m_host.GetText(id);
     } else {
@@ -72,14 +67,13 @@ void DataExchange::Number(int id, T& value, Parse parse, Format format, const ch
     if (m_failed) {
         return;
     }
-    Prepare(id);
     if (!m_save) {
         m_host.SetText(id, format(value));
         return;
     }
     const auto v = parse(m_host.GetText(id));
     if (!v) {
-        Fail(Translate(kExchangeContext, refusal));
+        Fail(id, Translate(kExchangeContext, refusal));
         return;
     }
     value = *v;
@@ -111,7 +105,6 @@ void DataExchange::ComboIndex(int id, int& index) {
     if (m_failed) {
         return;
     }
-    Prepare(id);
     if (m_save) {
         index = m_host.GetCurSel(id);
     } else {
@@ -123,7 +116,6 @@ void DataExchange::Radio(int firstId, int& position) {
     if (m_failed) {
         return;
     }
-    Prepare(firstId);
     const std::vector<int> group = RadioGroup(m_dialog.Layout(), firstId);
     if (m_save) {
         position = -1;
@@ -140,46 +132,51 @@ void DataExchange::Radio(int firstId, int& position) {
     }
 }
 
-void DataExchange::MinMaxWhole(long long value, long long lo, long long hi) {
+void DataExchange::CheckWhole(int id, long long value, long long lo, long long hi) {
     if (m_failed || !m_save) {
         return;
     }
     if (value < lo || value > hi) {
-        Fail(FillText(
-            ORV_TR("DataExchange", "Veuillez entrer un nombre entier compris entre %1 et %2."),
-            {FormatInt(lo), FormatInt(hi)}));
+        Fail(id, FillText(ORV_TR("DataExchange",
+                                 "Veuillez entrer un nombre entier compris entre %1 et %2."),
+                          {FormatInt(lo), FormatInt(hi)}));
     }
 }
 
-void DataExchange::MinMaxInt(int value, int lo, int hi) {
-    MinMaxWhole(value, lo, hi);
+void DataExchange::Text(int id, int& value, Within<int> range) {
+    Text(id, value);
+    CheckWhole(id, value, range.lo, range.hi);
 }
 
-void DataExchange::MinMaxUInt(unsigned value, unsigned lo, unsigned hi) {
-    MinMaxWhole(value, lo, hi);
+void DataExchange::Text(int id, unsigned& value, Within<unsigned> range) {
+    Text(id, value);
+    CheckWhole(id, value, range.lo, range.hi);
 }
 
-void DataExchange::MinMaxDouble(double value, double lo, double hi) {
+void DataExchange::Text(int id, double& value, int decimals, Within<double> range) {
+    Text(id, value, decimals);
     if (m_failed || !m_save) {
         return;
     }
-    if (!(value >= lo && value <= hi)) {
-        Fail(FillText(ORV_TR("DataExchange", "Veuillez entrer un nombre compris entre %1 et %2."),
-                      {FormatGeneral15(lo), FormatGeneral15(hi)}));
+    if (!(value >= range.lo && value <= range.hi)) {
+        Fail(id,
+             FillText(ORV_TR("DataExchange", "Veuillez entrer un nombre compris entre %1 et %2."),
+                      {FormatGeneral15(range.lo), FormatGeneral15(range.hi)}));
     }
 }
 
-void DataExchange::MaxChars(const std::string& value, int characters) {
+void DataExchange::Text(int id, std::string& value, MaxLength length) {
+    Text(id, value);
     if (m_failed) {
         return;
     }
     if (!m_save) {
-        m_host.SetTextLimit(m_lastId, characters);
+        m_host.SetTextLimit(id, length.characters);
         return;
     }
-    if (CharacterCount(value) > static_cast<std::size_t>(characters)) {
-        Fail(FillText(ORV_TR("DataExchange", "Veuillez entrer au plus %1 caractères."),
-                      {FormatInt(characters)}));
+    if (CharacterCount(value) > static_cast<std::size_t>(length.characters)) {
+        Fail(id, FillText(ORV_TR("DataExchange", "Veuillez entrer au plus %1 caractères."),
+                          {FormatInt(length.characters)}));
     }
 }
 
@@ -207,7 +204,8 @@ DialogTemplate TranslatedTemplate(const DialogTemplate& layout) {
     return t;
 }
 
-Dialog::Dialog(const DialogTemplate& layout) : m_layout(TranslatedTemplate(layout)) {}
+Dialog::Dialog(const DialogTemplate& layout, std::span<const DialogRoute> routes)
+    : m_layout(TranslatedTemplate(layout)), m_routes(routes) {}
 
 Dialog::~Dialog() = default;
 
@@ -290,7 +288,13 @@ bool Dialog::OnCommand(int id, int code) {
     return OnNotify(id, code);
 }
 
-bool Dialog::OnNotify(int, int) {
+bool Dialog::OnNotify(int id, int code) {
+    for (const DialogRoute& route : m_routes) {
+        if (route.id == id && route.code == code) {
+            route.handler(*this);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,32 @@ class DialogHost {
 
 class Dialog;
 
+// One row of a dialog's routing table: the control's notification `code`
+// from control `id` runs `handler`. Rows are made with Route below.
+struct DialogRoute {
+    int id;
+    int code;
+    void (*handler)(Dialog& dialog);
+};
+
+namespace detail {
+template <typename Member>
+struct HandlerOwner;
+template <typename Owner>
+struct HandlerOwner<void (Owner::*)()> {
+    using type = Owner;
+};
+}  // namespace detail
+
+// The row that runs the member function `Handler` of the dialog class that
+// owns it: `Route<&CMyDlg::OnBrowse>(IDC_BROWSE, BN_CLICKED)`. Written in the
+// dialog's own scope (a static member table), it may name private handlers.
+template <auto Handler>
+constexpr DialogRoute Route(int id, int code) {
+    using Owner = typename detail::HandlerOwner<decltype(Handler)>::type;
+    return {id, code, [](Dialog& dialog) { (static_cast<Owner&>(dialog).*Handler)(); }};
+}
+
 // The template with its caption, control texts and items translated in its
 // text context; one without a context as it is.
 DialogTemplate TranslatedTemplate(const DialogTemplate& layout);
@@ -119,6 +146,16 @@ struct ControlRef {
     bool Attached() const { return key != 0; }
 };
 
+// Inclusive bounds that a value read from a field must keep to.
+template <typename T>
+struct Within {
+    T lo, hi;
+};
+// The most characters (not bytes) a text field takes.
+struct MaxLength {
+    int characters;
+};
+
 // One run of a dialog's exchange, in one direction. After the first failure
 // every further step does nothing.
 class DataExchange {
@@ -135,34 +172,34 @@ class DataExchange {
     void Text(int id, double& value);    // general form, decimal comma
     // Shown with this many decimals; read as any decimal number.
     void Text(int id, double& value, int decimals);
+    // The same, and when reading, a value outside `range` is refused.
+    void Text(int id, int& value, Within<int> range);
+    void Text(int id, unsigned& value, Within<unsigned> range);
+    void Text(int id, double& value, int decimals, Within<double> range);
+    // Reading: refuses a longer text. Showing: limits typing in the field.
+    void Text(int id, std::string& value, MaxLength length);
     void ComboIndex(int id, int& index);
     void Radio(int firstId, int& position);
 
-    // Range checks on the field prepared last; only when reading.
-    void MinMaxInt(int value, int lo, int hi);
-    void MinMaxUInt(unsigned value, unsigned lo, unsigned hi);
-    void MinMaxDouble(double value, double lo, double hi);
-    // Reading: refuses a longer text. Showing: limits typing in the field.
-    void MaxChars(const std::string& value, int characters);
-
   private:
-    void Prepare(int id);
-    void Fail(const std::string& message);
+    // Shows the refusal and puts the focus on the field, its text selected.
+    void Fail(int id, const std::string& message);
     template <typename T, typename Parse, typename Format>
     void Number(int id, T& value, Parse parse, Format format, const char* refusal);
-    void MinMaxWhole(long long value, long long lo, long long hi);
+    void CheckWhole(int id, long long value, long long lo, long long hi);
 
     Dialog& m_dialog;
     DialogHost& m_host;
     bool m_save;
     bool m_failed = false;
-    int m_lastId = 0;
 };
 
 class Dialog {
   public:
-    // Keeps the layout with its texts in the language the text lookup speaks.
-    explicit Dialog(const DialogTemplate& layout);
+    // Keeps the layout with its texts in the language the text lookup
+    // speaks, and the routing table of its control notifications (a static
+    // table that outlives the dialog).
+    explicit Dialog(const DialogTemplate& layout, std::span<const DialogRoute> routes = {});
     virtual ~Dialog();
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
@@ -224,7 +261,8 @@ class Dialog {
     // Default routing: IDOK runs OnOK, IDCANCEL runs OnCancel, anything else
     // goes to OnNotify. Returns whether the command was handled.
     virtual bool OnCommand(int id, int code);
-    // The message table of the dialog: control notifications.
+    // Control notifications: the row of the routing table for the id and
+    // code runs its handler; false when there is none.
     virtual bool OnNotify(int id, int code);
     virtual void OnOK();
     virtual void OnCancel();
@@ -237,6 +275,7 @@ class Dialog {
 
   private:
     DialogTemplate m_layout;  // translated
+    std::span<const DialogRoute> m_routes;
     DialogHost* m_host = nullptr;
     int m_exchangeDepth = 0;
     bool m_closed = false;

@@ -167,19 +167,20 @@ void ExchangeStationState(DataExchange& dx, StationState& s, bool (*only)(const 
         }
         switch (f.kind) {
             case FieldKind::Locator:
-                dx.Text(f.id, s.*f.text);
-                dx.MaxChars(s.*f.text, kLocatorLength);
+                dx.Text(f.id, s.*f.text, MaxLength{kLocatorLength});
                 break;
             case FieldKind::Whole:
-                dx.Text(f.id, s.*f.whole);
                 if (f.max != kNoRange) {
-                    dx.MinMaxInt(s.*f.whole, 0, static_cast<int>(f.max));
+                    dx.Text(f.id, s.*f.whole, Within<int>{0, static_cast<int>(f.max)});
+                } else {
+                    dx.Text(f.id, s.*f.whole);
                 }
                 break;
             case FieldKind::Number:
-                dx.Text(f.id, s.*f.number, f.decimals);
                 if (f.max != kNoRange) {
-                    dx.MinMaxDouble(s.*f.number, 0.0, f.max);
+                    dx.Text(f.id, s.*f.number, f.decimals, Within<double>{0.0, f.max});
+                } else {
+                    dx.Text(f.id, s.*f.number, f.decimals);
                 }
                 break;
             case FieldKind::Hemisphere:

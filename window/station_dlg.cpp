@@ -132,45 +132,39 @@ std::array<RotatorTarget, 3> ParseTargets(const StationServices& services) {
 
 }  // namespace
 
-struct CStationDlg::Notification {
-    int id;
-    int code;
-    void (CStationDlg::*handler)();
-};
-
-const CStationDlg::Notification CStationDlg::kMessageTable[] = {
-    {IDC_LOCAL_LOCATOR, EN_KILLFOCUS, &CStationDlg::OnKillFocusLocalLocator},
-    {IDC_CORR_LOCATOR, EN_KILLFOCUS, &CStationDlg::OnKillFocusCorrLocator},
-    {IDC_MOBILE_AZIMUTH, EN_KILLFOCUS, &CStationDlg::OnKillFocusMobileAzimuth},
-    {IDC_ABOUT_BUTTON, BN_CLICKED, &CStationDlg::OnAboutButton},
-    {IDC_LOCAL_LAT_DEG, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LAT_MIN, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LAT_SEC, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LON_DEG, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LON_MIN, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LON_SEC, EN_KILLFOCUS, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LAT_HEMI, CBN_SELCHANGE, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LON_HEMI, CBN_SELCHANGE, &CStationDlg::OnLocalDmsChanged},
-    {IDC_LOCAL_LAT_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnLocalDecimalChanged},
-    {IDC_LOCAL_LON_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnLocalDecimalChanged},
-    {IDC_CORR_LAT_DEG, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LAT_MIN, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LAT_SEC, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LON_DEG, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LON_MIN, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LON_SEC, EN_KILLFOCUS, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LAT_HEMI, CBN_SELCHANGE, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LON_HEMI, CBN_SELCHANGE, &CStationDlg::OnCorrDmsChanged},
-    {IDC_CORR_LAT_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnCorrDecimalChanged},
-    {IDC_CORR_LON_DECIMAL, EN_KILLFOCUS, &CStationDlg::OnCorrDecimalChanged},
-    {IDC_GPS_CHECK, BN_CLICKED, &CStationDlg::OnGpsCheck},
-    {IDC_CONFIG_BUTTON, BN_CLICKED, &CStationDlg::OnConfigButton},
+const DialogRoute CStationDlg::kMessageTable[] = {
+    Route<&CStationDlg::OnKillFocusLocalLocator>(IDC_LOCAL_LOCATOR, EN_KILLFOCUS),
+    Route<&CStationDlg::OnKillFocusCorrLocator>(IDC_CORR_LOCATOR, EN_KILLFOCUS),
+    Route<&CStationDlg::OnKillFocusMobileAzimuth>(IDC_MOBILE_AZIMUTH, EN_KILLFOCUS),
+    Route<&CStationDlg::OnAboutButton>(IDC_ABOUT_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_DEG, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_MIN, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_SEC, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LON_DEG, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LON_MIN, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LON_SEC, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_HEMI, CBN_SELCHANGE),
+    Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LON_HEMI, CBN_SELCHANGE),
+    Route<&CStationDlg::OnLocalDecimalChanged>(IDC_LOCAL_LAT_DECIMAL, EN_KILLFOCUS),
+    Route<&CStationDlg::OnLocalDecimalChanged>(IDC_LOCAL_LON_DECIMAL, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LAT_DEG, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LAT_MIN, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LAT_SEC, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LON_DEG, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LON_MIN, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LON_SEC, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LAT_HEMI, CBN_SELCHANGE),
+    Route<&CStationDlg::OnCorrDmsChanged>(IDC_CORR_LON_HEMI, CBN_SELCHANGE),
+    Route<&CStationDlg::OnCorrDecimalChanged>(IDC_CORR_LAT_DECIMAL, EN_KILLFOCUS),
+    Route<&CStationDlg::OnCorrDecimalChanged>(IDC_CORR_LON_DECIMAL, EN_KILLFOCUS),
+    Route<&CStationDlg::OnGpsCheck>(IDC_GPS_CHECK, BN_CLICKED),
+    Route<&CStationDlg::OnConfigButton>(IDC_CONFIG_BUTTON, BN_CLICKED),
 };
 
 // ---- Construction and destruction ----
 
 CStationDlg::CStationDlg(const StationServices& services, std::string_view commandLine)
-    : Dialog(StationDialogTemplate()),
+    : Dialog(StationDialogTemplate(), kMessageTable),
       StationState(services.store,
                    [&ports = services.parallelPorts, targets = ParseTargets(services)] {
                        // A rotator through Hamlib counts as a port.
@@ -317,16 +311,6 @@ bool CStationDlg::OnCommand(int id, int code) {
     // the window stays open.
     OnCommand(Host().GetFocus(), EN_KILLFOCUS);
     return true;
-}
-
-bool CStationDlg::OnNotify(int id, int code) {
-    for (const Notification& n : kMessageTable) {
-        if (n.id == id && n.code == code) {
-            (this->*n.handler)();
-            return true;
-        }
-    }
-    return false;
 }
 
 void CStationDlg::OnCancel() {

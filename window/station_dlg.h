@@ -67,7 +67,6 @@ class CStationDlg : public Dialog, public StationState {
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnCommand(int id, int code) override;
-    bool OnNotify(int id, int code) override;
     void OnCancel() override;
     void OnPaint() override;
     void OnDestroy() override;
@@ -76,8 +75,7 @@ class CStationDlg : public Dialog, public StationState {
     void OnHandlersDone() override;
 
   private:
-    struct Notification;
-    static const Notification kMessageTable[];
+    static const DialogRoute kMessageTable[];
 
     // Edit chain.
     void OnKillFocusLocalLocator();
