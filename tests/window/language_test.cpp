@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/program_language.h"
@@ -163,7 +164,7 @@ TEST_F(LanguageWindow, EnglishReadsTheFullStopRefusesTheCommaAndSpeaksEnglishOnl
     for (const std::string& text : shown) {
         EXPECT_FALSE(IsFrenchLeftOver(text)) << "French in the English window: " << text;
     }
-    for (const std::string& text : {"Compass", "L&ocal:", "W", "Rotator control", "&Cancel"}) {
+    for (const std::string_view text : {"Compass", "L&ocal:", "W", "Rotator control", "&Cancel"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
     }
 }
@@ -180,7 +181,7 @@ TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
     for (const std::string& text : shown) {
         EXPECT_FALSE(IsEnglish(text)) << "English in the French window: " << text;
     }
-    for (const std::string& text : {"Compas", "L&ocal :", "O", "Commande moteur", "&Annuler"}) {
+    for (const std::string_view text : {"Compas", "L&ocal :", "O", "Commande moteur", "&Annuler"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
     }
 }
