@@ -99,15 +99,13 @@ struct CliLocator {
     bool Fine() const { return text.size() > kSubsquareLength; }
 };
 
-// nullptr when the locator is accepted, otherwise the message to print.
-const char* CheckCliLocator(std::string_view given, CliLocator& locator) {
+// Empty when the locator is accepted, otherwise the message to print: for a
+// text of the wrong form, a second line names the character.
+std::string CheckCliLocator(std::string_view given, CliLocator& locator) {
     const std::size_t length = CharacterCount(given);
     if (length != kSquareLength && length != kSubsquareLength && length != kRefinedLength &&
         length != kFinestLength) {
         return kLocatorLengthMessage;
-    }
-    if (given.size() != length) {
-        return kLocatorFormMessage;  // a character beyond ASCII
     }
     locator.text = std::string(given);
     for (char& c : locator.text) {
@@ -115,14 +113,13 @@ const char* CheckCliLocator(std::string_view given, CliLocator& locator) {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
+    const std::string problem = LocatorCharacterProblem(locator.text);
+    if (!problem.empty()) {
+        return std::string(kLocatorFormMessage) + "\n" + problem;
+    }
     locator.six = length == kSquareLength ? locator.text + std::string(kSquareCentreSubsquare)
                                           : locator.text.substr(0, kSubsquareLength);
-    if (CheckLocator(locator.six) != nullptr ||
-        (locator.Fine() &&
-         !IsLocatorRefinement(std::string_view(locator.text).substr(kSubsquareLength)))) {
-        return kLocatorFormMessage;
-    }
-    return nullptr;
+    return {};
 }
 
 // Degrees, minutes and seconds of a fine centre's magnitude, and its decimal
@@ -262,7 +259,7 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
         return std::nullopt;
     }
     CliLocator locator;
-    if (const char* message = CheckCliLocator(text, locator)) {
+    if (const std::string message = CheckCliLocator(text, locator); !message.empty()) {
         io.err << message << '\n';
         return kExitRefused;
     }
@@ -280,7 +277,7 @@ int RunDecode(CommandArgs args, CommandIo io) {
         return UsageError(io, "decode takes one locator (see orvalen-cli --help)");
     }
     CliLocator locator;
-    if (const char* message = CheckCliLocator(args[0], locator)) {
+    if (const std::string message = CheckCliLocator(args[0], locator); !message.empty()) {
         io.err << message << '\n';
         return kExitRefused;
     }

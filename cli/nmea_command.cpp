@@ -430,7 +430,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
 
     std::optional<CorrStation> corr;
     if (corrLocator) {
-        if (const char* message = CheckLocator(*corrLocator)) {
+        if (const std::string message = ExplainLocator(*corrLocator); !message.empty()) {
             io.err << message << '\n';
             return kExitRefused;
         }

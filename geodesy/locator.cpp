@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "geodesy/coordinates.h"
 
@@ -41,6 +44,47 @@ std::size_t Utf8CharacterCount(std::string_view text) {
         }
     }
     return count;
+}
+
+// The code point of `bytes` when they are one well-formed UTF-8 sequence.
+std::optional<char32_t> CodePoint(std::string_view bytes) {
+    constexpr unsigned kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};  // no overlong forms
+    const auto lead = static_cast<unsigned char>(bytes.empty() ? 0xFF : bytes[0]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || length != bytes.size()) {
+        return std::nullopt;
+    }
+    char32_t code = lead & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        code = code << 6 | (b & 0x3F);
+    }
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+// A character as a message shows it: itself, a control character by its
+// number, bytes that are no character as the replacement character.
+std::string Shown(std::string_view character) {
+    const std::optional<char32_t> code = CodePoint(character);
+    if (!code) {
+        return "\xEF\xBF\xBD";  // U+FFFD
+    }
+    if (*code < 0x20 || (*code >= 0x7F && *code < 0xA0)) {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        return std::string("U+00") + kHex[*code >> 4] + kHex[*code & 0xF];
+    }
+    return std::string(character);
 }
 
 // Decimal degrees rounded to five decimals, then split, with the hemisphere
@@ -115,6 +159,53 @@ const char* CheckLocator(std::string& text) {
     return nullptr;
 }
 
+std::string ExplainLocator(std::string& text) {
+    const char* message = CheckLocator(text);
+    if (message == nullptr) {
+        return {};
+    }
+    const std::string problem = message == kFormMessage ? LocatorCharacterProblem(text) : "";
+    return problem.empty() ? std::string(message) : std::string(message) + "\n" + problem;
+}
+
+std::optional<LocatorCharacterFault> FindLocatorCharacterFault(std::string_view upperCased) {
+    struct CharacterClass {
+        char first, last;
+        const char* expected;
+    };
+    constexpr CharacterClass kField{'A', 'S', "lettre de A à S attendue"};
+    constexpr CharacterClass kDigit{'0', '9', "chiffre de 0 à 9 attendu"};
+    constexpr CharacterClass kSubsquare{'A', 'X', "lettre de A à X attendue"};
+    constexpr CharacterClass kClasses[] = {kField,     kField, kDigit, kDigit,     kSubsquare,
+                                           kSubsquare, kDigit, kDigit, kSubsquare, kSubsquare};
+    std::size_t begin = 0;
+    for (std::size_t index = 0; index < std::size(kClasses) && begin < upperCased.size(); ++index) {
+        // A character runs to the next byte that is no continuation byte.
+        std::size_t end = begin + 1;
+        while (end < upperCased.size() &&
+               (static_cast<unsigned char>(upperCased[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+        const std::string_view character = upperCased.substr(begin, end - begin);
+        const CharacterClass& wanted = kClasses[index];
+        if (character.size() != 1 || !InRange(character[0], wanted.first, wanted.last)) {
+            return LocatorCharacterFault{static_cast<int>(index + 1), Shown(character),
+                                         wanted.expected};
+        }
+        begin = end;
+    }
+    return std::nullopt;
+}
+
+std::string LocatorCharacterProblem(std::string_view upperCased) {
+    const std::optional<LocatorCharacterFault> fault = FindLocatorCharacterFault(upperCased);
+    if (!fault) {
+        return {};
+    }
+    return "Caractère " + std::to_string(fault->position) + " « " + fault->character +
+           " » : " + fault->expected;
+}
+
 ShownPosition DecodeLocatorPosition(std::string_view valid) {
     // Missing characters read as NUL: a defined (meaningless) result for a
     // text that was never checked.
@@ -135,16 +226,6 @@ ShownPosition DecodeLocatorPosition(std::string_view valid) {
     position.dms.lon = AxisFromGrid(lonGrid, 180, position.lonDecimal);
     position.dms.lat = AxisFromGrid(latGrid, 90, position.latDecimal);
     return position;
-}
-
-bool IsLocatorRefinement(std::string_view tail) {
-    if (tail.size() != 2 && tail.size() != 4) {
-        return false;
-    }
-    if (!InRange(tail[0], '0', '9') || !InRange(tail[1], '0', '9')) {
-        return false;
-    }
-    return tail.size() == 2 || (InRange(tail[2], 'A', 'X') && InRange(tail[3], 'A', 'X'));
 }
 
 FineCentre DecodeFineLocator(std::string_view valid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,25 @@ std::string EncodeLocator(const StationPosition& position);
 // locator, otherwise the message to show the user.
 const char* CheckLocator(std::string& text);
 
+// The first character of an upper-cased locator of up to ten characters that
+// lies outside its class: field letters A to S, digits, subsquare letters A to
+// X, then digits and letters A to X again. Characters are counted as the
+// length check counts them, in UTF-8.
+struct LocatorCharacterFault {
+    int position;           // from 1
+    std::string character;  // as a message shows it
+    const char* expected;   // "lettre de A à S attendue", "chiffre de 0 à 9 attendu", …
+};
+std::optional<LocatorCharacterFault> FindLocatorCharacterFault(std::string_view upperCased);
+
+// The fault as one line, "Caractère 1 « Z » : lettre de A à S attendue";
+// empty when every character lies in its class.
+std::string LocatorCharacterProblem(std::string_view upperCased);
+
+// CheckLocator's message, and for a text of the wrong form that line below
+// it; empty for a valid locator.
+std::string ExplainLocator(std::string& text);
+
 // The centre of the subsquare; valid: a text CheckLocator accepted.
 ShownPosition DecodeLocatorPosition(std::string_view valid);
 
@@ -33,12 +53,8 @@ struct FineCentre {
     std::int64_t lat, lon;
 };
 
-// True for the characters after the sixth of an 8- or 10-character locator
-// (upper-cased): digits, then letters A to X.
-bool IsLocatorRefinement(std::string_view tail);
-
-// valid: 8 or 10 characters whose first six CheckLocator accepted and whose
-// rest IsLocatorRefinement accepted.
+// valid: 8 or 10 characters in which FindLocatorCharacterFault found no
+// fault.
 FineCentre DecodeFineLocator(std::string_view valid);
 
 }  // namespace orvalen

@@ -38,12 +38,36 @@ std::string Tr(std::string_view text) {
     return Translate("CStationDlg", text);
 }
 
-// CheckLocator's refusals: geodesy/ knows no translation, so they are marked
-// here and translated where the box shows them.
-[[maybe_unused]] constexpr const char* kLocatorRefusals[] = {
+// CheckLocator's refusals and the classes of FindLocatorCharacterFault:
+// geodesy/ knows no translation, so they are marked here and translated where
+// the box shows them.
+constexpr const char* kLocatorRefusals[] = {
     ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 6 caractères"),
     ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANNAA"),
 };
+[[maybe_unused]] constexpr const char* kLocatorClasses[] = {
+    ORV_TR_NOOP("Locator", "lettre de A à S attendue"),
+    ORV_TR_NOOP("Locator", "chiffre de 0 à 9 attendu"),
+    ORV_TR_NOOP("Locator", "lettre de A à X attendue"),
+};
+
+// CheckLocator's refusal in the user's language; for a text of the wrong
+// form, a second line names the first character outside its class. Empty for
+// a valid locator, which comes back upper-cased.
+std::string LocatorRefusal(std::string& locator) {
+    const char* problem = CheckLocator(locator);
+    if (problem == nullptr) {
+        return {};
+    }
+    std::string text = Translate("Locator", problem);
+    const std::optional<LocatorCharacterFault> fault = FindLocatorCharacterFault(locator);
+    if (std::string_view(problem) == kLocatorRefusals[1] && fault) {
+        text += "\n" + FillText(ORV_TR("Locator", "Caractère %1 %2 : %3"),
+                                {std::to_string(fault->position), Quoted(fault->character),
+                                 Translate("Locator", fault->expected)});
+    }
+    return text;
+}
 
 constexpr std::string_view kLocatorCaption = ORV_TR_NOOP("CStationDlg", "Attention");
 constexpr std::string_view kCommandLineCaption = ORV_TR_NOOP("CStationDlg", "Paramètre inconnu");
@@ -276,8 +300,8 @@ int CStationDlg::RefuseStartLocators() {
     int refusedField = 0;
     for (const Station station : {Station::Local, Station::Corr}) {
         std::string& locator = Locator(station);
-        const char* problem = CheckLocator(locator);
-        if (problem == nullptr) {
+        const std::string problem = LocatorRefusal(locator);
+        if (problem.empty()) {
             continue;
         }
         ClearPosition(station);
@@ -290,8 +314,8 @@ int CStationDlg::RefuseStartLocators() {
                 : (typed
                        ? ORV_TR("CStationDlg", "QRA correspondant de la ligne de commande %1 : %2")
                        : ORV_TR("CStationDlg", "QRA correspondant enregistré %1 : %2"));
-        Host().MessageBox(FillText(pattern, {Quoted(locator), Translate("Locator", problem)}),
-                          Tr(kLocatorCaption), BoxIcon::Exclamation);
+        Host().MessageBox(FillText(pattern, {Quoted(locator), problem}), Tr(kLocatorCaption),
+                          BoxIcon::Exclamation);
         if (refusedField == 0) {
             refusedField = LocatorField(station);
         }
@@ -467,8 +491,8 @@ void CStationDlg::OnConfigButton() {
 
 void CStationDlg::DecodeLocator(Station station) {
     std::string& locator = Locator(station);
-    if (const char* problem = CheckLocator(locator)) {
-        Host().MessageBox(Translate("Locator", problem), Tr(kLocatorCaption), BoxIcon::Exclamation);
+    if (const std::string problem = LocatorRefusal(locator); !problem.empty()) {
+        Host().MessageBox(problem, Tr(kLocatorCaption), BoxIcon::Exclamation);
         // Back to the text to mend, as after a refused number; the field the
         // focus went to runs no handler for this move.
         Host().SetFocus(LocatorField(station));

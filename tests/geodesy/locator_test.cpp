@@ -59,6 +59,51 @@ TEST(CheckLocator, UpperCasesThenChecksLengthThenForm) {
     }
 }
 
+TEST(LocatorCharacterProblem, NamesTheFirstCharacterOutsideItsClass) {
+    const struct {
+        std::string text;
+        std::string problem;  // empty: every character in its class
+    } cases[] = {
+        {"ZZ99ZZ", "Caractère 1 « Z » : lettre de A à S attendue"},
+        {"JT18AP", "Caractère 2 « T » : lettre de A à S attendue"},
+        {"JN1BAP", "Caractère 4 « B » : chiffre de 0 à 9 attendu"},
+        {"JN18Y9", "Caractère 5 « Y » : lettre de A à X attendue"},
+        {"JN18A9", "Caractère 6 « 9 » : lettre de A à X attendue"},
+        {"JN18AP5A", "Caractère 8 « A » : chiffre de 0 à 9 attendu"},
+        {"JN18AP55AZ", "Caractère 10 « Z » : lettre de A à X attendue"},
+        {"JN18AP55A5", "Caractère 10 « 5 » : lettre de A à X attendue"},
+        {"SS99XX99XX", ""},
+        {"JN18AP09AX", ""},
+        {"JN18", ""},
+        // Counted and quoted as characters, not bytes.
+        {"éN18AP", "Caractère 1 « é » : lettre de A à S attendue"},
+        {"J€18AP", "Caractère 2 « € » : lettre de A à S attendue"},
+        {"JN1😀AP", "Caractère 4 « 😀 » : chiffre de 0 à 9 attendu"},
+        // Bytes that are no character, and control characters, by a sign of their own.
+        {"JN18A\xff", "Caractère 6 « \xEF\xBF\xBD » : lettre de A à X attendue"},
+        {"JN\xC3(18AP", "Caractère 3 « \xEF\xBF\xBD » : chiffre de 0 à 9 attendu"},
+        {"JN\xE0\x80\x80"
+         "18AP",
+         "Caractère 3 « \xEF\xBF\xBD » : chiffre de 0 à 9 attendu"},
+        {std::string("JN18A\0", 6), "Caractère 6 « U+0000 » : lettre de A à X attendue"},
+        {"JN18\tP", "Caractère 5 « U+0009 » : lettre de A à X attendue"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocatorCharacterProblem(c.text), c.problem) << c.text;
+    }
+}
+
+TEST(ExplainLocator, AddsTheCharacterToTheFormMessageOnly) {
+    std::string form = "zz99zz";
+    EXPECT_EQ(ExplainLocator(form),
+              std::string(kFormMessage) + "\nCaractère 1 « Z » : lettre de A à S attendue");
+    EXPECT_EQ(form, "ZZ99ZZ");
+    std::string length = "JN18A";
+    EXPECT_EQ(ExplainLocator(length), kLengthMessage);
+    std::string valid = "jn18ap";
+    EXPECT_EQ(ExplainLocator(valid), "");
+}
+
 struct DecodeCase {
     const char* locator;
     const char* lonHemi;
@@ -153,18 +198,6 @@ TEST(EncodeLocator, PositionsOnEdgesFallInTheCellNorthOrEastOfThem) {
                                  {c.lonDeg, c.lonMin, c.lonSec, c.lonHemi}}),
                   c.locator)
             << c.locator;
-    }
-}
-
-TEST(FineLocator, RefinementsAreDigitsThenLettersAToX) {
-    const struct {
-        const char* tail;
-        bool accepted;
-    } cases[] = {{"55", true},    {"09AX", true},  {"99XX", true},  {"", false},
-                 {"5", false},    {"5A", false},   {"A5", false},   {"55A", false},
-                 {"55AY", false}, {"55aa", false}, {"55A5", false}, {"55AAAA", false}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsLocatorRefinement(c.tail), c.accepted) << c.tail;
     }
 }
 

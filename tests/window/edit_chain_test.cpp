@@ -325,14 +325,16 @@ TEST_F(EditChain, BadLocatorAtOpeningIsReportedWithItsOriginAndGivesNoPosition) 
         {"dest=jt18ap",
          nullptr,
          nullptr,
-         {"QRA correspondant de la ligne de commande « JT18AP »" + form},
+         {"QRA correspondant de la ligne de commande « JT18AP »" + form +
+          "\nCaractère 2 « T » : lettre de A à S attendue"},
          IDC_CORR_LOCATOR,
          IDC_CORR_LAT_DEG,
          IDC_CORR_LAT_HEMI},
         {"dest=J-18AP",
          nullptr,
          nullptr,
-         {"QRA correspondant de la ligne de commande « J-18AP »" + form},
+         {"QRA correspondant de la ligne de commande « J-18AP »" + form +
+          "\nCaractère 2 « - » : lettre de A à S attendue"},
          IDC_CORR_LOCATOR,
          IDC_CORR_LAT_DEG,
          IDC_CORR_LAT_HEMI},
@@ -429,6 +431,17 @@ TEST_F(EditChain, StationRefusedAtOpeningComputesOnceGivenALocator) {
         EXPECT_EQ(m_parallel.Port(1).written.size(), 1u);
     });
     EXPECT_EQ(m_store.GetProfileString("Contexte", "Local", ""), "JJ00AA");
+}
+
+TEST_F(EditChain, ATypedLocatorOfTheWrongFormNamesTheCharacter) {
+    Run("", [&](FakeHost& h) {
+        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "ZZ99ZZ"));
+        h.Tab();
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_EQ(m_system.Boxes()[0].text,
+                  "Le QRA doit être de la forme AANNAA\n"
+                  "Caractère 1 « Z » : lettre de A à S attendue");
+    });
 }
 
 TEST_F(EditChain, SevenCharacterLocatorStopsEveryReadingUntilShortened) {
