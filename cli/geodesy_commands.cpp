@@ -234,13 +234,18 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
                                         StationPosition& position) {
     if (text.find_first_of(":,") != text.npos) {
         const auto comma = text.find(',');
-        const auto lat =
-            comma == text.npos ? std::nullopt : ParseAxisText(text.substr(0, comma), Axis::Lat);
-        const auto lon =
-            comma == text.npos ? std::nullopt : ParseAxisText(text.substr(comma + 1), Axis::Lon);
+        // Each axis as locate takes it: D:M:S or decimal degrees.
+        double decimal = 0.0;
+        const auto lat = comma == text.npos
+                             ? std::nullopt
+                             : ParseLocateAxis(text.substr(0, comma), Axis::Lat, decimal);
+        const auto lon = comma == text.npos
+                             ? std::nullopt
+                             : ParseLocateAxis(text.substr(comma + 1), Axis::Lon, decimal);
         if (!lat || !lon) {
-            return UsageError(
-                io, "bad position '" + std::string(text) + "': expected D:M:S{N|S},D:M:S{E|O|W}");
+            return UsageError(io, "bad position '" + std::string(text) +
+                                      "': expected D:M:S{N|S},D:M:S{E|O|W} or decimal degrees "
+                                      "such as 48.6459N,2.0417E");
         }
         position = StationPosition{*lat, *lon};
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "cli/rotator_commands.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -97,6 +98,14 @@ int RunPoint(CommandArgs args, CommandIo io) {
         ParallelByteRotator controller(output, kDeviceLpt, static_cast<unsigned>(bearing.stop),
                                        bearing.rotation);
         status = CommandRotator(controller, open, relative, std::nullopt, commanded);
+    }
+    // A byte file named on the command line that is not there: no driver to load.
+    if (!target.DrivenByHamlib() && status.error == RotatorError::System && status.code == ENOENT &&
+        !target.path.starts_with("/dev/")) {
+        io.err << "Le fichier « " << target.path
+               << " » est introuvable : point écrit l'octet dans un fichier ou un périphérique "
+                  "qui existe déjà.\n";
+        return kExitRefused;
     }
     if (!status.Ok()) {
         io.err << FaultMessage(status, target) << '\n';

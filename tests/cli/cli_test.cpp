@@ -180,6 +180,16 @@ TEST(OrvalenCli, Bearing) {
          0,
          "{\"distance\":0.0,\"unit\":\"km\",\"coincident\":true}\n",
          ""},
+        // Decimal degrees as locate takes them, with a letter or a sign, beside D:M:S.
+        {{"bearing", "JN18AP", "48.6459N,2.0417E"},
+         0,
+         "{\"distance\":0.0,\"unit\":\"km\",\"coincident\":true}\n",
+         ""},
+        {{"bearing", "-10,-20", "9:0:0s,19:0:0o", "--heading", "45"},
+         0,
+         "{\"distance\":156.1,\"unit\":\"km\",\"true\":45,\"relative\":0,\"reverse\":225,"
+         "\"rotator\":128,\"long_path\":{\"distance\":39852.9,\"true\":225}}\n",
+         ""},
         // Miles, here and the other way round; --km is the default.
         {{"bearing", "JN18AP", "FN31PR", "--mi"},
          0,
@@ -217,6 +227,11 @@ TEST(OrvalenCli, Bearing) {
         {{"bearing", "JN18AP", "JN08WV", "--heading", "361"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--heading", "-1"}, 2, "", "orvalen-cli: "},
         {{"bearing", "90:30:0N,0:0:0E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "90:00:30N,0:0:0E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "90.0001N,0E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48.6459N,360.5E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48.6459X,2.0417E", "JN08WV"}, 2, "", "orvalen-cli: "},
+        {{"bearing", "48.N,2.0417E", "JN08WV"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--stop", "360"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--rotation", "2"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "--speed", "2"}, 2, "", "orvalen-cli: "},

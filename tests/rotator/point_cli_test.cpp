@@ -90,7 +90,11 @@ TEST(PointCommand, RefusalsAndBadArguments) {
         {{"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"},
          1,
          "Modèle de rotateur inconnu"},
-        {{"JN18AP", "JN08WV", "--rotator", "/nonexistent/parport0"}, 1, "introuvable"},
+        {{"JN18AP", "JN08WV", "--rotator", "/dev/nonexistent-parport0"}, 1, "ppdev"},
+        {{"JN18AP", "JN08WV", "--rotator", "/nonexistent/parport0"},
+         1,
+         "Le fichier « /nonexistent/parport0 » est introuvable : point écrit l'octet dans un "
+         "fichier ou un périphérique qui existe déjà.\n"},
         {{"1:0:0N,1:0:0E", "1:0:0N,1:0:0E", "--rotator", server.Url()}, 1, "confondues"},
         {{"JN18AP", "JN08WV"}, 2, "--rotator"},
         {{"JN18AP", "JN08WV", "--rotator"}, 2, "needs a value"},
@@ -104,6 +108,9 @@ TEST(PointCommand, RefusalsAndBadArguments) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+    // A file not there yet is no missing driver.
+    EXPECT_EQ(Point({"JN18AP", "JN08WV", "--rotator", "/nonexistent/parport0"}).err.find("ppdev"),
+              std::string::npos);
     // Hamlib said nothing of its own: only our message, which ends the output.
     const CliRun r = Point({"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"});
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -115,6 +122,12 @@ TEST(ParkAndPosition, ThroughRotctld) {
     EXPECT_EQ(longPath.status, 0) << longPath.err;
     EXPECT_EQ(longPath.out, kBearing + R"("commanded":156})" + "\n");
     EXPECT_EQ(server.CommandTexts().back(), "P 156.000000 0.000000");
+    // Opposite the relative azimuth, not the true one: 335 - 90 + 180.
+    const CliRun turned =
+        Point({"JN18AP", "IO91WM", "--long-path", "--heading", "90", "--rotator", server.Url()});
+    EXPECT_EQ(turned.status, 0) << turned.err;
+    EXPECT_NE(turned.out.find(R"("true":335,"relative":245,)"), std::string::npos) << turned.out;
+    EXPECT_EQ(server.CommandTexts().back(), "P 65.000000 0.000000");
 
     server.SetReportedPosition(42.5);
     const CliRun position = cli_test::RunCli({"position", "--rotator", server.Url()});

@@ -323,6 +323,8 @@ TEST_F(StoreTest, ABatchIsOneReplacementOfTheFileAsItIsAtItsStart) {
     store.BeginWrites();
     EXPECT_TRUE(store.WriteProfileInt("GPS", "Port", 2));
     EXPECT_TRUE(store.WriteProfileString("Contexte", "Local", "JN18AP"));
+    // A last write of the value already there takes nothing back.
+    EXPECT_TRUE(store.WriteProfileInt("GPS", "Port", 2));
     EXPECT_EQ(store.GetProfileInt("GPS", "Port", 0), 2u);  // the batch reads its own writes
     EXPECT_EQ(ReadAll(File()), "[GPS]\nPort=1\n[Ports]\nCOM1=/dev/ttyUSB0\n");
     struct stat during {};
