@@ -66,6 +66,9 @@ TEST(BaudHunt, OneSentenceAmongNoiseIsNotEnough) {
     }
     EXPECT_EQ(Switches(hunt, reads), std::vector<int>{9600});
     EXPECT_FALSE(hunt.Settled());
+    // What checked at the old speed does not count at the new one.
+    EXPECT_EQ(Switches(hunt, {{2300ms, 80, 1}}), std::vector<int>{});
+    EXPECT_FALSE(hunt.Settled());
 }
 
 TEST(BaudHunt, ASilentPortIsNoWrongSpeed) {

@@ -148,6 +148,7 @@ TEST_F(ReceiverDiscovery, DescribesEachPortWithoutOpeningADevice) {
     store.Map(5, "gpsd://host:99999");
     store.Map(6, Link("usb-FTDI_FT232R-if00-port0"));
     store.Map(8, (m_root / "dev" / "ttyUSB9").string());
+    store.Map(9, "gpsd://localhost:2948");
     const int held = open((m_root / "dev" / "ttyACM0").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
@@ -166,6 +167,7 @@ TEST_F(ReceiverDiscovery, DescribesEachPortWithoutOpeningADevice) {
         {6, "FT232R USB UART (ttyUSB0)"},
         {7, std::filesystem::exists("/dev/ttyS6") ? "ttyS6" : "ttyS6 absent"},
         {8, "ttyUSB9 absent"},
+        {9, "gpsd localhost:2948"},
         {0, ""},
     };
     for (const auto& c : cases) {

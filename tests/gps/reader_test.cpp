@@ -572,8 +572,9 @@ TEST_F(ReaderTest, DaemonThatGreetsAndFallsSilentIsReconnectedQuietly) {
 TEST_F(ReaderTest, UnreachableDaemonIsReportedOnceWithTheSystemsReason) {
     const ReservedLoopbackPort reserved;
     const int port = reserved.Port();
-    m_store.Map(1, "gpsd://127.0.0.1:" + std::to_string(port));
-    Start(1);
+    // COM9, the last port of the range, goes through gpsd as the first does.
+    m_store.Map(9, "gpsd://127.0.0.1:" + std::to_string(port));
+    Start(9);
     ASSERT_TRUE(m_window.WaitForCount(1));
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(MessageKinds(), std::vector<unsigned>{WM_GPS_PORT_ERROR});
@@ -964,4 +965,33 @@ TEST_F(ReaderTest, EndlessBytesWithoutLineEndOnATerminalNeitherSpinNorHang) {
     ASSERT_TRUE(pty.Write(std::string(3000, 'x')));
     EXPECT_LT(Stop(), 200ms);
     EXPECT_EQ(m_window.Messages().size(), 1u);
+}
+
+// The search's speed outlives the port: a receiver plugged in again is heard
+// first at the speed found before.
+TEST_F(ReplugTest, TheSpeedFoundIsTriedFirstAfterAReplug) {
+    m_baud = 0;
+    auto first = std::make_unique<Pty>();
+    ASSERT_TRUE(first->Ok());
+    PlugIn(*first);
+    Start(1);
+    ASSERT_TRUE(first->WaitUntilOpenedRaw());
+    {
+        NoiseThenSentences receiver(*first, "\x9e\xe0\x1c\xfc\x86\x78$GP\xe6\x18\r\n");
+        ASSERT_TRUE(WaitForLineSpeed(*first, B9600, 4s));
+        receiver.SendSentences();
+        ASSERT_TRUE(m_window.WaitForCount(2));  // two that check: settled at 9600
+    }
+    ASSERT_TRUE(WaitForWholeLines(*first));
+    const std::size_t before = m_window.Messages().size();
+    Unplug(first);
+    ASSERT_TRUE(m_window.WaitForKind(WM_GPS_RESET, before));
+
+    Pty second;  // a new terminal starts at 38400
+    ASSERT_TRUE(second.Ok());
+    PlugIn(second);
+    // Opened at 4800, then set at once to the speed found; nothing is sent,
+    // so no search can have moved it there.
+    EXPECT_TRUE(WaitForLineSpeed(second, B9600, 5s));
+    EXPECT_FALSE(second.SlaveClosed());
 }
