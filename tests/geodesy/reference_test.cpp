@@ -187,6 +187,27 @@ TEST(LocatorReference, EncodingAgreesWithHamlib) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// The edges of the grid, where a comparison or a wrap can be off by one.
+TEST(LocatorReference, GridEdgesAgreeWithHamlib) {
+    rig_set_debug(RIG_DEBUG_NONE);
+    const struct {
+        Seconds p;
+        const char* locator;
+    } cases[] = {
+        {{0, -180 * 3600}, "AJ00AA"},  // 180° W exactly is the first column
+        {{0, 180 * 3600}, "AJ00AA"},   // and so is 180° E, the same meridian
+        {{0, 180 * 3600 - 1}, "RJ90XA"},
+        {{-90 * 3600 + 1, -180 * 3600}, "AA00AA"},
+        {{0, 0}, "JJ00AA"},
+        {{0, -1}, "IJ90XA"},
+        {{-1, 0}, "JI09AX"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OurLocator(c.p), c.locator) << c.p.lat << " " << c.p.lon;
+        EXPECT_EQ(HamlibLocator(c.p, 3), c.locator) << c.p.lat << " " << c.p.lon;
+    }
+}
+
 // Our centre is Hamlib's centre of the subsquare, with the half second that
 // our decoding adds to the latitude, rounded to five decimals.
 TEST(LocatorReference, DecodingAgreesWithHamlibsCentre) {

@@ -153,6 +153,8 @@ TEST(HeadingSource, MagneticCompassTakesTheVariationOfRmcElseTheDeclination) {
     // RMC's variation, once a fix has carried it, wins over the setting.
     const Fed run = Feed(declination, {ParkedFix(Time(10), "1.5,E"), hdm, ParkedFix(Time(20))});
     EXPECT_EQ(run.between, std::vector<int>{102});  // 101.5 rounds up
+    // The newest fix has none: the setting again, not the older fix's variation.
+    EXPECT_EQ(Feed(declination, {hdm}).between, std::vector<int>{97});
     // HDG's own variation wins over both; deviation added.
     EXPECT_EQ(Feed(declination, {Sentence("SDHDG,100.0,1.0,W,2.0,W")}).between,
               std::vector<int>{97});
