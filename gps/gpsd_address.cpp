@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMaxTcpPort = 65535;
 
-enum class Fault { None, NoHost, BadPort, BadDevice };
+enum class Fault { None, NoHost, BadPort, EmptyDevice, BadDevice };
 
 struct Parsed {
     GpsdAddress address;
@@ -29,7 +29,7 @@ Parsed Parse(std::string_view target) {
     if (slash != std::string_view::npos) {
         p.address.device = std::string(rest.substr(slash));
         if (p.address.device.size() == 1) {
-            p.fault = Fault::BadDevice;
+            p.fault = Fault::EmptyDevice;
             return p;
         }
         for (const char c : p.address.device) {
@@ -124,10 +124,15 @@ std::string GpsdAddressProblem(std::string_view target) {
                                    "adresse gpsd incorrecte, le port de %1 doit être un nombre "
                                    "entier de 1 à 65535"),
                             {quoted});
+        case Fault::EmptyDevice:
+            return FillText(ORV_TR("GpsPort", "adresse gpsd incorrecte, l'appareil de %1 est vide"),
+                            {quoted});
         case Fault::BadDevice:
+            // What the request to the daemon could not carry as it is.
             return FillText(ORV_TR("GpsPort",
                                    "adresse gpsd incorrecte, l'appareil de %1 n'est pas un chemin "
-                                   "utilisable"),
+                                   "utilisable : ni guillemet, ni barre oblique inverse, ni "
+                                   "caractère de contrôle"),
                             {quoted});
     }
     return {};

@@ -39,6 +39,8 @@ TEST(GpsdAddress, ParsesHostPortAndDevice) {
         {"gpsd://host:+80", std::nullopt},
         {"gpsd://host/", std::nullopt},
         {"gpsd://host/dev/a\"b", std::nullopt},
+        {"gpsd://host/dev/a\\b", std::nullopt},
+        {"gpsd://host/dev/a\tb", std::nullopt},
         {"gpsd://[::1", std::nullopt},
         {"gpsd://[::1]x", std::nullopt},
         {"gpsd://ho st", std::nullopt},
@@ -56,6 +58,15 @@ TEST(GpsdAddress, ParsesHostPortAndDevice) {
                 << problem;
         }
     }
+}
+
+TEST(GpsdAddress, ADevicePathGpsdCannotTakeSaysWhy) {
+    EXPECT_EQ(GpsdAddressProblem("gpsd://host/dev/a\\b"),
+              "adresse gpsd incorrecte, l'appareil de « gpsd://host/dev/a\\b » n'est pas un "
+              "chemin utilisable : ni guillemet, ni barre oblique inverse, ni caractère de "
+              "contrôle");
+    EXPECT_EQ(GpsdAddressProblem("gpsd://host/"),
+              "adresse gpsd incorrecte, l'appareil de « gpsd://host/ » est vide");
 }
 
 TEST(GpsdAddress, WatchRequestAsksForRawNmea) {

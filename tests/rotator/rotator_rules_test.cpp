@@ -62,8 +62,8 @@ TEST(RotatorTarget, MalformedValuesSayWhy) {
     for (const char* text :
          {"rotctld://", "rotctld://:4533", "rotctld://host:", "rotctld://host:0",
           "rotctld://host:65536", "rotctld://host:45x", "rotctld://host/x", "rotctld://[::1",
-          "rotctld://[::1]x", "hamlib:", "hamlib:abc:/dev/x", "hamlib:0:/dev/x", "hamlib:-3",
-          "hamlib:603:", "hamlib:603:/dev/x?", "hamlib:603:/dev/x?serial_speed",
+          "rotctld://[::1]x", "rotctld://[]", "hamlib:", "hamlib:abc:/dev/x", "hamlib:0:/dev/x",
+          "hamlib:-3", "hamlib:603:", "hamlib:603:/dev/x?", "hamlib:603:/dev/x?serial_speed",
           "hamlib:603:/dev/x?=9600", "hamlib:603:/dev/x?a=1&"}) {
         SCOPED_TRACE(text);
         const RotatorTarget t = ParseRotatorTarget(text);
