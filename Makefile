@@ -4,7 +4,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS      ?=
 
-.PHONY: all deps check run install deb asan tsan bench fuzz format translations clean
+.PHONY: all deps check run run-folder install deb asan tsan bench fuzz format translations clean
 
 all: $(BUILD)/.configured
 	cmake --build $(BUILD) -j$(JOBS)
@@ -22,12 +22,14 @@ check: deps
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # The window runs from a folder that holds the default compass picture.
-run: deps
+run-folder: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS) --target orvalen
 	mkdir -p $(BUILD)/run
 	cp resources/mobile.emf $(BUILD)/run/
 	cp -r $(BUILD)/share/orvalen/translations $(BUILD)/run/
+
+run: run-folder
 	cd $(BUILD)/run && ../app/orvalen $(ARGS)
 
 # Installs the programs, the compass card, the menu entry, the icons, the

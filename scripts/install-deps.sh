@@ -55,6 +55,37 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+
+# Another apt (an unattended upgrade, a package manager window) may hold the
+# package manager's locks: wait for them, up to two minutes, instead of failing.
+LOCK_WAIT=120
+LOCK_POLL=5
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+apt_get() {
+  waited=0
+  while :; do
+    if LC_ALL=C $SUDO apt-get "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      return 0
+    fi
+    if ! grep -q -e "Could not get lock" -e "Unable to lock" -e "Unable to acquire" "$errors"; then
+      cat "$errors" >&2
+      return 1
+    fi
+    if [ "$waited" -ge "$LOCK_WAIT" ]; then
+      cat "$errors" >&2
+      echo "The package manager is still busy after two minutes; try again once it is done." >&2
+      return 1
+    fi
+    if [ "$waited" -eq 0 ]; then
+      echo "Another program is using the package manager; waiting for it (up to two minutes)..."
+    fi
+    sleep "$LOCK_POLL"
+    waited=$((waited + LOCK_POLL))
+  done
+}
+
+apt_get update -qq
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -qq --no-install-recommends $missing
+apt_get install -y -qq --no-install-recommends $missing
