@@ -42,11 +42,11 @@ const Command kCommands[] = {
      "bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]\n"
      "      distance, the true azimuth (the great-circle heading from FROM),\n"
      "      the relative azimuth, the reverse azimuth (the heading from TO back to\n"
-     "      FROM) and the rotator byte; a station is a locator or\n"
-     "      D:M:S{N|S},D:M:S{E|O|W} (e.g. 48:38:45N,2:2:30E); heading H 0 to 360\n"
-     "      (default 0), end stop S 0 to 359 (default 180), rotation R 1 inverse\n"
-     "      or 0 clockwise (default 1); long_path is the other way round the great\n"
-     "      circle; distances in km (default) or with --mi in miles\n"},
+     "      FROM) and the rotator byte; a station is a locator or LAT,LON, each\n"
+     "      as locate takes it (48:38:45N,2:2:30E or 48.6459N,2.0417E); heading\n"
+     "      H 0 to 360 (default 0), end stop S 0 to 359 (default 180), rotation\n"
+     "      R 1 inverse or 0 clockwise (default 1); long_path is the other way\n"
+     "      round the great circle; distances in km (default) or with --mi in miles\n"},
     {"nmea", RunNmeaCommand,
      "nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]\n"
      "     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]\n"
