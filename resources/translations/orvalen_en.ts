@@ -319,10 +319,6 @@ The compass is shown without a picture.</translation>
         <translation>wrong gpsd address, the port of %1 must be a whole number from 1 to 65535</translation>
     </message>
     <message>
-        <source>adresse gpsd incorrecte, l&apos;appareil de %1 n&apos;est pas un chemin utilisable</source>
-        <translation>wrong gpsd address, the device of %1 is not a usable path</translation>
-    </message>
-    <message>
         <source>Votre compte n&apos;a pas le droit d&apos;ouvrir ce port série. Ajoutez-le au groupe « dialout » (sudo usermod -aG dialout $USER), puis ouvrez une nouvelle session.</source>
         <translation>Your account may not open this serial port. Add it to the group “dialout” (sudo usermod -aG dialout $USER), then open a new session.</translation>
     </message>
@@ -346,6 +342,14 @@ The compass is shown without a picture.</translation>
         <source>Vérifiez le récepteur, son câble et le port GPS choisi dans la configuration.</source>
         <translation>Check the receiver, its cable and the GPS port chosen in the configuration.</translation>
     </message>
+    <message>
+        <source>adresse gpsd incorrecte, l&apos;appareil de %1 est vide</source>
+        <translation>wrong gpsd address, the device of %1 is empty</translation>
+    </message>
+    <message>
+        <source>adresse gpsd incorrecte, l&apos;appareil de %1 n&apos;est pas un chemin utilisable : ni guillemet, ni barre oblique inverse, ni caractère de contrôle</source>
+        <translation>wrong gpsd address, the device of %1 is not a usable path: no quote, backslash or control character</translation>
+    </message>
 </context>
 <context>
     <name>Locator</name>
@@ -356,6 +360,22 @@ The compass is shown without a picture.</translation>
     <message>
         <source>Le QRA doit être de la forme AANNAA</source>
         <translation>The QRA must have the form AANNAA</translation>
+    </message>
+    <message>
+        <source>lettre de A à S attendue</source>
+        <translation>letter from A to S expected</translation>
+    </message>
+    <message>
+        <source>chiffre de 0 à 9 attendu</source>
+        <translation>digit from 0 to 9 expected</translation>
+    </message>
+    <message>
+        <source>lettre de A à X attendue</source>
+        <translation>letter from A to X expected</translation>
+    </message>
+    <message>
+        <source>Caractère %1 %2 : %3</source>
+        <translation>Character %1 %2: %3</translation>
     </message>
 </context>
 <context>

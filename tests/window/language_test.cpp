@@ -169,6 +169,17 @@ TEST_F(LanguageWindow, EnglishReadsTheFullStopRefusesTheCommaAndSpeaksEnglishOnl
     }
 }
 
+TEST_F(LanguageWindow, TheLocatorsCharacterAtFaultInEnglish) {
+    UseTextLookup(BuiltInTextLookup("en"));
+    Run("", [&](FakeHost& h) {
+        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "ZZ99ZZ"));
+        h.Tab();
+    });
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    EXPECT_EQ(m_system.Boxes()[0].text,
+              "The QRA must have the form AANNAA\nCharacter 1 “Z”: letter from A to S expected");
+}
+
 TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
     const std::vector<std::string> shown = WalkEverything("48,5", "48.5");
     EXPECT_EQ(m_decimalShown, "48,50000");
