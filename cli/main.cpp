@@ -11,6 +11,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/nmea_command.h"
 #include "cli/rotator_commands.h"
+#include "cli/sky_commands.h"
 #include "cli/sun_command.h"
 #include "platform/build_info.h"
 
@@ -92,6 +93,23 @@ const Command kCommands[] = {
      "      next or previous date), \"polar\" day or night when there is neither,\n"
      "      the civil, nautical and astronomical dawn and dusk, and the Sun's\n"
      "      azimuth and elevation at --at (default now); times in UTC\n"},
+    {"track", RunTrack,
+     "track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]\n"
+     "      [--height M]\n"
+     "      where TARGET stands in the sky of STATION (as bearing takes it, M metres\n"
+     "      above the WGS84 ellipsoid, default 0): moon, sun, or a satellite of the\n"
+     "      element file (default satellites.tle in the data folders) by name or\n"
+     "      catalogue number; azimuth and elevation (degrees, no refraction), range\n"
+     "      and range rate (km, km/s; positive receding), the Moon's next rise and\n"
+     "      set, a satellite's element epoch and whether it is older than 14 days\n"},
+    {"passes", RunPasses,
+     "passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]\n"
+     "       [--elevation-max 90|180] [--tle FILE] [--height M]\n"
+     "      one line per pass over the next H hours (default 24) above E degrees\n"
+     "      (default 0): start, highest point and end with their azimuths and\n"
+     "      elevations; with --elevation-max 180 a pass whose azimuth would swing\n"
+     "      by more than 90 degrees near its top is given flipped (azimuth + 180,\n"
+     "      elevation 180 - e)\n"},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -104,7 +122,8 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\n"
            "Numbers are written with a full stop. Exit status: 0 done, 1 a locator,\n"
-           "a callsign or a rotator refused, a gpsd daemon not reached or gone, or a card file\n"
+           "a callsign, a rotator or a sky target refused, a gpsd daemon not reached or gone, or a "
+           "card file\n"
            "not written (its message on standard error), 2 a bad argument.\n";
 }
 

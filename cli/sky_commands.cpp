@@ -1,0 +1,252 @@
+#include "cli/sky_commands.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "astro/moon.h"
+#include "cli/geodesy_commands.h"
+#include "cli/utc_text.h"
+#include "map/projection.h"
+#include "orbit/element_file.h"
+#include "orbit/passes.h"
+#include "platform/ascii.h"
+#include "platform/data_files.h"
+
+namespace orvalen {
+
+namespace {
+
+constexpr int kAngleDecimals = 4;
+constexpr int kRangeDecimals = 3;
+constexpr int kRateDecimals = 6;
+// An element file larger than this is not one.
+constexpr std::streamsize kMaxElementFileBytes = 64 << 20;
+// Elements older than this are shown as such.
+constexpr double kStaleDays = 14.0;
+constexpr double kSecondsPerDayD = 86400.0;
+constexpr int kMinHeightM = -1000;
+constexpr int kMaxHeightM = 100000;
+constexpr int kDefaultHours = 24;
+constexpr int kMaxHours = 24 * 30;
+constexpr int kMaxMinElevation = 89;
+constexpr int kRotatorElevationFlip = 180;
+constexpr int kRotatorElevationPlain = 90;
+// The next rise and set of the Moon and the Sun are looked for this far on.
+constexpr UtcSeconds kPassageSearch = 2 * 86400;
+
+struct SkyRequest {
+    std::string_view target;
+    orbit::GeodeticStation station;
+    UtcSeconds at = 0;
+    std::string tlePath;
+    int hours = kDefaultHours;
+    int minElevation = 0;
+    int elevationMax = kRotatorElevationPlain;
+};
+
+std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes, SkyRequest& req) {
+    std::optional<std::string_view> target, from;
+    std::optional<UtcSeconds> at;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--")) {
+            if (target)
+                return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            target = arg;
+            continue;
+        }
+        const bool known =
+            arg == "--from" || arg == "--at" || arg == "--tle" || arg == "--height" ||
+            (passes && (arg == "--hours" || arg == "--min-elevation" || arg == "--elevation-max"));
+        if (!known)
+            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+        if (i + 1 == args.size())
+            return UsageError(io, std::string(arg) + " needs a value");
+        const std::string_view value = args[++i];
+        const auto bad = [&]() {
+            return UsageError(io, "bad value '" + std::string(value) + "' for " + std::string(arg));
+        };
+        if (arg == "--from") {
+            from = value;
+        } else if (arg == "--at") {
+            at = value == "now" ? std::optional(UtcNow()) : ParseUtcMoment(value);
+            if (!at)
+                return bad();
+        } else if (arg == "--tle") {
+            req.tlePath = std::string(value);
+        } else if (arg == "--height") {
+            const auto h = ParseInt(value, kMinHeightM, kMaxHeightM);
+            if (!h)
+                return bad();
+            req.station.heightM = *h;
+        } else if (arg == "--hours") {
+            const auto h = ParseInt(value, 1, kMaxHours);
+            if (!h)
+                return bad();
+            req.hours = *h;
+        } else if (arg == "--min-elevation") {
+            const auto e = ParseInt(value, 0, kMaxMinElevation);
+            if (!e)
+                return bad();
+            req.minElevation = *e;
+        } else {
+            const auto e = ParseInt(value, kRotatorElevationPlain, kRotatorElevationFlip);
+            if (!e || (*e != kRotatorElevationPlain && *e != kRotatorElevationFlip))
+                return bad();
+            req.elevationMax = *e;
+        }
+    }
+    if (!target || !from) {
+        return UsageError(io, std::string(passes ? "passes" : "track") +
+                                  " takes a TARGET and --from STATION (see orvalen-cli --help)");
+    }
+    StationPosition position;
+    if (const auto refused = ParseStationArgument(*from, io, position))
+        return refused;
+    const GeoPoint point = GeoPointFromDms(position);
+    req.station.latitudeDeg = point.lat;
+    req.station.longitudeDeg = point.lon;
+    req.target = *target;
+    req.at = at.value_or(UtcNow());
+    if (req.tlePath.empty())
+        req.tlePath = FindDataFile("satellites.tle");
+    return std::nullopt;
+}
+
+// The target's element set from the file, its faults on the error stream.
+std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::ElementSet& found) {
+    std::ifstream in(req.tlePath, std::ios::binary);
+    if (!in) {
+        io.err << "orvalen-cli: cannot read the element file '" << req.tlePath << "'\n";
+        return kExitRefused;
+    }
+    std::string text(static_cast<std::size_t>(kMaxElementFileBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.gcount() > kMaxElementFileBytes) {
+        io.err << "orvalen-cli: the element file '" << req.tlePath << "' is too large\n";
+        return kExitRefused;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const orbit::ElementFile file = orbit::ReadElementFile(text);
+    for (const orbit::ElementFileError& e : file.errors) {
+        io.err << req.tlePath << ": " << orbit::DescribeElementError(e) << '\n';
+    }
+    const std::optional<int> number = ParseInt(req.target, 0, 99999);
+    for (const orbit::ElementSet& set : file.sets) {
+        if ((number && set.elements.catalogNumber == *number) ||
+            EqualsIgnoringAsciiCase(set.name, req.target)) {
+            found = set;
+            return std::nullopt;
+        }
+    }
+    io.err << "orvalen-cli: no element set for '" << std::string(req.target) << "' in '"
+           << req.tlePath << "'\n";
+    return kExitRefused;
+}
+
+std::string MomentJson(const std::optional<UtcSeconds>& when) {
+    return when ? JsonString(FormatUtcMoment(*when)) : "null";
+}
+
+void AddLook(JsonObject& json, double az, double el, double km, double rate) {
+    json.AddFixed("azimuth", az, kAngleDecimals)
+        .AddFixed("elevation", el, kAngleDecimals)
+        .AddFixed("range_km", km, kRangeDecimals)
+        .AddFixed("range_rate_km_s", rate, kRateDecimals);
+}
+
+UtcSeconds RoundedSecond(double t) {
+    return static_cast<UtcSeconds>(std::llround(t));
+}
+
+JsonObject PointJson(const orbit::PassPoint& p) {
+    JsonObject json;
+    json.AddString("at", FormatUtcMoment(RoundedSecond(p.unixSeconds)))
+        .AddFixed("azimuth", p.azimuthDeg, kAngleDecimals)
+        .AddFixed("elevation", p.elevationDeg, kAngleDecimals);
+    return json;
+}
+
+void AddElementsAge(JsonObject& json, const orbit::ElementSet& set, UtcSeconds at) {
+    const double epoch = orbit::JulianToUnix(orbit::EpochJulianDate(set.elements));
+    const double ageDays = (static_cast<double>(at) - epoch) / kSecondsPerDayD;
+    json.AddString("epoch", FormatUtcMoment(RoundedSecond(epoch)))
+        .AddFixed("elements_age_days", ageDays, 2)
+        .AddBool("stale", std::fabs(ageDays) > kStaleDays);
+}
+
+}  // namespace
+
+int RunTrack(CommandArgs args, CommandIo io) {
+    SkyRequest req;
+    if (const auto refused = ParseSkyArguments(args, io, false, req))
+        return *refused;
+    const Place place{req.station.latitudeDeg, req.station.longitudeDeg};
+    const double t = static_cast<double>(req.at);
+    JsonObject json;
+    json.AddString("target", req.target).AddString("at", FormatUtcMoment(req.at));
+    if (EqualsIgnoringAsciiCase(req.target, "moon") || EqualsIgnoringAsciiCase(req.target, "sun")) {
+        const bool moon = EqualsIgnoringAsciiCase(req.target, "moon");
+        const TopocentricBody b =
+            moon ? MoonFrom(place, req.station.heightM, t) : SunFrom(place, req.station.heightM, t);
+        AddLook(json, b.direction.azimuthDeg, b.direction.elevationDeg, b.rangeKm, b.rangeRateKmS);
+        if (moon) {
+            const MoonPassages p =
+                FirstMoonPassages(place, req.station.heightM, req.at, req.at + kPassageSearch);
+            json.AddRaw("rise", MomentJson(p.rise)).AddRaw("set", MomentJson(p.set));
+        }
+        io.out << json.Text() << '\n';
+        return kExitOk;
+    }
+    orbit::ElementSet set;
+    if (const auto refused = FindElementSet(req, io, set))
+        return *refused;
+    orbit::SatelliteView view(set.elements, req.station);
+    const std::optional<orbit::LookAngles> look = view.At(t);
+    if (!look) {
+        io.err << "orvalen-cli: the orbit model refuses '" << std::string(req.target)
+               << "' at that time (decayed or malformed elements)\n";
+        return kExitRefused;
+    }
+    json.AddString("name", set.name).AddInt("catalog_number", set.elements.catalogNumber);
+    AddLook(json, look->azimuthDeg, look->elevationDeg, look->rangeKm, look->rangeRateKmS);
+    AddElementsAge(json, set, req.at);
+    io.out << json.Text() << '\n';
+    return kExitOk;
+}
+
+int RunPasses(CommandArgs args, CommandIo io) {
+    SkyRequest req;
+    if (const auto refused = ParseSkyArguments(args, io, true, req))
+        return *refused;
+    if (EqualsIgnoringAsciiCase(req.target, "moon") || EqualsIgnoringAsciiCase(req.target, "sun")) {
+        return UsageError(io, "passes takes a satellite; track gives the Moon's rise and set");
+    }
+    orbit::ElementSet set;
+    if (const auto refused = FindElementSet(req, io, set))
+        return *refused;
+    orbit::SatelliteView view(set.elements, req.station);
+    const double from = static_cast<double>(req.at);
+    const double to = from + req.hours * 3600.0;
+    for (const orbit::Pass& p : orbit::FindPasses(view, from, to, req.minElevation)) {
+        const bool flipped =
+            req.elevationMax == kRotatorElevationFlip && orbit::ShouldFlyFlipped(view, p);
+        const auto shown = [&](const orbit::PassPoint& point) {
+            return PointJson(flipped ? orbit::Flipped(point) : point);
+        };
+        JsonObject json;
+        json.AddObject("start", shown(p.start))
+            .AddObject("highest", shown(p.highest))
+            .AddObject("end", shown(p.end))
+            .AddBool("flipped", flipped)
+            .AddBool("starts_before", p.startsBefore)
+            .AddBool("ends_after", p.endsAfter);
+        io.out << json.Text() << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace orvalen

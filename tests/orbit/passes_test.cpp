@@ -1,0 +1,121 @@
+#include "orbit/passes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace orvalen::orbit {
+namespace {
+
+// A low satellite (the verification set's near-Earth drag case) and a
+// geostationary one.
+MeanElements LowSatellite() {
+    MeanElements el;
+    el.catalogNumber = 6251;
+    el.epochYear = 2006;
+    el.epochDay = 176.82412014;
+    el.bstar = 0.12808e-3;
+    el.inclinationDeg = 58.0579;
+    el.raanDeg = 54.0425;
+    el.eccentricity = 0.0030035;
+    el.argPerigeeDeg = 139.1568;
+    el.meanAnomalyDeg = 221.1854;
+    el.meanMotionRevPerDay = 15.56387291;
+    return el;
+}
+
+MeanElements Geostationary() {
+    MeanElements el;
+    el.catalogNumber = 24208;
+    el.epochYear = 2006;
+    el.epochDay = 177.04061740;
+    el.bstar = 0.0001;
+    el.inclinationDeg = 3.8536;
+    el.raanDeg = 80.0121;
+    el.eccentricity = 0.0026640;
+    el.argPerigeeDeg = 311.0977;
+    el.meanAnomalyDeg = 48.3;
+    el.meanMotionRevPerDay = 1.00778054;
+    return el;
+}
+
+// The point below the satellite at t (geocentric latitude: near enough to
+// put a station under the track).
+GeodeticStation Below(const MeanElements& el, double t) {
+    Sgp4 model(el);
+    StateVector s;
+    model.Propagate((t - JulianToUnix(model.EpochJulian())) / 60.0, s);
+    const double g = GreenwichSiderealTime(UnixToJulian(t));
+    const double x = std::cos(g) * s.position[0] + std::sin(g) * s.position[1];
+    const double y = -std::sin(g) * s.position[0] + std::cos(g) * s.position[1];
+    const double deg = 180.0 / std::numbers::pi;
+    return {std::atan2(s.position[2], std::hypot(x, y)) * deg, std::atan2(y, x) * deg, 0.0};
+}
+
+const double kEpoch = JulianToUnix(EpochJulianDate(LowSatellite()));
+
+TEST(Passes, AZenithPassIsFlownFlippedAndALowOneIsNot) {
+    const double top = kEpoch + 7200.0;
+    const GeodeticStation under = Below(LowSatellite(), top);
+    struct Case {
+        const char* name;
+        GeodeticStation station;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"under the track", under, true},
+        {"ten degrees aside", {under.latitudeDeg, under.longitudeDeg + 10.0, 0.0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SatelliteView view(LowSatellite(), c.station);
+        const auto passes = FindPasses(view, top - 1200.0, top + 1200.0, 0.0);
+        ASSERT_EQ(passes.size(), 1u);
+        const Pass& p = passes[0];
+        EXPECT_FALSE(p.startsBefore);
+        EXPECT_FALSE(p.endsAfter);
+        EXPECT_LT(p.start.unixSeconds, p.highest.unixSeconds);
+        EXPECT_LT(p.highest.unixSeconds, p.end.unixSeconds);
+        EXPECT_NEAR(p.start.elevationDeg, 0.0, 0.01);
+        EXPECT_NEAR(p.end.elevationDeg, 0.0, 0.01);
+        // The highest point is higher than a second either side of it.
+        for (double dt : {-1.0, 1.0}) {
+            EXPECT_GT(p.highest.elevationDeg, view.At(p.highest.unixSeconds + dt)->elevationDeg);
+        }
+        if (c.flipped) {
+            EXPECT_GT(p.highest.elevationDeg, 85.0);
+        }
+        EXPECT_EQ(ShouldFlyFlipped(view, p), c.flipped);
+    }
+    const PassPoint f = Flipped({0.0, 350.0, 80.0});
+    EXPECT_DOUBLE_EQ(f.azimuthDeg, 170.0);
+    EXPECT_DOUBLE_EQ(f.elevationDeg, 100.0);
+}
+
+TEST(Passes, AboveALimitAndAtTheSearchEdges) {
+    const GeodeticStation paris{48.85, 2.35, 35.0};
+    SatelliteView low(LowSatellite(), paris);
+    const auto all = FindPasses(low, kEpoch, kEpoch + 86400.0, 0.0);
+    const auto high = FindPasses(low, kEpoch, kEpoch + 86400.0, 30.0);
+    ASSERT_GE(all.size(), 4u);
+    ASSERT_FALSE(high.empty());
+    EXPECT_LT(high.size(), all.size());
+    for (const Pass& p : high) {
+        EXPECT_NEAR(p.start.elevationDeg, 30.0, 0.01);
+        EXPECT_GE(p.highest.elevationDeg, 30.0);
+    }
+    // A geostationary satellite stays up for the whole span.
+    const double epoch = JulianToUnix(EpochJulianDate(Geostationary()));
+    const GeodeticStation under = Below(Geostationary(), epoch);
+    SatelliteView seen(Geostationary(), {under.latitudeDeg + 30.0, under.longitudeDeg, 0.0});
+    const auto up = FindPasses(seen, epoch, epoch + 86400.0, 0.0);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_TRUE(up[0].startsBefore);
+    EXPECT_TRUE(up[0].endsAfter);
+    EXPECT_FALSE(ShouldFlyFlipped(seen, up[0]));
+    EXPECT_TRUE(FindPasses(seen, epoch, epoch, 0.0).empty());
+}
+
+}  // namespace
+}  // namespace orvalen::orbit
