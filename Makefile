@@ -64,6 +64,7 @@ bench:
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	python3 bench/cli/nmea_throughput.py build-bench/cli/orvalen-cli
+	/usr/bin/python3 bench/orbit/catalogue_propagation.py build-bench/bench/orbit/orbit_catalogue
 
 # FUZZ_SECONDS per target; CI runs a short pass.
 FUZZ_SECONDS ?= 60

@@ -30,7 +30,7 @@ linguist-qt6
 # `make coverage` and the screenshot tools need these.
 case "${1:-}" in
   --fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
-  --bench) PACKAGES="$PACKAGES libhamlib-dev gpsd-clients" ;;
+  --bench) PACKAGES="$PACKAGES libhamlib-dev gpsd-clients valgrind" ;;
   --desktop) PACKAGES="$PACKAGES xvfb openbox xdotool imagemagick" ;;
   --deb) PACKAGES="$PACKAGES dpkg-dev file" ;;
   --lint) PACKAGES="$PACKAGES clang-format clang-tidy" ;;
