@@ -161,6 +161,13 @@ inline constexpr IntSetting kWsjtPort{
     .section = "WSJT", .entry = "Port", .defaultValue = 0, .minValue = 0, .maxValue = 65535};
 inline constexpr TextSetting kWsjtAddress{
     .section = "WSJT", .entry = "Adresse", .defaultValue = "127.0.0.1"};
+// For a multicast group: the interfaces besides the loopback one that may
+// bring its datagrams (names separated by commas or blanks); empty: loopback
+// alone.
+inline constexpr TextSetting kWsjtInterfaces{
+    .section = "WSJT", .entry = "Interface", .defaultValue = ""};
+// The id of the WSJT-X instance to follow; empty: the first one heard.
+inline constexpr TextSetting kWsjtInstance{.section = "WSJT", .entry = "Id", .defaultValue = ""};
 
 // The compass card: 0 the picture file, 1 a world map centred on the
 // station with north up, 2 the same map turned so that the heading is up.
@@ -199,8 +206,8 @@ inline constexpr IntSetting kIntSettings[] = {
     kRotatorIntervalSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
-    kCompassImageSetting,   kLocalLocatorSetting, kCorrLocatorSetting,
-    kGpsDeclinationSetting, kWsjtAddress,         kLanguageSetting,
+    kCompassImageSetting, kLocalLocatorSetting, kCorrLocatorSetting, kGpsDeclinationSetting,
+    kWsjtAddress,         kWsjtInterfaces,      kWsjtInstance,       kLanguageSetting,
 };
 
 }  // namespace orvalen

@@ -33,4 +33,12 @@ std::optional<std::string> DxGridFollower::Offer(std::string_view grid) {
     return locator;
 }
 
+bool WsjtInstanceChoice::Follows(std::string_view id) {
+    if (!m_chosen) {
+        m_id = id;
+        m_chosen = true;
+    }
+    return id == m_id;
+}
+
 }  // namespace orvalen

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvalen {
 
@@ -24,6 +25,20 @@ class DxGridFollower {
 
   private:
     std::string m_last;
+};
+
+// Which WSJT-X instance steers: the one named, or with no name the first one
+// heard, so that a second instance on the same group does not take over by
+// accident. Not a guard against a hostile sender: an id is any string.
+class WsjtInstanceChoice {
+  public:
+    explicit WsjtInstanceChoice(std::string id) : m_id(std::move(id)), m_chosen(!m_id.empty()) {}
+    // True for a Status message of the instance followed.
+    bool Follows(std::string_view id);
+
+  private:
+    std::string m_id;
+    bool m_chosen;
 };
 
 }  // namespace orvalen

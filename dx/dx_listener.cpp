@@ -1,5 +1,6 @@
 #include "dx/dx_listener.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -17,19 +18,49 @@ constexpr unsigned kLargestPart = 255;
 constexpr std::size_t kLongestPart = 3;
 // A wait that keeps failing is retried at this pace rather than in a busy loop.
 constexpr std::chrono::milliseconds kFailedWaitPause{1000};
+// Datagrams taken between two looks at the wake event, so that a flood
+// cannot keep the listener from seeing the window close.
+constexpr int kDatagramsPerLook = 64;
 
-void HandOver(std::span<const std::uint8_t> datagram, DxGridFollower& follower,
-              DxListenerLinks& links) {
+using Clock = std::chrono::steady_clock;
+
+// What the listener tracks between datagrams.
+struct Follow {
+    DxGridFollower grids;
+    WsjtInstanceChoice instance;
+    bool postDue = false;  // a grid fills the mailbox and no message announces it yet
+    Clock::time_point nextPost = Clock::now();
+};
+
+void HandOver(std::span<const std::uint8_t> datagram, Follow& follow, DxListenerLinks& links) {
     const std::optional<WsjtStatus> status = DecodeWsjtStatus(datagram);
-    if (!status) {
+    if (!status || !follow.instance.Follows(status->id)) {
         return;
     }
-    if (std::optional<std::string> locator = follower.Offer(status->dxGrid)) {
-        links.mailbox.Put(std::move(*locator));
-        if (!links.closing.load()) {
-            links.window.Post(WM_DX_GRID, 0);
-        }
+    if (std::optional<std::string> locator = follow.grids.Offer(status->dxGrid)) {
+        // A full mailbox is announced already: the window takes the newest.
+        follow.postDue = links.mailbox.Put(std::move(*locator)) || follow.postDue;
     }
+}
+
+void PostWhenDue(Follow& follow, DxListenerLinks& links) {
+    const Clock::time_point now = Clock::now();
+    if (!follow.postDue || now < follow.nextPost) {
+        return;
+    }
+    follow.postDue = false;
+    follow.nextPost = now + links.pace;
+    if (!links.closing.load()) {
+        links.window.Post(WM_DX_GRID, 0);
+    }
+}
+
+std::chrono::milliseconds WaitLimit(const Follow& follow) {
+    if (!follow.postDue) {
+        return DatagramSocket::kNoTimeLimit;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(follow.nextPost - Clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
 }
 
 }  // namespace
@@ -59,9 +90,36 @@ std::optional<std::uint32_t> ParseIpv4(std::string_view text) {
     return address;
 }
 
-void DxGridMailbox::Put(std::string locator) {
+bool IsWildcardAddress(std::uint32_t address) {
+    constexpr std::uint32_t kEveryHost = 0xFFFFFFFF;
+    return (address >> 24) == 0 || address == kEveryHost;
+}
+
+bool IsMulticastAddress(std::uint32_t address) {
+    return (address >> 28) == 0xE;  // 224.0.0.0/4
+}
+
+std::vector<std::string> ParseInterfaceList(std::string_view text) {
+    std::vector<std::string> names;
+    constexpr std::string_view kSeparators = ", \t";
+    while (!text.empty()) {
+        const std::size_t start = text.find_first_not_of(kSeparators);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(start);
+        const std::size_t end = std::min(text.find_first_of(kSeparators), text.size());
+        names.emplace_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return names;
+}
+
+bool DxGridMailbox::Put(std::string locator) {
     std::lock_guard lock(m_mutex);
+    const bool wasEmpty = !m_locator.has_value();
     m_locator = std::move(locator);
+    return wasEmpty;
 }
 
 std::optional<std::string> DxGridMailbox::Take() {
@@ -71,19 +129,18 @@ std::optional<std::string> DxGridMailbox::Take() {
 
 int DxListenerThread(DxListenerLinks& links) {
     int error = 0;
-    const std::unique_ptr<DatagramSocket> socket =
-        links.sockets.Open(links.port, links.address, error);
+    const std::unique_ptr<DatagramSocket> socket = links.sockets.Open(links.binding, error);
     if (!socket) {
         if (!links.closing.load()) {
             links.window.Post(WM_DX_BIND_ERROR, static_cast<std::uintptr_t>(error));
         }
         return 0;
     }
-    DxGridFollower follower;
+    Follow follow{DxGridFollower(), WsjtInstanceChoice(links.instance)};
     // Any UDP payload over IPv4 fits; a larger one cannot be a whole message.
     std::array<std::uint8_t, kMaxDatagramSize + 1> buffer{};
     for (;;) {
-        if (!socket->WaitForDatagram(links.wake)) {
+        if (!socket->WaitForDatagram(links.wake, WaitLimit(follow))) {
             if (links.wake.WaitFor(kFailedWaitPause) && links.closing.load()) {
                 return 0;
             }
@@ -93,11 +150,16 @@ int DxListenerThread(DxListenerLinks& links) {
             return 0;
         }
         std::size_t size = 0;
-        while (socket->Receive(buffer, size)) {
-            if (size <= kMaxDatagramSize) {
-                HandOver(std::span(buffer).first(size), follower, links);
+        DatagramSocket::Received received = DatagramSocket::Received::Nothing;
+        for (int taken = 0;
+             taken < kDatagramsPerLook &&
+             (received = socket->Receive(buffer, size)) != DatagramSocket::Received::Nothing;
+             ++taken) {
+            if (received == DatagramSocket::Received::Datagram && size <= kMaxDatagramSize) {
+                HandOver(std::span(buffer).first(size), follow, links);
             }
         }
+        PostWhenDue(follow, links);
     }
 }
 

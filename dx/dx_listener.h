@@ -3,11 +3,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datagram_socket.h"
 #include "platform/dialog.h"
@@ -25,10 +27,25 @@ inline constexpr unsigned WM_DX_BIND_ERROR = 1141;
 // order; nullopt for anything else.
 std::optional<std::uint32_t> ParseIpv4(std::string_view text);
 
+// An address that stands for every interface or every host (0.0.0.0/8,
+// 255.255.255.255): bound, it would let any host of any network the machine
+// is on steer the antenna.
+bool IsWildcardAddress(std::uint32_t address);
+bool IsMulticastAddress(std::uint32_t address);
+
+// The interface names of a list separated by commas or blanks ("eth0",
+// "eth0, wlan0"); empty for an empty list.
+std::vector<std::string> ParseInterfaceList(std::string_view text);
+
+// The window takes a new grid at most this often: no operator follows faster,
+// and a flood of datagrams then costs the window next to nothing.
+inline constexpr std::chrono::milliseconds kDxGridPace{200};
+
 // The latest locator from the listener, until the window thread takes it.
 class DxGridMailbox {
   public:
-    void Put(std::string locator);
+    // Replaces a locator not yet taken; true when the mailbox was empty.
+    bool Put(std::string locator);
     std::optional<std::string> Take();
 
   private:
@@ -40,12 +57,15 @@ class DxGridMailbox {
 // until the listener thread has ended.
 struct DxListenerLinks {
     std::atomic<bool>& closing;  // set once by the window, before it signals `wake`
-    int port;
-    std::uint32_t address;  // host byte order
+    DatagramBinding binding;
     DxGridMailbox& mailbox;
     WakeEvent& wake;
     DatagramSocketOpener& sockets;
     MessageTarget& window;  // receives WM_DX_GRID and WM_DX_BIND_ERROR
+    std::string instance;   // the WSJT-X id to follow; empty: the first one heard
+    // WM_DX_GRID is posted only when a grid fills the empty mailbox, and at
+    // most once per pace.
+    std::chrono::milliseconds pace = kDxGridPace;
 };
 
 // The thread procedure; returns once it has seen `closing` after a wake, or

@@ -2,10 +2,13 @@
 // when a wake event is signalled, and non-blocking receives.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/wake_event.h"
 
@@ -13,25 +16,54 @@ namespace orvalen {
 
 class DatagramSocket {
   public:
+    // No time limit for WaitForDatagram.
+    static constexpr std::chrono::milliseconds kNoTimeLimit{-1};
+
     virtual ~DatagramSocket() = default;  // closes the socket
 
-    // Blocks until a datagram waits or `wake` is signalled (the signal is left
-    // for the caller to consume). False when the wait itself failed.
-    virtual bool WaitForDatagram(WakeEvent& wake) = 0;
-    // Takes one waiting datagram, returning at once: true and its whole size
-    // in `size` (more than the buffer holds when it was cut), false when none
-    // waits or the receive failed.
-    virtual bool Receive(std::span<std::uint8_t> buffer, std::size_t& size) = 0;
+    // Blocks until a datagram waits, `wake` is signalled (the signal is left
+    // for the caller to consume) or `limit` has passed. False when the wait
+    // itself failed.
+    virtual bool WaitForDatagram(WakeEvent& wake, std::chrono::milliseconds limit) = 0;
+
+    enum class Received {
+        Nothing,   // none waits, or the receive failed
+        Datagram,  // its whole size is in `size` (more than the buffer holds when it was cut)
+        Refused,   // one was taken off the socket and dropped: it came in on another interface
+    };
+    // Takes one waiting datagram, returning at once.
+    virtual Received Receive(std::span<std::uint8_t> buffer, std::size_t& size) = 0;
+};
+
+// Where to listen.
+struct DatagramBinding {
+    int port = 0;
+    std::uint32_t address = 0;  // IPv4, host byte order
+    // For a multicast group: the interfaces besides the loopback one on which
+    // it is joined, by name. Only datagrams that arrive on the loopback
+    // interface or on one of these are taken.
+    std::vector<std::string> interfaces;
+};
+
+// What the window tells the user about the interfaces of a multicast binding
+// before listening.
+struct InterfaceReport {
+    std::vector<std::string> unknown;       // names that no interface of this machine has
+    bool loopbackWithoutMulticast = false;  // the loopback interface lacks the multicast flag
+    std::string loopbackName;               // "lo" on Linux; empty when none was found
 };
 
 class DatagramSocketOpener {
   public:
     virtual ~DatagramSocketOpener() = default;
-    // Binds UDP `port` on the IPv4 `address` (host byte order); a multicast
-    // group is bound and joined, shared with other programs that do the same.
-    // On failure nullptr and `error` holds the errno. Called on the listener
-    // thread.
-    virtual std::unique_ptr<DatagramSocket> Open(int port, std::uint32_t address, int& error) = 0;
+    // Binds UDP `binding.port` on `binding.address`: a unicast address only
+    // when it is one of this machine's own (EADDRNOTAVAIL otherwise), a
+    // multicast group shared with other programs that do the same. On failure
+    // nullptr and `error` holds the errno. Called on the listener thread.
+    virtual std::unique_ptr<DatagramSocket> Open(const DatagramBinding& binding, int& error) = 0;
+    // Looks up the named interfaces and the loopback interface's flags; never
+    // blocks, so the window thread may ask.
+    virtual InterfaceReport CheckInterfaces(const std::vector<std::string>& names) = 0;
 };
 
 }  // namespace orvalen

@@ -2,6 +2,7 @@
 // texts kept apart. Every call is made on the window thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace orvalen {
 // The section that maps port names (COM1, LPT1...) to targets: read by the
 // back ends that open ports, never written.
 inline constexpr std::string_view kPortsSection = "Ports";
+
+// A settings file this large is no settings file (ours are a few hundred
+// bytes): it is set aside rather than read into memory.
+inline constexpr std::size_t kMaxProfileFileSize = std::size_t{1} << 20;
 
 class ProfileStore {
   public:
@@ -35,6 +40,11 @@ class ProfileStore {
     virtual int CommitWrites() { return 0; }
     // Where the store lives, as a user would look for it; empty if nowhere.
     virtual std::string Location() const { return {}; }
+    // 0 when the store was read at start (or did not exist yet); else the
+    // errno for which it was set aside: reads give the fallbacks, and no
+    // batch ever replaces it (CommitWrites returns this errno), so a file the
+    // program could not read is kept as it is.
+    virtual int RefusedAtStart() const { return 0; }
 };
 
 }  // namespace orvalen

@@ -75,11 +75,15 @@ constexpr std::string_view kGpsPortCaption = ORV_TR_NOOP("CStationDlg", "Ouvertu
 constexpr std::string_view kRotatorCaption = ORV_TR_NOOP("CStationDlg", "Commande moteur");
 constexpr std::string_view kSettingsCaption =
     ORV_TR_NOOP("CStationDlg", "Réglages non enregistrés");
+constexpr std::string_view kUnreadableSettingsCaption =
+    ORV_TR_NOOP("CStationDlg", "Réglages illisibles");
 constexpr std::string_view kPictureCaption = ORV_TR_NOOP("CStationDlg", "Image compas");
 constexpr std::string_view kNotAPicture = ORV_TR_NOOP("CStationDlg", "fichier EMF illisible");
 
-// The window's own message: a picture warning waits until the window shows.
+// The window's own messages: a picture warning, and one about the WSJT-X
+// settings, wait until the window shows.
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
+constexpr unsigned WM_DX_SETTINGS_WARNING = 1201;
 constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X");
 
 // No whole-degree azimuth gives this angle, so the first unforced draw always draws.
@@ -140,6 +144,40 @@ void StopWorker(std::thread& thread, std::atomic<bool>& closing, WakeEvent& wake
 std::string PostedErrorText(std::uintptr_t wParam) {
     const int error = wParam <= static_cast<std::uintptr_t>(INT_MAX) ? static_cast<int>(wParam) : 0;
     return error != 0 ? SystemErrorText(error) : std::string();
+}
+
+// Why the settings file was set aside, in the program's language whatever
+// the system's.
+std::string RefusalReason(int error) {
+    switch (error) {
+        case EFBIG:
+            return FillText(ORV_TR("CStationDlg",
+                                   "il dépasse %1 Mio, bien plus qu'un fichier de "
+                                   "réglages ; Orvalen ne le lit pas"),
+                            {std::to_string(kMaxProfileFileSize >> 20)});
+        case EACCES:
+        case EPERM:
+            return ORV_TR("CStationDlg",
+                          "lecture refusée : les droits du fichier, ou de l'un de ses dossiers, "
+                          "ne permettent pas de le lire");
+        case EISDIR:
+            return ORV_TR("CStationDlg", "c'est un dossier, pas un fichier");
+        case EINVAL:
+            return ORV_TR("CStationDlg", "ce n'est pas un fichier ordinaire");
+        case ELOOP:
+            return ORV_TR("CStationDlg",
+                          "trop de liens symboliques à suivre (une boucle de liens ?)");
+        case ENOTDIR:
+            return ORV_TR("CStationDlg", "un élément de son chemin n'est pas un dossier");
+        case EIO:
+            return ORV_TR("CStationDlg", "erreur d'entrée-sortie en le lisant");
+        default: {
+            const std::string number =
+                FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(error)});
+            const std::string system = SystemErrorText(error);
+            return system.empty() ? number : system + ", " + number;
+        }
+    }
 }
 
 }  // namespace
@@ -210,6 +248,16 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
             ParseIpv4(ReadSetting(services.store, kWsjtAddress))) {
         m_dxAddress = *address;
     }
+    if (const int refused = services.store.RefusedAtStart(); refused != 0) {
+        // The main window does not exist yet: no owner.
+        m_services.dialogs.MessageBox(
+            FillText(ORV_TR("CStationDlg",
+                            "Le fichier de réglages « %1 » ne peut pas être lu : %2.\n\nCette "
+                            "session utilise les réglages par défaut. Le fichier est gardé tel "
+                            "quel : il ne sera pas réécrit à la fermeture."),
+                     {services.store.Location(), RefusalReason(refused)}),
+            Tr(kUnreadableSettingsCaption), BoxIcon::Warning);
+    }
     m_config.SetGpsPortDescriber(
         [&ports = services.serialPorts](int comNumber) { return ports.Describe(comNumber); });
     m_config.SetSelfStoppingPorts([this](int port) {
@@ -240,6 +288,9 @@ CStationDlg::~CStationDlg() {
 }
 
 void CStationDlg::SaveSettings() {
+    if (m_services.store.RefusedAtStart() != 0) {
+        return;  // kept as it is, as the box at start said
+    }
     const int error = Save();
     if (error == 0) {
         return;
@@ -390,6 +441,9 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             break;
         case WM_DX_BIND_ERROR:
             ShowDxBindError(wParam);
+            break;
+        case WM_DX_SETTINGS_WARNING:
+            ShowDxSettingsWarning();
             break;
         case WM_ROTATOR_FAULT:
             ShowRotatorFault();
@@ -863,9 +917,51 @@ void CStationDlg::StartDxListener() {
     if (m_dxPort == 0 || m_services.datagramSockets == nullptr || m_services.dxWake == nullptr) {
         return;
     }
-    m_dxLinks.emplace(DxListenerLinks{m_closing, m_dxPort, m_dxAddress, m_dxMailbox,
-                                      *m_services.dxWake, *m_services.datagramSockets,
-                                      Host().Poster()});
+    const std::string address = ReadSetting(m_services.store, kWsjtAddress);
+    const std::string file = m_services.store.Location();
+    if (IsWildcardAddress(m_dxAddress)) {
+        m_dxWarning = FillText(
+            ORV_TR("CStationDlg",
+                   "[WSJT] Adresse=%1 (%2) : cette adresse écouterait sur toutes les interfaces, "
+                   "et n'importe quel ordinateur des réseaux de cette machine pourrait orienter "
+                   "l'antenne. WSJT-X n'est pas suivi.\n\nDonnez l'adresse de bouclage "
+                   "127.0.0.1, un groupe multicast (239.255.0.1) ou une adresse de cette "
+                   "machine."),
+            {address, file});
+        Host().Poster().Post(WM_DX_SETTINGS_WARNING, 0);
+        return;
+    }
+    DatagramBinding binding{m_dxPort, m_dxAddress, {}};
+    if (IsMulticastAddress(m_dxAddress)) {
+        binding.interfaces = ParseInterfaceList(ReadSetting(m_services.store, kWsjtInterfaces));
+        const InterfaceReport report =
+            m_services.datagramSockets->CheckInterfaces(binding.interfaces);
+        std::vector<std::string> parts;
+        for (const std::string& name : report.unknown) {
+            parts.push_back(FillText(
+                ORV_TR("CStationDlg",
+                       "[WSJT] Interface (%1) : aucune interface de cette machine ne s'appelle "
+                       "« %2 »."),
+                {file, name}));
+        }
+        if (report.loopbackWithoutMulticast) {
+            parts.push_back(FillText(
+                ORV_TR("CStationDlg",
+                       "L'interface de bouclage « %1 » n'a pas le drapeau MULTICAST (le réglage "
+                       "par défaut de Debian). Pour que WSJT-X puisse y envoyer le groupe %2, "
+                       "donnez-le-lui :\n\n    sudo ip link set %1 multicast on"),
+                {report.loopbackName, address}));
+        }
+        for (const std::string& part : parts) {
+            m_dxWarning += (m_dxWarning.empty() ? "" : "\n\n") + part;
+        }
+        if (!m_dxWarning.empty()) {
+            Host().Poster().Post(WM_DX_SETTINGS_WARNING, 0);
+        }
+    }
+    m_dxLinks.emplace(DxListenerLinks{
+        m_closing, std::move(binding), m_dxMailbox, *m_services.dxWake, *m_services.datagramSockets,
+        Host().Poster(), ReadSetting(m_services.store, kWsjtInstance), m_services.dxGridPace});
     StartWorker(m_dxThread, [links = &*m_dxLinks] { DxListenerThread(*links); });
 }
 
@@ -918,6 +1014,16 @@ void CStationDlg::OnHandlersDone() {
 }
 
 void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
+    if (wParam == EADDRNOTAVAIL) {
+        Host().MessageBox(
+            FillText(ORV_TR("CStationDlg",
+                            "[WSJT] Adresse=%1 (%2) : ce n'est pas une adresse de cette machine. "
+                            "WSJT-X n'est pas suivi.\n\nDonnez l'adresse de bouclage 127.0.0.1, "
+                            "un groupe multicast (239.255.0.1) ou une adresse de cette machine."),
+                     {ReadSetting(m_services.store, kWsjtAddress), m_services.store.Location()}),
+            Tr(kDxCaption), BoxIcon::Warning);
+        return;
+    }
     std::string reason = PostedErrorText(wParam);
     if (reason.empty()) {
         reason = FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(wParam)});
@@ -926,6 +1032,13 @@ void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
         ORV_TR("CStationDlg", "Le port UDP %1 ne peut pas être ouvert pour suivre WSJT-X :\n%2"),
         {std::to_string(m_dxPort), reason});
     Host().MessageBox(text, Tr(kDxCaption), BoxIcon::Warning);
+}
+
+void CStationDlg::ShowDxSettingsWarning() {
+    if (!m_dxWarning.empty()) {
+        Host().MessageBox(std::exchange(m_dxWarning, std::string()), Tr(kDxCaption),
+                          BoxIcon::Warning);
+    }
 }
 
 // ---- The rotator ----

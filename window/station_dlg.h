@@ -45,6 +45,8 @@ struct StationServices {
     RotatorControllerFactory* rotators = nullptr;
     // What LPT1..LPT3 lead to, as the "Ports" section gives them.
     std::array<std::string, 3> lptTargets{};
+    // The window takes at most one new WSJT-X grid per this interval.
+    std::chrono::milliseconds dxGridPace = kDxGridPace;
 };
 
 class CStationDlg : public Dialog, public StationState {
@@ -134,6 +136,8 @@ class CStationDlg : public Dialog, public StationState {
     void TakeWaitingGrid();
     bool EditingCorrLocator() const;
     void ShowDxBindError(std::uintptr_t error);
+    // The box about the WSJT-X settings that waits for the window to show.
+    void ShowDxSettingsWarning();
 
     // The rotator.
     const RotatorTarget& MotorTarget() const;
@@ -177,6 +181,7 @@ class CStationDlg : public Dialog, public StationState {
 
     int m_dxPort;  // 0: not listening
     std::uint32_t m_dxAddress;
+    std::string m_dxWarning;  // waits for the window to show
     DxGridMailbox m_dxMailbox;
     std::optional<DxListenerLinks> m_dxLinks;
     std::thread m_dxThread;

@@ -47,6 +47,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/window/temp_folder.h"
 #include "platform/linux/ini_profile_store.h"
 #include "platform/linux/serial_termios_port.h"
 #include "platform/linux/wake_eventfd.h"
@@ -579,19 +580,7 @@ void Feed(const Scenario& s, Pty& pty, Pty& gpsdPty, pid_t gpsd, const std::set<
 
 // ---- one run of the window ----
 
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvalen-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+using bench::TempFolder;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();

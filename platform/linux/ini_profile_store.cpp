@@ -15,9 +15,6 @@ namespace orvalen {
 
 namespace {
 
-// A settings file is a few hundred bytes; anything far larger is not ours
-// and is left alone rather than read into memory.
-constexpr std::size_t kMaxFileSize = 1u << 20;
 // As many links as the kernel follows in one path before it gives up.
 constexpr int kMaxLinkHops = 40;
 // mkostemp's pattern: the file's name, a dot, six letters or digits.
@@ -150,9 +147,8 @@ std::filesystem::path DefaultProfileFilePath(std::string_view programFile) {
     return ProfileFilePath(programFile, std::getenv("XDG_CONFIG_HOME"), home);
 }
 
-IniProfileStore::IniProfileStore(std::filesystem::path file) : m_file(std::move(file)) {
-    ReadFile();
-}
+IniProfileStore::IniProfileStore(std::filesystem::path file)
+    : m_file(std::move(file)), m_refused(ReadFile()) {}
 
 int IniProfileStore::ReadFile() {
     if (m_file.empty()) {
@@ -186,7 +182,7 @@ int IniProfileStore::ReadFile() {
             break;
         }
         text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileSize) {
+        if (text.size() > kMaxProfileFileSize) {
             error = EFBIG;
         }
     }
@@ -236,7 +232,9 @@ bool IniProfileStore::Write(std::string_view section, std::string_view entry,
 void IniProfileStore::BeginWrites() {
     m_inBatch = true;
     m_changed = false;
-    m_batchError = m_file.empty() ? ENOENT : ReadFile();
+    // A file refused at start stays as it is, also once it could be read:
+    // the run's values are the defaults, not the user's.
+    m_batchError = m_refused != 0 ? m_refused : m_file.empty() ? ENOENT : ReadFile();
 }
 
 int IniProfileStore::CommitWrites() {

@@ -22,8 +22,9 @@ std::filesystem::path DefaultProfileFilePath(std::string_view programFile);
 
 class IniProfileStore : public ProfileStore {
   public:
-    // Reads the file once; a missing, unreadable or oversized file reads as
-    // empty and nothing is reported.
+    // Reads the file once; a missing file reads as empty. One that cannot be
+    // read (unreadable, not a file, over kMaxProfileFileSize: EFBIG) reads as
+    // empty too and is refused: see RefusedAtStart.
     explicit IniProfileStore(std::filesystem::path file);
 
     unsigned GetProfileInt(std::string_view section, std::string_view entry, int fallback) override;
@@ -44,6 +45,7 @@ class IniProfileStore : public ProfileStore {
     void BeginWrites() override;
     int CommitWrites() override;
     std::string Location() const override { return m_file.string(); }
+    int RefusedAtStart() const override { return m_refused; }
 
     const std::filesystem::path& File() const { return m_file; }
 
@@ -57,6 +59,7 @@ class IniProfileStore : public ProfileStore {
     bool m_inBatch = false;
     bool m_changed = false;  // by the batch's writes
     int m_batchError = 0;
+    int m_refused = 0;
 };
 
 }  // namespace orvalen

@@ -276,6 +276,74 @@ The compass is shown without a picture.</translation>
         <source>QRA correspondant enregistré %1 : %2</source>
         <translation>Saved correspondent&apos;s QRA %1: %2</translation>
     </message>
+    <message>
+        <source>Réglages illisibles</source>
+        <translation>Unreadable settings</translation>
+    </message>
+    <message>
+        <source>il dépasse %1 Mio, bien plus qu&apos;un fichier de réglages ; Orvalen ne le lit pas</source>
+        <translation>it is over %1 MiB, far more than a settings file; Orvalen does not read it</translation>
+    </message>
+    <message>
+        <source>lecture refusée : les droits du fichier, ou de l&apos;un de ses dossiers, ne permettent pas de le lire</source>
+        <translation>permission denied: the rights of the file, or of one of its folders, do not allow reading it</translation>
+    </message>
+    <message>
+        <source>c&apos;est un dossier, pas un fichier</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques à suivre (une boucle de liens ?)</source>
+        <translation>too many symbolic links to follow (a loop of links?)</translation>
+    </message>
+    <message>
+        <source>un élément de son chemin n&apos;est pas un dossier</source>
+        <translation>a part of its path is not a folder</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie en le lisant</source>
+        <translation>input/output error while reading it</translation>
+    </message>
+    <message>
+        <source>Le fichier de réglages « %1 » ne peut pas être lu : %2.
+
+Cette session utilise les réglages par défaut. Le fichier est gardé tel quel : il ne sera pas réécrit à la fermeture.</source>
+        <translation>The settings file “%1” cannot be read: %2.
+
+This session uses the default settings. The file is kept as it is: it will not be written over at the end.</translation>
+    </message>
+    <message>
+        <source>[WSJT] Adresse=%1 (%2) : cette adresse écouterait sur toutes les interfaces, et n&apos;importe quel ordinateur des réseaux de cette machine pourrait orienter l&apos;antenne. WSJT-X n&apos;est pas suivi.
+
+Donnez l&apos;adresse de bouclage 127.0.0.1, un groupe multicast (239.255.0.1) ou une adresse de cette machine.</source>
+        <translation>[WSJT] Adresse=%1 (%2): this address would listen on every interface, and any computer on this machine&apos;s networks could turn the antenna. WSJT-X is not followed.
+
+Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an address of this machine.</translation>
+    </message>
+    <message>
+        <source>[WSJT] Interface (%1) : aucune interface de cette machine ne s&apos;appelle « %2 ».</source>
+        <translation>[WSJT] Interface (%1): no interface of this machine is called “%2”.</translation>
+    </message>
+    <message>
+        <source>L&apos;interface de bouclage « %1 » n&apos;a pas le drapeau MULTICAST (le réglage par défaut de Debian). Pour que WSJT-X puisse y envoyer le groupe %2, donnez-le-lui :
+
+    sudo ip link set %1 multicast on</source>
+        <translation>The loopback interface “%1” does not have the MULTICAST flag (Debian&apos;s default). For WSJT-X to send the group %2 on it, give it the flag:
+
+    sudo ip link set %1 multicast on</translation>
+    </message>
+    <message>
+        <source>[WSJT] Adresse=%1 (%2) : ce n&apos;est pas une adresse de cette machine. WSJT-X n&apos;est pas suivi.
+
+Donnez l&apos;adresse de bouclage 127.0.0.1, un groupe multicast (239.255.0.1) ou une adresse de cette machine.</source>
+        <translation>[WSJT] Adresse=%1 (%2): this is not an address of this machine. WSJT-X is not followed.
+
+Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an address of this machine.</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>

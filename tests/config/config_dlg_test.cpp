@@ -123,6 +123,7 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
                                                "Compas/Carte=0",    "Compas/Rayon=20005",
                                                "Moteur/Ecart=2",    "Moteur/Intervalle=1000",
                                                "GPS/Declinaison=",  "WSJT/Adresse=127.0.0.1",
+                                               "WSJT/Interface=",   "WSJT/Id=",
                                                "Config/Langue="};
     EXPECT_EQ(m_store.Writes(), expected);
 }

@@ -32,10 +32,18 @@ inline int FreeLoopbackPort() {
     return ok ? ntohs(a.sin_port) : 0;
 }
 
-// Sends one datagram from a socket of its own; false when it was not sent whole.
-inline bool SendDatagram(std::uint32_t address, int port, const std::vector<std::uint8_t>& bytes) {
+// Sends one datagram from a socket of its own, a multicast one out of the
+// interface `outIndex` when it is not 0; false when it was not sent whole.
+inline bool SendDatagram(std::uint32_t address, int port, const std::vector<std::uint8_t>& bytes,
+                         int outIndex = 0) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
+        return false;
+    }
+    ip_mreqn out{};
+    out.imr_ifindex = outIndex;
+    if (outIndex != 0 && setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out) != 0) {
+        close(fd);
         return false;
     }
     const sockaddr_in to = Ipv4(address, port);

@@ -58,9 +58,13 @@ class MemoryProfileStore : public ProfileStore {
     void FailCommits(int error) { m_commitError = error; }
     int CommitWrites() override { return m_commitError; }
     std::string Location() const override { return "/memory/orvalen.ini"; }
+    // As a file set aside at start for `error`.
+    void RefuseAtStart(int error) { m_refused = error; }
+    int RefusedAtStart() const override { return m_refused; }
 
   private:
     int m_commitError = 0;
+    int m_refused = 0;
     std::map<std::pair<std::string, std::string>, std::string> m_values;
     std::vector<Write> m_writes;
 };

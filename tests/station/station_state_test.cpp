@@ -253,6 +253,8 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Moteur", "Intervalle", "1000"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
+        {"WSJT", "Interface", ""},
+        {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
     };
     EXPECT_EQ(store.Writes(), expected);

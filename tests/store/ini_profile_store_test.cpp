@@ -298,6 +298,49 @@ TEST_F(StoreTest, AFileThatCannotBeReadGivesDefaultsAndIsNeverOverwritten) {
     EXPECT_TRUE(fs::is_directory(File()));
 }
 
+TEST_F(StoreTest, AFileSetAsideAtStartSaysWhyAndIsNotReplacedOnceItCouldBeRead) {
+    const struct {
+        const char* name;
+        void (*prepare)(const fs::path& file);
+        int refused;
+    } cases[] = {
+        {"missing: the first run", [](const fs::path&) {}, 0},
+        {"a link whose target is not made yet",
+         [](const fs::path& file) { fs::create_symlink("elsewhere.ini", file); }, 0},
+        {"too large", [](const fs::path& file) { WriteAll(file, std::string(2u << 20, ';')); },
+         EFBIG},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, EISDIR},
+        {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         EINVAL},
+        {"no right to read",
+         [](const fs::path& file) {
+             WriteAll(file, "[GPS]\nPort=3\n");
+             fs::permissions(file, fs::perms::none);
+         },
+         ::geteuid() == 0 ? 0 : EACCES},  // root reads it all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder.Path() / "orvalen.ini";
+        c.prepare(file);
+        IniProfileStore store(file);
+        EXPECT_EQ(store.RefusedAtStart(), c.refused);
+        if (c.refused == 0) {
+            continue;
+        }
+        // Whatever is there by the end of the run, the run's defaults do not replace it.
+        std::error_code ec;
+        fs::remove_all(file, ec);
+        WriteAll(file, "[GPS]\nPort=3\n");
+        store.BeginWrites();
+        store.WriteProfileInt("GPS", "Port", 1);
+        EXPECT_EQ(store.CommitWrites(), c.refused);
+        EXPECT_FALSE(store.WriteProfileInt("GPS", "Port", 1));
+        EXPECT_EQ(ReadAll(file), "[GPS]\nPort=3\n");
+    }
+}
+
 TEST_F(StoreTest, RefusesWhatItCannotWrite) {
     IniProfileStore store(File());
     EXPECT_FALSE(store.WriteProfileInt("Bad]Name", "Port", 1));

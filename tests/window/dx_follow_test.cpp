@@ -218,6 +218,7 @@ TEST_F(DxFollow, SettingsChooseWhetherAndWhereToListen) {
         {"2238", "127.0.0.256", 1, kLoopback},
         {"2238", "1.2.3", 1, kLoopback},
         {"2238", " 127.0.0.2", 1, kLoopback},
+        {"2238", "0.0.0.0", 0, 0},  // refused: any host could steer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.port) + " " + (c.address ? c.address : "(none)"));
@@ -234,6 +235,60 @@ TEST_F(DxFollow, SettingsChooseWhetherAndWhereToListen) {
             EXPECT_EQ(m_datagrams.Binds()[0].address, c.bound);
         }
     }
+}
+
+TEST_F(DxFollow, AnAddressThatLetsAnyHostSteerIsRefusedNamingTheSetting) {
+    for (const char* address : {"0.0.0.0", "0.1.2.3", "255.255.255.255"}) {
+        SCOPED_TRACE(address);
+        FreshSettings();
+        m_store.Set("WSJT", "Adresse", address);
+        m_datagrams.ClearBinds();
+        m_system.ClearBoxes();
+        Run([](FakeHost& h) { h.PumpMessages(); });
+        EXPECT_TRUE(m_datagrams.Binds().empty());
+        ASSERT_EQ(m_system.Boxes().size(), 1u);
+        EXPECT_EQ(m_system.Boxes()[0].caption, "Suivi WSJT-X");
+        EXPECT_NE(m_system.Boxes()[0].text.find(std::string("[WSJT] Adresse=") + address),
+                  std::string::npos);
+    }
+    // One that the system finds is not this machine's: the same setting named.
+    FreshSettings();
+    m_store.Set("WSJT", "Adresse", "192.168.1.20");
+    m_datagrams.FailBind(EADDRNOTAVAIL);
+    m_system.ClearBoxes();
+    Run([](FakeHost& h) {
+        ASSERT_TRUE(h.WaitForMessage(5s));
+        h.PumpMessages();
+    });
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    EXPECT_NE(m_system.Boxes()[0].text.find("[WSJT] Adresse=192.168.1.20"), std::string::npos);
+    EXPECT_NE(m_system.Boxes()[0].text.find("n'est pas une adresse de cette machine"),
+              std::string::npos);
+}
+
+TEST_F(DxFollow, AGroupIsJoinedOnTheInterfacesNamedAndALoopbackWithoutMulticastIsExplained) {
+    m_datagrams.SetInterfaceReport({{"wlan9"}, true, "lo"});
+    m_store.Set("WSJT", "Adresse", "239.255.0.1");
+    m_store.Set("WSJT", "Interface", "eth0, wlan9");
+    Run([](FakeHost& h) { h.PumpMessages(); });
+    ASSERT_EQ(m_datagrams.Binds().size(), 1u);
+    EXPECT_EQ(m_datagrams.Binds()[0].interfaces, (std::vector<std::string>{"eth0", "wlan9"}));
+    ASSERT_EQ(m_system.Boxes().size(), 1u);
+    const std::string& text = m_system.Boxes()[0].text;
+    EXPECT_NE(text.find("[WSJT] Interface"), std::string::npos);
+    EXPECT_NE(text.find("« wlan9 »"), std::string::npos);
+    EXPECT_EQ(text.find("« eth0 »"), std::string::npos);
+    EXPECT_NE(text.find("sudo ip link set lo multicast on"), std::string::npos);
+
+    // A unicast address has no group to join: neither the list nor the flag matters.
+    FreshSettings();
+    m_store.Set("WSJT", "Interface", "eth0");
+    m_datagrams.ClearBinds();
+    m_system.ClearBoxes();
+    Run([](FakeHost& h) { h.PumpMessages(); });
+    ASSERT_EQ(m_datagrams.Binds().size(), 1u);
+    EXPECT_TRUE(m_datagrams.Binds()[0].interfaces.empty());
+    EXPECT_TRUE(m_system.Boxes().empty());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The WSJT-X listener over real UDP sockets on the loopback interface, on
 // ports chosen at run time.
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dx/dx_listener.h"
 #include "dx/wsjt_status.h"
@@ -24,13 +28,13 @@ using test::StatusDatagram;
 constexpr std::uint32_t kLoopback = INADDR_LOOPBACK;
 constexpr std::uint32_t kGroup = 0xEFFF2A17;  // 239.255.42.23, local scope
 
-// The next datagram on the socket, or empty after `limit`.
+// The next datagram the socket takes, or empty after `limit`.
 std::vector<std::uint8_t> Next(DatagramSocket& socket, EventfdWakeEvent& wake,
                                std::chrono::milliseconds limit = 2s) {
     std::vector<std::uint8_t> buffer(kMaxDatagramSize + 1);
     std::size_t size = 0;
     for (auto waited = 0ms; waited < limit; waited += 10ms) {
-        if (socket.Receive(buffer, size)) {
+        if (socket.Receive(buffer, size) == DatagramSocket::Received::Datagram) {
             // A copy, not resize: g++ 12 misreads the shrinking resize as an overflow.
             return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size)};
         }
@@ -41,42 +45,89 @@ std::vector<std::uint8_t> Next(DatagramSocket& socket, EventfdWakeEvent& wake,
     return {};
 }
 
+std::unique_ptr<DatagramSocket> Open(std::uint32_t address, int port, int& error,
+                                     std::vector<std::string> interfaces = {}) {
+    return UdpSocketOpener().Open({port, address, std::move(interfaces)}, error);
+}
+
+// An interface other than the loopback one that carries multicast and has an
+// IPv4 address, as a LAN card does; empty when the machine has none.
+std::string LanInterface() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return {};
+    }
+    std::string name;
+    for (const ifaddrs* i = list; i != nullptr && name.empty(); i = i->ifa_next) {
+        if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET &&
+            (i->ifa_flags & IFF_LOOPBACK) == 0 && (i->ifa_flags & IFF_MULTICAST) != 0 &&
+            (i->ifa_flags & IFF_UP) != 0) {
+            name = i->ifa_name;
+        }
+    }
+    freeifaddrs(list);
+    return name;
+}
+
 TEST(UdpSocket, APortAnotherProgramHoldsIsRefusedNotShared) {
-    UdpSocketOpener opener;
     const int port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
     int error = 0;
-    const std::unique_ptr<DatagramSocket> first = opener.Open(port, kLoopback, error);
+    const std::unique_ptr<DatagramSocket> first = Open(kLoopback, port, error);
     ASSERT_TRUE(first) << error;
-    EXPECT_FALSE(opener.Open(port, kLoopback, error));
+    EXPECT_FALSE(Open(kLoopback, port, error));
     EXPECT_EQ(error, EADDRINUSE);
-    EXPECT_FALSE(opener.Open(port, 0x0A0B0C0D, error));  // 10.11.12.13: not ours
-    EXPECT_EQ(error, EADDRNOTAVAIL);
 
     EventfdWakeEvent wake;
     ASSERT_TRUE(SendDatagram(kLoopback, port, StatusDatagram("JN03TJ")));
     EXPECT_EQ(Next(*first, wake), StatusDatagram("JN03TJ"));
 }
 
-TEST(UdpSocket, AMulticastGroupIsSharedByEveryProgramThatJoinsIt) {
-    UdpSocketOpener opener;
+TEST(UdpSocket, OnlyAnAddressOfThisMachineIsBound) {
     const int port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
     int error = 0;
-    const std::unique_ptr<DatagramSocket> logger = opener.Open(port, kGroup, error);
-    if (!logger) {
-        GTEST_SKIP() << "no interface takes multicast here: " << strerror(error);
+    for (const std::uint32_t address : {0x0A0B0C0Du,     // 10.11.12.13: no interface of ours
+                                        0x00000000u,     // every interface
+                                        0xFFFFFFFFu}) {  // every host
+        EXPECT_FALSE(Open(address, port, error)) << std::hex << address;
+        EXPECT_EQ(error, EADDRNOTAVAIL) << std::hex << address;
     }
-    const std::unique_ptr<DatagramSocket> ours = opener.Open(port, kGroup, error);
+    EXPECT_TRUE(Open(0x7F000002, port, error)) << strerror(error);  // the loopback network
+}
+
+// WSJT-X sends to the group out of the interfaces its user chose; a logger
+// on the same machine joins the group on the LAN card. A datagram that came in
+// on the LAN card is not ours unless [WSJT] Interface names that card.
+TEST(UdpSocket, AGroupIsHeardOnlyOnTheInterfacesNamed) {
+    const int port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    const int loopback = static_cast<int>(if_nametoindex("lo"));
+    int error = 0;
+    const std::unique_ptr<DatagramSocket> ours = Open(kGroup, port, error);
     ASSERT_TRUE(ours) << strerror(error);
-    if (!SendDatagram(kGroup, port, StatusDatagram("IO91WM"))) {
-        GTEST_SKIP() << "multicast cannot be sent here: " << strerror(errno);
-    }
     EventfdWakeEvent wake;
-    EXPECT_EQ(Next(*logger, wake), StatusDatagram("IO91WM"));
+    if (!SendDatagram(kGroup, port, StatusDatagram("IO91WM"), loopback)) {
+        GTEST_SKIP() << "multicast cannot be sent on lo here: " << strerror(errno);
+    }
     EXPECT_EQ(Next(*ours, wake), StatusDatagram("IO91WM"));
     // Bound to the group, it hears nothing sent to the same port on loopback.
     ASSERT_TRUE(SendDatagram(kLoopback, port, StatusDatagram("JN03TJ")));
+    EXPECT_TRUE(Next(*ours, wake, 200ms).empty());
+
+    const std::string lan = LanInterface();
+    if (lan.empty()) {
+        GTEST_SKIP() << "no LAN interface with multicast here";
+    }
+    const std::unique_ptr<DatagramSocket> logger = Open(kGroup, port, error, {lan});
+    ASSERT_TRUE(logger) << strerror(error);
+    const std::unique_ptr<DatagramSocket> lanToo = Open(kGroup, port, error, {lan});
+    ASSERT_TRUE(lanToo) << strerror(error);
+    // The machine's own copy of what it sends out of the card comes in on the card.
+    ASSERT_TRUE(SendDatagram(kGroup, port, StatusDatagram("JN18EU"),
+                             static_cast<int>(if_nametoindex(lan.c_str()))));
+    EXPECT_EQ(Next(*logger, wake), StatusDatagram("JN18EU"));
+    EXPECT_EQ(Next(*lanToo, wake), StatusDatagram("JN18EU"));
     EXPECT_TRUE(Next(*ours, wake, 200ms).empty());
 }
 

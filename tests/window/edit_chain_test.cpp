@@ -159,6 +159,8 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Intervalle", "1000"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
+        {"WSJT", "Interface", ""},
+        {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
     };
     EXPECT_EQ(m_store.Writes(), saved);
@@ -175,6 +177,39 @@ TEST_F(EditChain, ASaveThatFailsIsReportedOnceWithThePlaceAndTheReason) {
     EXPECT_NE(box.text.find("/memory/orvalen.ini"), std::string::npos) << box.text;
     ASSERT_FALSE(SystemErrorText(ENOSPC).empty());
     EXPECT_NE(box.text.find(SystemErrorText(ENOSPC)), std::string::npos) << box.text;
+}
+
+TEST_F(EditChain, ASettingsFileThatCannotBeReadIsToldAtStartAndKeptAsItIs) {
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {
+        {EFBIG, "il dépasse 1 Mio"},
+        {EACCES, "lecture refusée"},
+        {EISDIR, "c'est un dossier"},
+        {ENOMEM, "erreur 12"},  // no text of ours: the system's and the number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        m_store = MemoryProfileStore();
+        m_store.RefuseAtStart(c.error);
+        m_system.ClearBoxes();
+        Run([&](FakeHost& h) {
+            ASSERT_EQ(m_system.Boxes().size(), 1u);  // before the window showed
+            const BoxRecord& box = m_system.Boxes()[0];
+            EXPECT_EQ(box.caption, "Réglages illisibles");
+            EXPECT_EQ(box.dialog, 0);
+            EXPECT_NE(box.text.find("« /memory/orvalen.ini »"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find("réglages par défaut"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find("ne sera pas réécrit"), std::string::npos) << box.text;
+            ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "IO91WM"));
+            h.Tab();
+            h.Escape();
+        });
+        EXPECT_EQ(m_system.Boxes().size(), 1u);  // nothing more at the end
+        EXPECT_TRUE(m_store.Writes().empty());
+    }
 }
 
 TEST_F(EditChain, DmsEditConvertsBothAxesAndReencodes) {

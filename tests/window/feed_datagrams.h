@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -20,10 +21,7 @@ namespace orvalen::test {
 
 class FeedDatagramOpener : public DatagramSocketOpener {
   public:
-    struct Bind {
-        int port;
-        std::uint32_t address;
-    };
+    using Bind = DatagramBinding;
 
     FeedDatagramOpener() {
         int fds[2];
@@ -40,13 +38,23 @@ class FeedDatagramOpener : public DatagramSocketOpener {
     FeedDatagramOpener(const FeedDatagramOpener&) = delete;
     FeedDatagramOpener& operator=(const FeedDatagramOpener&) = delete;
 
+    // Waits for room while the listener has not read what was sent before.
     void Send(const std::vector<std::uint8_t>& datagram) {
-        std::lock_guard lock(m_mutex);
-        if (send(m_writeEnd, datagram.data(), datagram.size(), 0) !=
-            static_cast<ssize_t>(datagram.size())) {
-            throw std::runtime_error("send");
+        for (;;) {
+            {
+                std::lock_guard lock(m_mutex);
+                const ssize_t n = send(m_writeEnd, datagram.data(), datagram.size(), 0);
+                if (n == static_cast<ssize_t>(datagram.size())) {
+                    ++m_sent;
+                    return;
+                }
+                if (n >= 0 || errno != EAGAIN) {
+                    throw std::runtime_error("send");
+                }
+            }
+            pollfd room{m_writeEnd, POLLOUT, 0};
+            poll(&room, 1, -1);
         }
-        ++m_sent;
     }
     // Binds fail with this errno from now on.
     void FailBind(int error) {
@@ -68,21 +76,31 @@ class FeedDatagramOpener : public DatagramSocketOpener {
         return m_changed.wait_for(lock, limit, [&] { return m_idleAfter == m_sent; });
     }
 
-    std::unique_ptr<DatagramSocket> Open(int port, std::uint32_t address, int& error) override {
+    // What CheckInterfaces answers from now on.
+    void SetInterfaceReport(InterfaceReport report) {
         std::lock_guard lock(m_mutex);
-        m_binds.push_back({port, address});
+        m_report = std::move(report);
+    }
+
+    std::unique_ptr<DatagramSocket> Open(const DatagramBinding& binding, int& error) override {
+        std::lock_guard lock(m_mutex);
+        m_binds.push_back(binding);
         if (m_bindError != 0) {
             error = m_bindError;
             return nullptr;
         }
         return std::make_unique<Socket>(*this);
     }
+    InterfaceReport CheckInterfaces(const std::vector<std::string>&) override {
+        std::lock_guard lock(m_mutex);
+        return m_report;
+    }
 
   private:
     class Socket : public DatagramSocket {
       public:
         explicit Socket(FeedDatagramOpener& owner) : m_owner(owner) {}
-        bool WaitForDatagram(WakeEvent& wake) override {
+        bool WaitForDatagram(WakeEvent& wake, std::chrono::milliseconds limit) override {
             {
                 std::lock_guard lock(m_owner.m_mutex);
                 char probe;
@@ -92,15 +110,15 @@ class FeedDatagramOpener : public DatagramSocketOpener {
                 }
             }
             pollfd fds[2] = {{m_owner.m_readEnd, POLLIN, 0}, {wake.PollDescriptor(), POLLIN, 0}};
-            return poll(fds, 2, -1) > 0;
+            return poll(fds, 2, static_cast<int>(limit.count())) >= 0;
         }
-        bool Receive(std::span<std::uint8_t> buffer, std::size_t& size) override {
+        Received Receive(std::span<std::uint8_t> buffer, std::size_t& size) override {
             const ssize_t n = recv(m_owner.m_readEnd, buffer.data(), buffer.size(), MSG_TRUNC);
             if (n < 0) {
-                return false;
+                return Received::Nothing;
             }
             size = static_cast<std::size_t>(n);
-            return true;
+            return Received::Datagram;
         }
 
       private:
@@ -115,6 +133,7 @@ class FeedDatagramOpener : public DatagramSocketOpener {
     long m_idleAfter = 0;
     int m_bindError = 0;
     std::vector<Bind> m_binds;
+    InterfaceReport m_report;
 };
 
 }  // namespace orvalen::test

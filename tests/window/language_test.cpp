@@ -197,4 +197,21 @@ TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
     }
 }
 
+// The boxes raised at start: an unreadable settings file and an address that
+// would let any host steer.
+TEST_F(LanguageWindow, TheStartUpBoxesSpeakEnglishToo) {
+    UseTextLookup(BuiltInTextLookup("en"));
+    m_store.RefuseAtStart(EFBIG);
+    m_store.Set("WSJT", "Port", "2237");
+    m_store.Set("WSJT", "Adresse", "0.0.0.0");
+    Run([](FakeHost& h) { h.PumpMessages(); });
+    ASSERT_EQ(m_system.Boxes().size(), 2u);
+    EXPECT_EQ(m_system.Boxes()[0].caption, "Unreadable settings");
+    EXPECT_NE(m_system.Boxes()[0].text.find("it is over 1 MiB"), std::string::npos);
+    EXPECT_EQ(m_system.Boxes()[1].caption, "Following WSJT-X");
+    for (const BoxRecord& box : m_system.Boxes()) {
+        EXPECT_FALSE(IsFrenchLeftOver(box.text)) << box.text;
+    }
+}
+
 }  // namespace

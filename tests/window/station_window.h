@@ -33,7 +33,7 @@ class StationWindow : public ::testing::Test {
         }
         {
             CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets,
-                                &m_dxWake, m_rotators, m_lptTargets},
+                                &m_dxWake, m_rotators, m_lptTargets, m_dxGridPace},
                                commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
@@ -56,6 +56,8 @@ class StationWindow : public ::testing::Test {
     EventfdWakeEvent m_dxWake;
     RotatorControllerFactory* m_rotators = nullptr;  // Hamlib rotators
     std::array<std::string, 3> m_lptTargets{};       // the "Ports" section's LPT1..LPT3
+    // Every grid reported is posted at once, so a test need not wait out the pace.
+    std::chrono::milliseconds m_dxGridPace{0};
 };
 
 using Shown = std::vector<std::pair<int, const char*>>;
