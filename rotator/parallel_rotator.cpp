@@ -33,4 +33,8 @@ RotatorStatus ParallelByteRotator::Park() {
     return {RotatorError::NotAvailable, 0, {}};
 }
 
+RotatorStatus ParallelByteRotator::Stop() {
+    return {RotatorError::NotAvailable, 0, {}};
+}
+
 }  // namespace orvalen

@@ -20,6 +20,7 @@ class ParallelByteRotator : public RotatorController {
     RotatorStatus SetAzimuth(double azimuth) override;
     RotatorStatus GetAzimuth(double& azimuth) override;
     RotatorStatus Park() override;
+    RotatorStatus Stop() override;
 
   private:
     RotatorOutput& m_output;

@@ -84,8 +84,9 @@ std::string RotatorFaultText(const RotatorStatus& status, const RotatorTarget& t
     return FillText(ORV_TR("Rotator", "Erreur du rotateur %1%2."), {where, Detail(status.detail)});
 }
 
-RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
-                             std::optional<double> last, double& commanded) {
+RotatorStatus ChooseRotatorAzimuth(RotatorController& controller, bool& open, int relative,
+                                   std::optional<double> last, double& chosen,
+                                   std::optional<double>& reported) {
     if (!open) {
         if (RotatorStatus s = controller.Open(); !s.Ok()) {
             return s;
@@ -98,6 +99,7 @@ RotatorStatus CommandRotator(RotatorController& controller, bool& open, int rela
         RotatorStatus s = controller.GetAzimuth(position);
         if (s.Ok()) {
             reference = position;
+            reported = position;
         } else if (s.LostLink()) {
             controller.Close();
             open = false;
@@ -112,14 +114,33 @@ RotatorStatus CommandRotator(RotatorController& controller, bool& open, int rela
                 FillText(ORV_TR("Rotator", "%1° ; course du rotateur de %2° à %3°"),
                          {std::to_string(relative), Degrees(r.min), Degrees(r.max)})};
     }
-    if (RotatorStatus s = controller.SetAzimuth(*azimuth); !s.Ok()) {
+    chosen = *azimuth;
+    return {};
+}
+
+RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, double azimuth) {
+    if (RotatorStatus s = controller.SetAzimuth(azimuth); !s.Ok()) {
         if (s.LostLink()) {
             controller.Close();
             open = false;
         }
         return s;
     }
-    commanded = *azimuth;
+    return {};
+}
+
+RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
+                             std::optional<double> last, double& commanded) {
+    double chosen = 0.0;
+    std::optional<double> reported;
+    if (RotatorStatus s = ChooseRotatorAzimuth(controller, open, relative, last, chosen, reported);
+        !s.Ok()) {
+        return s;
+    }
+    if (RotatorStatus s = SendRotatorAzimuth(controller, open, chosen); !s.Ok()) {
+        return s;
+    }
+    commanded = chosen;
     return {};
 }
 

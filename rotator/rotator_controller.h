@@ -51,6 +51,9 @@ class RotatorController {
     // NotAvailable when the rotator reports no position.
     virtual RotatorStatus GetAzimuth(double& azimuth) = 0;
     virtual RotatorStatus Park() = 0;
+    // Ends a turn under way where the rotator stands; NotAvailable for one
+    // that cannot be stopped (the parallel byte).
+    virtual RotatorStatus Stop() = 0;
 };
 
 // Makes the controller for a target that goes through Hamlib (rotctld,
@@ -65,9 +68,18 @@ class RotatorControllerFactory {
 // usually mends it included.
 std::string RotatorFaultText(const RotatorStatus& status, const RotatorTarget& target);
 
-// Opens when needed, chooses the azimuth for `relative` (nearest `last`, else
-// the position reported) and commands it once. `commanded` holds the azimuth
-// sent when the result is Ok.
+// Opens when needed and chooses the azimuth for `relative` in the rotator's
+// range (nearest `last`, else the position reported), without sending it.
+// `reported` holds the position read on the way, when one was.
+RotatorStatus ChooseRotatorAzimuth(RotatorController& controller, bool& open, int relative,
+                                   std::optional<double> last, double& chosen,
+                                   std::optional<double>& reported);
+
+// Sends an azimuth chosen above; a lost link closes the handle.
+RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, double azimuth);
+
+// The two steps above at once. `commanded` holds the azimuth sent when the
+// result is Ok.
 RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
                              std::optional<double> last, double& commanded);
 

@@ -12,7 +12,65 @@ constexpr double kStillDegrees = 0.05;
 // The rotator has stopped once this many readings in a row found it still
 // (one alone may come before a slow controller starts).
 constexpr int kStillReadings = 2;
+
+int Sign(double value) {
+    return value > kStillDegrees ? 1 : (value < -kStillDegrees ? -1 : 0);
+}
+
+// Every call into a controller runs without the worker's lock.
+class Unlocked {
+  public:
+    explicit Unlocked(std::unique_lock<std::mutex>& lock) : m_lock(lock) { m_lock.unlock(); }
+    ~Unlocked() { m_lock.lock(); }
+    Unlocked(const Unlocked&) = delete;
+    Unlocked& operator=(const Unlocked&) = delete;
+
+  private:
+    std::unique_lock<std::mutex>& m_lock;
+};
+
 }  // namespace
+
+// One rotator's handle and what the worker knows of it; the thread's own.
+struct RotatorWorker::Link {
+    std::unique_ptr<RotatorController> controller;
+    RotatorTarget target;
+    bool open = false;
+    std::optional<SentCommand> last;  // for the deadband and the pace
+    std::optional<double> lastCommanded;
+    std::optional<Clock::time_point> lastOpen;
+    std::optional<double> reported;  // the last position read
+    bool polling = false;
+    Clock::time_point nextPoll{};
+    int stillReadings = 0;
+    // When the rotator was last seen (or sent) moving, and which way it turns
+    // in its own frame: +1 up, -1 down, 0 not known.
+    std::optional<Clock::time_point> movedAt;
+    int direction = 0;
+    std::optional<Clock::time_point> reversalUntil;
+    std::optional<RotatorOrder> lastFollow;
+    bool linkLost = false;  // the link dropped; it is looked for again
+
+    bool Moving(Clock::time_point now) const {
+        return movedAt && now - *movedAt <= kMovingWindow;
+    }
+    void PollIn(std::chrono::milliseconds delay) {
+        polling = true;
+        nextPoll = Clock::now() + delay;
+    }
+    // What a closed handle leaves: a reopened rotator may stand anywhere.
+    void Closed() {
+        open = false;
+        last.reset();
+        lastCommanded.reset();
+        reported.reset();
+        polling = false;
+        stillReadings = 0;
+        movedAt.reset();
+        direction = 0;
+        reversalUntil.reset();
+    }
+};
 
 RotatorWorker::RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window)
     : m_factory(factory), m_window(window) {}
@@ -21,15 +79,7 @@ RotatorWorker::~RotatorWorker() {
     Stop();
 }
 
-void RotatorWorker::Command(RotatorOrder order) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stop) {
-            return;
-        }
-        m_pending = std::move(order);
-    }
-    m_wake.notify_one();
+void RotatorWorker::Start() {
     if (!m_thread.joinable()) {
         try {
             m_thread = std::thread([this] { Run(); });
@@ -39,20 +89,64 @@ void RotatorWorker::Command(RotatorOrder order) {
     }
 }
 
+void RotatorWorker::Command(RotatorOrder order) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop) {
+            return;
+        }
+        if (order.kind != RotatorOrderKind::Follow) {
+            m_resume.reset();
+        }
+        m_pending = std::move(order);
+    }
+    m_wake.notify_one();
+    Start();
+}
+
+void RotatorWorker::Halt(const RotatorTarget& target) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop) {
+            return;
+        }
+        m_pending.reset();
+        m_resume.reset();
+        m_halt = target;
+    }
+    m_wake.notify_one();
+    Start();
+}
+
+void RotatorWorker::DropFollow() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending && m_pending->kind == RotatorOrderKind::Follow) {
+            m_pending.reset();
+        }
+        m_resume.reset();
+    }
+    m_wake.notify_one();
+}
+
 void RotatorWorker::Forget() {
     {
         std::lock_guard lock(m_mutex);
         m_pending.reset();
+        m_resume.reset();
+        m_halt.reset();
         m_forget = true;
     }
     m_wake.notify_one();
 }
 
-void RotatorWorker::Stop() {
+void RotatorWorker::Stop(bool haltRotator) {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        m_haltOnStop = haltRotator;
         m_pending.reset();
+        m_resume.reset();
     }
     m_wake.notify_one();
     if (m_thread.joinable()) {
@@ -105,130 +199,314 @@ void RotatorWorker::PublishPosition(std::optional<double> azimuth) {
 }
 
 void RotatorWorker::Run() {
-    std::unique_ptr<RotatorController> controller;
-    RotatorTarget current;
-    bool open = false;
-    std::optional<SentCommand> last;
-    std::optional<double> lastCommanded;
-    std::optional<Clock::time_point> lastOpen;
-    std::optional<double> lastReported;
-    std::optional<Clock::time_point> nextPoll;  // set while the rotator moves
-    int stillReadings = 0;
-
-    // Every call into the controller runs without the lock.
+    Link link;
     std::unique_lock lock(m_mutex);
+
     const auto closeHandle = [&] {
-        lock.unlock();
-        if (controller) {
-            controller->Close();
-            controller.reset();
+        {
+            Unlocked unlocked(lock);
+            if (link.controller) {
+                link.controller->Close();
+                link.controller.reset();
+            }
         }
-        lock.lock();
-        open = false;
-        last.reset();
-        lastCommanded.reset();
-        lastOpen.reset();
-        lastReported.reset();
-        nextPoll.reset();
+        link.Closed();
+        link.lastOpen.reset();
+        link.lastFollow.reset();
+        link.linkLost = false;
+    };
+    // The handle for `target`, made when the target differs.
+    const auto useTarget = [&](const RotatorTarget& target) {
+        if (link.controller && link.target == target) {
+            return;
+        }
+        closeHandle();
+        link.target = target;
+        Unlocked unlocked(lock);
+        link.controller = m_factory.Create(link.target);
+    };
+    // With the lock released: the link is gone, the window hears it once.
+    const auto lostLink = [&](const RotatorStatus& s) {
+        PublishPosition(std::nullopt);
+        Report(s, link.target);
+    };
+    const auto afterLoss = [&] {
+        link.Closed();
+        link.linkLost = true;
+        if (link.lastFollow && !m_pending) {
+            m_resume = link.lastFollow;
+        }
+    };
+    // Opens when needed, with the lock released; false when it failed.
+    const auto ensureOpen = [&](RotatorStatus& s) {
+        if (link.open) {
+            return true;
+        }
+        link.lastOpen = Clock::now();
+        s = link.controller->Open();
+        link.open = s.Ok();
+        return link.open;
+    };
+
+    const auto halt = [&](const RotatorTarget& target) {
+        useTarget(target);
+        RotatorStatus s;
+        {
+            Unlocked unlocked(lock);
+            if (ensureOpen(s)) {
+                s = link.controller->Stop();
+                if (s.LostLink()) {
+                    link.controller->Close();
+                }
+            }
+            if (!s.Ok() && s.error != RotatorError::NotAvailable) {
+                if (s.LostLink()) {
+                    lostLink(s);
+                } else {
+                    Report(s, link.target);
+                }
+            }
+        }
+        if (s.LostLink()) {
+            afterLoss();
+            return;
+        }
+        // The next command starts afresh from where the rotator stopped.
+        link.last.reset();
+        link.lastFollow.reset();
+        link.reversalUntil.reset();
+        link.movedAt.reset();
+        link.direction = 0;
+        link.stillReadings = 0;
+        if (link.open) {
+            link.PollIn(kPositionPoll);
+        }
+    };
+
+    const auto send = [&](RotatorOrder order) {
+        const Clock::time_point now = Clock::now();
+        RotatorStatus s;
+        bool reversal = false;
+        std::optional<double> chosen;
+        std::optional<double> position;
+        Clock::time_point sent{};
+        {
+            Unlocked unlocked(lock);
+            if (ensureOpen(s)) {
+                if (order.kind == RotatorOrderKind::Park) {
+                    s = link.controller->Park();
+                    if (s.LostLink()) {
+                        link.controller->Close();
+                        link.open = false;
+                    }
+                } else {
+                    double azimuth = 0.0;
+                    std::optional<double> readOnTheWay;
+                    s = ChooseRotatorAzimuth(*link.controller, link.open, order.relative,
+                                             link.lastCommanded, azimuth, readOnTheWay);
+                    const std::optional<double> from = readOnTheWay ? readOnTheWay : link.reported;
+                    reversal = s.Ok() && order.reversalWait.count() > 0 && link.Moving(now) &&
+                               link.direction != 0 && from &&
+                               Sign(azimuth - *from) == -link.direction;
+                    if (reversal) {
+                        s = link.controller->Stop();
+                    } else if (s.Ok()) {
+                        s = SendRotatorAzimuth(*link.controller, link.open, azimuth);
+                        chosen = azimuth;
+                    }
+                    position = from;
+                }
+            }
+            // The pace runs from the command's arrival, not from the decision:
+            // an open and a position query may come between the two.
+            sent = Clock::now();
+            if (s.Ok() && !reversal) {
+                double azimuth = 0.0;
+                if (link.controller->GetAzimuth(azimuth).Ok()) {
+                    PublishPosition(azimuth);
+                    position = position ? position : std::optional(azimuth);
+                } else {
+                    PublishPosition(std::nullopt);
+                }
+            } else if (s.LostLink()) {
+                lostLink(s);
+            } else if (!s.Ok() && !(reversal && s.error == RotatorError::NotAvailable)) {
+                Report(s, link.target);
+            }
+        }
+        if (s.LostLink()) {
+            const bool follow = order.kind == RotatorOrderKind::Follow;
+            afterLoss();
+            if (follow && !m_pending) {
+                m_resume = std::move(order);
+            }
+            return;
+        }
+        if (!link.open) {
+            // Refused at open (a malformed target, an unknown model): the
+            // next order tries again, no sooner than the reopening pause.
+            link.Closed();
+            return;
+        }
+        if (reversal) {
+            // Stopped for the brake; the newest order goes once the wait is over.
+            link.reversalUntil = sent + order.reversalWait;
+            link.movedAt.reset();
+            link.direction = 0;
+            link.PollIn(kPositionPoll);
+            if (!m_pending) {
+                m_pending = std::move(order);
+            }
+            return;
+        }
+        if (!s.Ok()) {
+            return;
+        }
+        link.linkLost = false;
+        link.last = SentCommand{order.relative, sent};
+        link.lastCommanded = chosen;
+        link.reported = position;
+        link.direction = chosen && position ? Sign(*chosen - *position) : 0;
+        link.movedAt = sent;
+        link.stillReadings = 0;
+        link.PollIn(kPositionPoll);
+        if (order.kind == RotatorOrderKind::Follow) {
+            link.lastFollow = std::move(order);
+        } else {
+            link.lastFollow.reset();
+        }
+    };
+
+    const auto poll = [&] {
+        double azimuth = 0.0;
+        RotatorStatus s;
+        {
+            Unlocked unlocked(lock);
+            s = link.controller->GetAzimuth(azimuth);
+            if (s.Ok()) {
+                PublishPosition(azimuth);
+            } else if (s.LostLink()) {
+                link.controller->Close();
+                lostLink(s);
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        if (s.LostLink()) {
+            afterLoss();
+            return;
+        }
+        if (!s.Ok()) {
+            link.polling = false;  // it reports no position
+            return;
+        }
+        const bool still = link.reported && std::fabs(azimuth - *link.reported) < kStillDegrees;
+        if (!still) {
+            // Heading for the azimuth commanded, else the way it was seen going.
+            const int towards = link.lastCommanded ? Sign(*link.lastCommanded - azimuth) : 0;
+            if (towards != 0) {
+                link.direction = towards;
+            } else if (link.reported) {
+                link.direction = Sign(azimuth - *link.reported);
+            }
+            link.movedAt = now;
+        }
+        link.stillReadings = still ? link.stillReadings + 1 : 0;
+        link.reported = azimuth;
+        link.PollIn(link.stillReadings >= kStillReadings ? kStandingPoll : kPositionPoll);
+    };
+
+    // A lost link is looked for again: the follow order waiting for it goes
+    // as soon as it opens; without one, the position alone comes back.
+    const auto reconnect = [&] {
+        RotatorStatus s;
+        {
+            Unlocked unlocked(lock);
+            ensureOpen(s);
+        }
+        if (link.open) {
+            link.linkLost = false;
+            link.PollIn(std::chrono::milliseconds{0});
+        }
     };
 
     while (!m_stop) {
         if (m_forget) {
             m_forget = false;
             closeHandle();
-            current = RotatorTarget{};
-            lock.unlock();
-            PublishPosition(std::nullopt);
-            lock.lock();
+            link.target = RotatorTarget{};
+            {
+                Unlocked unlocked(lock);
+                PublishPosition(std::nullopt);
+            }
+            continue;
+        }
+        if (m_halt) {
+            const RotatorTarget target = std::move(*m_halt);
+            m_halt.reset();
+            halt(target);
             continue;
         }
         const Clock::time_point now = Clock::now();
         std::optional<Clock::time_point> wakeAt;
-        if (m_pending && !(m_pending->target == current && controller)) {
-            // Another target: the old handle goes first.
-            RotatorTarget target = m_pending->target;
-            closeHandle();
-            current = std::move(target);
-            lock.unlock();
-            controller = m_factory.Create(current);
-            lock.lock();
+        const auto wakeBy = [&](Clock::time_point at) {
+            wakeAt = wakeAt ? std::min(*wakeAt, at) : at;
+        };
+        // Until then a closed handle is not opened again.
+        const Clock::time_point reopenAt =
+            !link.open && link.lastOpen ? *link.lastOpen + kReopenPause : now;
+        if (!m_pending && m_resume && link.controller && !link.open) {
+            if (now < reopenAt) {
+                wakeBy(reopenAt);
+            } else {
+                m_pending = std::exchange(m_resume, std::nullopt);
+                continue;
+            }
+        }
+        if (m_pending && !(m_pending->target == link.target && link.controller)) {
+            useTarget(m_pending->target);
             continue;
         }
         if (m_pending) {
-            const PaceDecision d = DecidePace(m_pending->relative, last, m_pending->deadband,
-                                              m_pending->interval, now);
+            const RotatorOrder& order = *m_pending;
+            PaceDecision d{PaceAction::Send};
+            if (link.reversalUntil && now < *link.reversalUntil) {
+                d = {PaceAction::Wait, *link.reversalUntil};
+            } else if (order.kind == RotatorOrderKind::Follow) {
+                d = DecidePace(order.relative, link.last, order.deadband, order.interval, now);
+            } else if (link.last && now < link.last->at + order.interval) {
+                d = {PaceAction::Wait, link.last->at + order.interval};
+            }
             if (d.action == PaceAction::Drop) {
                 m_pending.reset();
                 continue;
             }
             if (d.action == PaceAction::Wait) {
-                wakeAt = d.until;
-            } else if (!open && lastOpen && now < *lastOpen + kReopenPause) {
-                wakeAt = *lastOpen + kReopenPause;
+                wakeBy(d.until);
+            } else if (now < reopenAt) {
+                wakeBy(reopenAt);
             } else {
-                const RotatorOrder order = std::move(*m_pending);
+                link.reversalUntil.reset();
+                RotatorOrder taken = std::move(*m_pending);
                 m_pending.reset();
-                lock.unlock();
-                if (!open) {
-                    lastOpen = now;
-                }
-                double commanded = 0.0;
-                const RotatorStatus s =
-                    CommandRotator(*controller, open, order.relative, lastCommanded, commanded);
-                // The pace runs from the command's arrival, not from the decision: an
-                // open and a position query may come between the two.
-                const Clock::time_point sent = Clock::now();
-                std::optional<double> position;
-                bool reports = false;
-                if (s.Ok()) {
-                    double azimuth = 0.0;
-                    reports = controller->GetAzimuth(azimuth).Ok();
-                    if (reports) {
-                        position = azimuth;
-                    }
-                    PublishPosition(position);
-                } else {
-                    Report(s, current);
-                }
-                lock.lock();
-                if (s.Ok()) {
-                    last = SentCommand{order.relative, sent};
-                    lastCommanded = commanded;
-                    lastReported = position;
-                    nextPoll = reports ? std::optional(Clock::now() + kPositionPoll) : std::nullopt;
-                    stillReadings = 0;
-                }
+                send(std::move(taken));
                 continue;
             }
         }
-        if (nextPoll && open) {
-            if (now >= *nextPoll) {
-                lock.unlock();
-                double azimuth = 0.0;
-                const RotatorStatus s = controller->GetAzimuth(azimuth);
-                if (s.Ok()) {
-                    PublishPosition(azimuth);
-                } else if (s.LostLink()) {
-                    controller->Close();
-                }
-                lock.lock();
-                if (!s.Ok()) {
-                    if (s.LostLink()) {
-                        open = false;
-                    }
-                    nextPoll.reset();
-                } else {
-                    const bool still =
-                        lastReported && std::fabs(azimuth - *lastReported) < kStillDegrees;
-                    stillReadings = still ? stillReadings + 1 : 0;
-                    lastReported = azimuth;
-                    nextPoll = stillReadings >= kStillReadings
-                                   ? std::nullopt
-                                   : std::optional(Clock::now() + kPositionPoll);
-                }
+        if (link.open && link.polling) {
+            if (now >= link.nextPoll) {
+                poll();
                 continue;
             }
-            wakeAt = wakeAt ? std::min(*wakeAt, *nextPoll) : *nextPoll;
+            wakeBy(link.nextPoll);
+        }
+        if (link.linkLost && !link.open && link.controller && !m_resume && !m_pending) {
+            const Clock::time_point at =
+                link.lastOpen ? *link.lastOpen + kStandingPoll : now;
+            if (now >= at) {
+                reconnect();
+                continue;
+            }
+            wakeBy(at);
         }
         if (wakeAt) {
             m_wake.wait_until(lock, *wakeAt);
@@ -236,9 +514,13 @@ void RotatorWorker::Run() {
             m_wake.wait(lock);
         }
     }
+    const bool haltRotator = m_haltOnStop;
     lock.unlock();
-    if (controller) {
-        controller->Close();
+    if (link.controller) {
+        if (haltRotator && link.open) {
+            link.controller->Stop();
+        }
+        link.controller->Close();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,11 +21,21 @@ inline constexpr unsigned WM_ROTATOR_FAULT = 1150;
 // is in the queue at a time.
 inline constexpr unsigned WM_ROTATOR_POSITION = 1151;
 
+enum class RotatorOrderKind {
+    Follow,  // the computation's azimuth: deadband and pace apply
+    Direct,  // the operator's own azimuth (go to, park at): always sent, paced
+    Park,    // the controller's own park position
+};
+
 struct RotatorOrder {
     RotatorTarget target;
-    int relative = 0;                    // the wanted relative azimuth, 0..359
+    int relative = 0;                    // the wanted azimuth in the rotator's frame, 0..359
     int deadband = 0;                    // whole degrees; 0: every change
     std::chrono::milliseconds interval;  // at most one command per interval
+    // A turn the other way while the rotator moves stops it first and waits
+    // this long (for the brake); 0: no wait.
+    std::chrono::milliseconds reversalWait{0};
+    RotatorOrderKind kind = RotatorOrderKind::Follow;
 };
 
 struct RotatorFault {
@@ -34,11 +45,16 @@ struct RotatorFault {
 
 class RotatorWorker {
   public:
-    // A lost connection or device is opened again at the next order, at most
-    // this often.
+    // A lost connection or device is opened again at most this often.
     static constexpr std::chrono::milliseconds kReopenPause{1000};
     // While the rotator moves, its position is read this often.
     static constexpr std::chrono::milliseconds kPositionPoll{1000};
+    // While it stands, slowly: a daemon that dies meanwhile is still noticed.
+    static constexpr std::chrono::milliseconds kStandingPoll{5000};
+    // The rotator still moves when its reported position changed this
+    // recently. One poll interval and a half: a reading a second apart that
+    // found it moving must not be missed by a command just before the next.
+    static constexpr std::chrono::milliseconds kMovingWindow{1500};
 
     RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window);
     ~RotatorWorker();
@@ -48,21 +64,31 @@ class RotatorWorker {
     // Window thread. Replaces an order not yet carried out; the thread starts
     // with the first order. Never waits for the rotator.
     void Command(RotatorOrder order);
+    // Drops every order held (one waiting for the pace or a reversal) and
+    // stops the rotator on `target`; nothing more is sent until a new order.
+    void Halt(const RotatorTarget& target);
+    // The antenna no longer follows: a follow order held, or waiting for a
+    // link to come back, is dropped.
+    void DropFollow();
     // The rotator port changed: the handle is closed now, and the next order
     // opens its own target afresh.
     void Forget();
     // Ends the thread after the call in flight (each Hamlib exchange is bounded
-    // by its time-out); the handle is closed when it returns.
-    void Stop();
+    // by its time-out); the handle is closed when it returns. With
+    // `haltRotator` a turn under way is stopped first.
+    void Stop(bool haltRotator = false);
 
     std::optional<RotatorFault> TakeFault();
     // The newest report since the last take: a position, or nullopt inside
-    // when the rotator reports none. Nothing when nothing new came.
+    // when the rotator reports none or its link is down. Nothing when nothing
+    // new came.
     std::optional<std::optional<double>> TakePosition();
 
   private:
     using Clock = PaceClock;
+    struct Link;
 
+    void Start();
     void Run();
     void Report(const RotatorStatus& status, const RotatorTarget& target);
     void PublishPosition(std::optional<double> azimuth);
@@ -74,8 +100,12 @@ class RotatorWorker {
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<RotatorOrder> m_pending;
+    // The last follow order, sent again once when a lost link is back.
+    std::optional<RotatorOrder> m_resume;
+    std::optional<RotatorTarget> m_halt;
     bool m_forget = false;
     bool m_stop = false;
+    bool m_haltOnStop = false;
     std::optional<RotatorFault> m_fault;
     bool m_faultReported = false;
     std::optional<double> m_position;

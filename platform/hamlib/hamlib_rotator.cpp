@@ -275,6 +275,14 @@ RotatorStatus HamlibRotator::Park() {
     return FromHamlib(rot_park(m_rot));
 }
 
+RotatorStatus HamlibRotator::Stop() {
+    if (m_rot == nullptr) {
+        return {RotatorError::Io, 0, {}};
+    }
+    SigpipeGuard guard;
+    return FromHamlib(rot_stop(m_rot));
+}
+
 std::unique_ptr<RotatorController> HamlibRotatorFactory::Create(const RotatorTarget& target) {
     return std::make_unique<HamlibRotator>(target);
 }

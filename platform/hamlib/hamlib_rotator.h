@@ -28,6 +28,7 @@ class HamlibRotator : public RotatorController {
     RotatorStatus SetAzimuth(double azimuth) override;
     RotatorStatus GetAzimuth(double& azimuth) override;
     RotatorStatus Park() override;
+    RotatorStatus Stop() override;
 
   private:
     RotatorTarget m_target;

@@ -100,6 +100,23 @@ class FakeRotctld {
                    }) >= static_cast<long>(count);
         });
     }
+    // Every line received from `from` on, as texts.
+    std::vector<std::string> TextsSince(std::size_t from) const {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < m_lines.size(); ++i) {
+            texts.push_back(m_lines[i].text);
+        }
+        return texts;
+    }
+    // Until a line `text` has come, or the time is up.
+    bool WaitForLine(const std::string& text, std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] {
+            return std::any_of(m_lines.begin(), m_lines.end(),
+                               [&](const Line& l) { return l.text == text; });
+        });
+    }
     int Connections() const {
         std::lock_guard lock(m_mutex);
         return m_accepted;
@@ -167,6 +184,9 @@ class FakeRotctld {
         }
         if (line == "K") {
             m_position = 0.0;
+            return "RPRT 0\n";
+        }
+        if (line == "S") {
             return "RPRT 0\n";
         }
         if (line == "q") {

@@ -59,45 +59,36 @@ inline int RunProgram(const std::vector<std::string>& args) {
 
 class RealRotctld {
   public:
-    // `model` 1 is Hamlib's dummy rotator.
-    explicit RealRotctld(int model = 1) {
+    // `model` 1 is Hamlib's dummy rotator; `extra` goes to rotctld as it is
+    // (e.g. {"-C", "min_az=0,max_az=180"}).
+    explicit RealRotctld(int model = 1, std::vector<std::string> extra = {})
+        : m_model(model), m_extra(std::move(extra)) {
         // Another test may take the port between the probe and the start.
         for (int attempt = 0; attempt < 5 && m_pid == 0; ++attempt) {
             m_port = FreeLoopbackPort();
-            const std::string modelText = std::to_string(model);
-            const std::string portText = std::to_string(m_port);
-            std::vector<const char*> argv{"rotctld",   "-m", modelText.c_str(), "-T",
-                                          "127.0.0.1", "-t", portText.c_str(),  nullptr};
-            pid_t pid = 0;
-            if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr,
-                               const_cast<char* const*>(argv.data()), environ) != 0) {
-                return;
-            }
-            for (int wait = 0; wait < 200; ++wait) {
-                if (Accepts(m_port)) {
-                    m_pid = pid;
-                    break;
-                }
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid) {
-                    break;  // it could not listen
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (m_pid == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+            Spawn();
         }
     }
-    ~RealRotctld() {
-        if (m_pid != 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
+    ~RealRotctld() { Kill(); }
     RealRotctld(const RealRotctld&) = delete;
     RealRotctld& operator=(const RealRotctld&) = delete;
+
+    // Ends the daemon at once, as a crash would.
+    void Kill() {
+        if (m_pid != 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+    }
+    // Starts it again on the same port.
+    bool Restart() {
+        Kill();
+        for (int attempt = 0; attempt < 50 && m_pid == 0; ++attempt) {
+            Spawn();  // the port may linger a moment
+        }
+        return m_pid != 0;
+    }
 
     bool Running() const { return m_pid != 0; }
     int Port() const { return m_port; }
@@ -105,6 +96,37 @@ class RealRotctld {
     std::string Url() const { return "rotctld://" + Address(); }
 
   private:
+    void Spawn() {
+        const std::string modelText = std::to_string(m_model);
+        const std::string portText = std::to_string(m_port);
+        std::vector<const char*> argv{"rotctld",   "-m", modelText.c_str(), "-T",
+                                      "127.0.0.1", "-t", portText.c_str()};
+        for (const std::string& e : m_extra) {
+            argv.push_back(e.c_str());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr,
+                           const_cast<char* const*>(argv.data()), environ) != 0) {
+            return;
+        }
+        for (int wait = 0; wait < 200; ++wait) {
+            if (Accepts(m_port)) {
+                m_pid = pid;
+                return;
+            }
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                return;  // it could not listen
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    int m_model;
+    std::vector<std::string> m_extra;
     pid_t m_pid = 0;
     int m_port = 0;
 };
