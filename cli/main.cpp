@@ -66,8 +66,14 @@ const Command kCommands[] = {
      "      hamlib:MODEL[:PATH][?TOKEN=VALUE&..] or a parallel device or file for the\n"
      "      byte (with --stop and --rotation)\n"},
     {"park", RunPark,
-     "park --rotator TARGET\n"
-     "      sends a rotctld or Hamlib rotator to its park position\n"},
+     "park --rotator TARGET [--azimuth A [--stop S] [--rotation R]]\n"
+     "      sends a rotctld or Hamlib rotator to its park position; with --azimuth,\n"
+     "      to azimuth A (0 to 359) in the rotator's own frame instead, which a\n"
+     "      parallel device's byte also takes (with --stop and --rotation)\n"},
+    {"stop", RunStop,
+     "stop --rotator TARGET\n"
+     "      stops a rotctld or Hamlib rotator where it stands; a parallel device\n"
+     "      has no stop (exit status 2)\n"},
     {"position", RunPosition,
      "position --rotator TARGET\n"
      "      where a rotctld or Hamlib rotator points, in its own frame\n"},

@@ -13,6 +13,7 @@
 #include "rotator/parallel_rotator.h"
 #include "rotator/rotator_output.h"
 #include "rotator/rotator_target.h"
+#include "config/settings.h"
 
 namespace orvalen {
 
@@ -20,25 +21,6 @@ namespace {
 
 constexpr int kDeviceLpt = 1;  // the one port of a device given on the command line
 constexpr int kPositionDecimals = 1;
-
-// Exactly "--rotator TARGET"; the exit status when the arguments differ.
-std::optional<int> RotatorOnly(CommandArgs args, CommandIo io, std::string_view command,
-                               RotatorTarget& target) {
-    if (args.size() != 2 || args[0] != "--rotator") {
-        return UsageError(
-            io, std::string(command) + " takes --rotator TARGET (see orvalen-cli --help)");
-    }
-    target = ParseRotatorTarget(args[1]);
-    if (!target.DrivenByHamlib()) {
-        // The byte of a parallel port goes one way only.
-        io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) "
-               << (command == "park" ? "n'a pas de position de parking."
-                                     : "ne donne pas sa position.")
-               << '\n';
-        return kExitRefused;
-    }
-    return std::nullopt;
-}
 
 std::string FaultMessage(const RotatorStatus& status, const RotatorTarget& target) {
     std::string text;
@@ -118,14 +100,75 @@ int RunPoint(CommandArgs args, CommandIo io) {
 
 namespace {
 
+constexpr int kLastDegree = 359;
+
+// "--rotator TARGET" and the options of a rotator command, each "--name
+// VALUE" with a whole value in its range.
+struct RotatorArgs {
+    RotatorTarget target;
+    std::optional<int> azimuth;
+    int stop = kRotatorStopSetting.defaultValue;
+    int rotation = kRotatorRotationSetting.defaultValue;
+};
+
+std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_view command,
+                                    bool takesAzimuth, RotatorArgs& parsed) {
+    std::optional<std::string_view> rotator;
+    struct Option {
+        std::string_view name;
+        int low, high;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool known = arg == "--rotator" || (takesAzimuth && (arg == "--azimuth" ||
+                                                                   arg == "--stop" ||
+                                                                   arg == "--rotation"));
+        if (!known) {
+            return UsageError(io, std::string(command) + " takes --rotator TARGET" +
+                                      (takesAzimuth ? " [--azimuth A]" : "") +
+                                      ": unexpected argument '" + std::string(arg) + "'");
+        }
+        if (i + 1 == args.size()) {
+            return UsageError(io, std::string(arg) + " needs a value");
+        }
+        const std::string_view value = args[++i];
+        if (arg == "--rotator") {
+            rotator = value;
+            continue;
+        }
+        const Option option = arg == "--rotation" ? Option{arg, 0, 1}
+                                                  : Option{arg, 0, kLastDegree};
+        const std::optional<int> number = ParseInt(value, option.low, option.high);
+        if (!number) {
+            return UsageError(io, "bad value '" + std::string(value) + "' for " + std::string(arg));
+        }
+        if (arg == "--azimuth") {
+            parsed.azimuth = *number;
+        } else if (arg == "--stop") {
+            parsed.stop = *number;
+        } else {
+            parsed.rotation = *number;
+        }
+    }
+    if (!rotator) {
+        return UsageError(io, std::string(command) +
+                                  " takes --rotator TARGET (see orvalen-cli --help)");
+    }
+    parsed.target = ParseRotatorTarget(*rotator);
+    return std::nullopt;
+}
+
+// The parallel byte goes one way only and cannot be stopped.
+int ByteRefused(CommandIo io, const RotatorTarget& target, std::string_view what) {
+    io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) " << what
+           << '\n';
+    return kExitRefused;
+}
+
 // Opens the one rotator of the arguments and runs `action` on it; `action`
 // gives the JSON line to print.
 template <typename Action>
-int OnRotator(CommandArgs args, CommandIo io, std::string_view command, Action action) {
-    RotatorTarget target;
-    if (const auto refused = RotatorOnly(args, io, command, target)) {
-        return *refused;
-    }
+int OnRotator(const RotatorTarget& target, CommandIo io, Action action) {
     HamlibRotator controller(target);
     JsonObject json;
     RotatorStatus status = controller.Open();
@@ -143,15 +186,71 @@ int OnRotator(CommandArgs args, CommandIo io, std::string_view command, Action a
 }  // namespace
 
 int RunPark(CommandArgs args, CommandIo io) {
-    return OnRotator(args, io, "park", [](RotatorController& rotator, JsonObject& json) {
-        RotatorStatus status = rotator.Park();
-        json.AddBool("parked", true);
+    RotatorArgs parsed;
+    if (const auto refused = ParseRotatorArgs(args, io, "park", true, parsed)) {
+        return *refused;
+    }
+    if (!parsed.target.DrivenByHamlib()) {
+        if (!parsed.azimuth) {
+            return ByteRefused(io, parsed.target, "n'a pas de position de parking.");
+        }
+        LinuxParallelPortOpener opener({parsed.target.path, "", ""});
+        RotatorOutput output(opener);
+        ParallelByteRotator controller(output, kDeviceLpt, static_cast<unsigned>(parsed.stop),
+                                       parsed.rotation);
+        bool open = false;
+        double commanded = 0.0;
+        const RotatorStatus status =
+            CommandRotator(controller, open, *parsed.azimuth, std::nullopt, commanded);
+        if (!status.Ok()) {
+            io.err << FaultMessage(status, parsed.target) << '\n';
+            return kExitRefused;
+        }
+        io.out << JsonObject().AddBool("parked", true).AddInt("commanded", std::llround(commanded)).Text()
+               << '\n';
+        return kExitOk;
+    }
+    const std::optional<int> azimuth = parsed.azimuth;
+    return OnRotator(parsed.target, io, [azimuth](RotatorController& rotator, JsonObject& json) {
+        if (!azimuth) {
+            RotatorStatus status = rotator.Park();
+            json.AddBool("parked", true);
+            return status;
+        }
+        // The rotator's own frame: never turned by a heading.
+        bool open = true;
+        double commanded = 0.0;
+        RotatorStatus status = CommandRotator(rotator, open, *azimuth, std::nullopt, commanded);
+        json.AddBool("parked", true).AddInt("commanded", std::llround(commanded));
+        return status;
+    });
+}
+
+int RunStop(CommandArgs args, CommandIo io) {
+    RotatorArgs parsed;
+    if (const auto refused = ParseRotatorArgs(args, io, "stop", false, parsed)) {
+        return *refused;
+    }
+    if (!parsed.target.DrivenByHamlib()) {
+        ByteRefused(io, parsed.target, "ne peut pas être arrêté : il n'a pas de commande d'arrêt.");
+        return kExitUsage;
+    }
+    return OnRotator(parsed.target, io, [](RotatorController& rotator, JsonObject& json) {
+        RotatorStatus status = rotator.Stop();
+        json.AddBool("stopped", true);
         return status;
     });
 }
 
 int RunPosition(CommandArgs args, CommandIo io) {
-    return OnRotator(args, io, "position", [](RotatorController& rotator, JsonObject& json) {
+    RotatorArgs parsed;
+    if (const auto refused = ParseRotatorArgs(args, io, "position", false, parsed)) {
+        return *refused;
+    }
+    if (!parsed.target.DrivenByHamlib()) {
+        return ByteRefused(io, parsed.target, "ne donne pas sa position.");
+    }
+    return OnRotator(parsed.target, io, [](RotatorController& rotator, JsonObject& json) {
         double azimuth = 0.0;
         RotatorStatus status = rotator.GetAzimuth(azimuth);
         json.AddFixed("azimuth", azimuth, kPositionDecimals);

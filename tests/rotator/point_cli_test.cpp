@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/cli/run_cli.h"
+#include "rotator/rotator_byte.h"
 #include "tests/rotator/fake_rotctld.h"
 #include "tests/rotator/real_rotctld.h"
 
@@ -145,6 +147,19 @@ TEST(ParkAndPosition, ThroughRotctld) {
     }
     EXPECT_TRUE(parked);
 
+    // At an azimuth of the rotator's own frame, and a stop.
+    const CliRun at = cli_test::RunCli({"park", "--rotator", server.Url(), "--azimuth", "45"});
+    EXPECT_EQ(at.status, 0) << at.err;
+    EXPECT_EQ(at.out, R"({"parked":true,"commanded":45})"
+                      "\n");
+    EXPECT_EQ(server.CommandTexts().back(), "P 45.000000 0.000000");
+    const CliRun stop = cli_test::RunCli({"stop", "--rotator", server.Url()});
+    EXPECT_EQ(stop.status, 0) << stop.err;
+    EXPECT_EQ(stop.out, R"({"stopped":true})"
+                        "\n");
+    const auto lines = server.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.text == "S"; }));
+
     // Hamlib's own rotctld: the dummy parks at 0.
     RealRotctld real;
     ASSERT_TRUE(real.Running());
@@ -152,6 +167,28 @@ TEST(ParkAndPosition, ThroughRotctld) {
     const CliRun there = cli_test::RunCli({"position", "--rotator", real.Url()});
     EXPECT_EQ(there.status, 0) << there.err;
     EXPECT_EQ(there.out.rfind(R"({"azimuth":)", 0), 0u) << there.out;
+}
+
+TEST(ParkAndPosition, AParallelDeviceTakesAParkAzimuthAsItsByte) {
+    const std::string path = ::testing::TempDir() + "orvalen_park_byte";
+    std::remove(path.c_str());
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    const CliRun r = cli_test::RunCli({"park", "--rotator", path, "--azimuth", "90", "--stop",
+                                       "180", "--rotation", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, R"({"parked":true,"commanded":90})"
+                     "\n");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char byte = 0;
+    EXPECT_EQ(std::fread(&byte, 1, 1, f), 1u);
+    std::fclose(f);
+    EXPECT_EQ(byte, RotatorByte(180, 90, 1));
+    std::remove(path.c_str());
 }
 
 TEST(ParkAndPosition, Refusals) {
@@ -170,6 +207,9 @@ TEST(ParkAndPosition, Refusals) {
          1,
          "Connexion refusée"},
         {{"park"}, 2, "--rotator TARGET"},
+        {{"stop", "--rotator", "/dev/null"}, 2, "pas de commande d'arrêt"},
+        {{"park", "--rotator", server.Url(), "--azimuth", "360"}, 2, "bad value '360'"},
+        {{"stop", "--rotator", server.Url(), "--azimuth", "10"}, 2, "--rotator TARGET"},
         {{"position", "--rotator", server.Url(), "extra"}, 2, "--rotator TARGET"},
     };
     for (const Case& c : cases) {
