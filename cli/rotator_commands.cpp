@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/geodesy_commands.h"
+#include "config/settings.h"
 #include "geodesy/angle.h"
 #include "platform/hamlib/hamlib_rotator.h"
 #include "platform/linux/parallel_port.h"
@@ -13,7 +14,6 @@
 #include "rotator/parallel_rotator.h"
 #include "rotator/rotator_output.h"
 #include "rotator/rotator_target.h"
-#include "config/settings.h"
 
 namespace orvalen {
 
@@ -120,9 +120,9 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        const bool known = arg == "--rotator" || (takesAzimuth && (arg == "--azimuth" ||
-                                                                   arg == "--stop" ||
-                                                                   arg == "--rotation"));
+        const bool known =
+            arg == "--rotator" ||
+            (takesAzimuth && (arg == "--azimuth" || arg == "--stop" || arg == "--rotation"));
         if (!known) {
             return UsageError(io, std::string(command) + " takes --rotator TARGET" +
                                       (takesAzimuth ? " [--azimuth A]" : "") +
@@ -136,8 +136,7 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
             rotator = value;
             continue;
         }
-        const Option option = arg == "--rotation" ? Option{arg, 0, 1}
-                                                  : Option{arg, 0, kLastDegree};
+        const Option option = arg == "--rotation" ? Option{arg, 0, 1} : Option{arg, 0, kLastDegree};
         const std::optional<int> number = ParseInt(value, option.low, option.high);
         if (!number) {
             return UsageError(io, "bad value '" + std::string(value) + "' for " + std::string(arg));
@@ -151,8 +150,8 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
         }
     }
     if (!rotator) {
-        return UsageError(io, std::string(command) +
-                                  " takes --rotator TARGET (see orvalen-cli --help)");
+        return UsageError(
+            io, std::string(command) + " takes --rotator TARGET (see orvalen-cli --help)");
     }
     parsed.target = ParseRotatorTarget(*rotator);
     return std::nullopt;
@@ -160,8 +159,7 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
 
 // The parallel byte goes one way only and cannot be stopped.
 int ByteRefused(CommandIo io, const RotatorTarget& target, std::string_view what) {
-    io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) " << what
-           << '\n';
+    io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) " << what << '\n';
     return kExitRefused;
 }
 
@@ -206,7 +204,10 @@ int RunPark(CommandArgs args, CommandIo io) {
             io.err << FaultMessage(status, parsed.target) << '\n';
             return kExitRefused;
         }
-        io.out << JsonObject().AddBool("parked", true).AddInt("commanded", std::llround(commanded)).Text()
+        io.out << JsonObject()
+                      .AddBool("parked", true)
+                      .AddInt("commanded", std::llround(commanded))
+                      .Text()
                << '\n';
         return kExitOk;
     }

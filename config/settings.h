@@ -196,18 +196,54 @@ inline constexpr IntSetting kRotatorIntervalSetting{.section = "Moteur",
 inline constexpr TextSetting kLanguageSetting{
     .section = "Config", .entry = "Langue", .defaultValue = ""};
 
+// The antenna group: whether the antenna follows the computation, and the
+// long way round; shown by its check boxes and kept from run to run.
+inline constexpr IntSetting kRotatorFollowSetting{.section = "Moteur",
+                                                  .entry = "Suivre",
+                                                  .defaultValue = 1,
+                                                  .minValue = 0,
+                                                  .maxValue = 1,
+                                                  .control = IDC_FOLLOW_CHECK,
+                                                  .written = Written::Always};
+inline constexpr IntSetting kRotatorLongPathSetting{.section = "Moteur",
+                                                    .entry = "LongChemin",
+                                                    .defaultValue = 0,
+                                                    .minValue = 0,
+                                                    .maxValue = 1,
+                                                    .control = IDC_LONG_PATH_CHECK,
+                                                    .written = Written::Always};
+// "Parc": empty, the controller's own park position; a whole azimuth 0 to
+// 359, that azimuth in the rotator's own frame.
+inline constexpr TextSetting kRotatorParkSetting{
+    .section = "Moteur", .entry = "Parc", .defaultValue = ""};
+// Milliseconds a rotator stands still before it turns the other way (its
+// brake); 0: no wait.
+inline constexpr IntSetting kRotatorReversalSetting{.section = "Moteur",
+                                                    .entry = "Inversion",
+                                                    .defaultValue = 1000,
+                                                    .minValue = 0,
+                                                    .maxValue = 60000};
+// 1: closing the program stops a turn under way; 0: the turn goes on.
+inline constexpr IntSetting kRotatorStopOnCloseSetting{.section = "Moteur",
+                                                       .entry = "ArretFermeture",
+                                                       .defaultValue = 0,
+                                                       .minValue = 0,
+                                                       .maxValue = 1};
+
 // --- The table ------------------------------------------------------------
 
 inline constexpr IntSetting kIntSettings[] = {
-    kGpsPortSetting,         kRotatorPortSetting,      kRotatorRotationSetting,
-    kRotatorStopSetting,     kCoordFormatSetting,      kGpsMinSpeedSetting,
-    kGpsBaudSetting,         kGpsHeadingSourceSetting, kWsjtPort,
-    kMapModeSetting,         kMapRadiusSetting,        kRotatorDeadbandSetting,
-    kRotatorIntervalSetting,
+    kGpsPortSetting,         kRotatorPortSetting,        kRotatorRotationSetting,
+    kRotatorStopSetting,     kCoordFormatSetting,        kGpsMinSpeedSetting,
+    kGpsBaudSetting,         kGpsHeadingSourceSetting,   kWsjtPort,
+    kMapModeSetting,         kMapRadiusSetting,          kRotatorDeadbandSetting,
+    kRotatorIntervalSetting, kRotatorFollowSetting,      kRotatorLongPathSetting,
+    kRotatorReversalSetting, kRotatorStopOnCloseSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
     kCompassImageSetting, kLocalLocatorSetting, kCorrLocatorSetting, kGpsDeclinationSetting,
     kWsjtAddress,         kWsjtInterfaces,      kWsjtInstance,       kLanguageSetting,
+    kRotatorParkSetting,
 };
 
 }  // namespace orvalen

@@ -184,6 +184,10 @@ std::unique_ptr<Painter> DialogHost::BeginPartialDraw(int key, const PixelRect&)
     return BeginDraw(key);
 }
 
+void DialogHost::SetToolTip(int, std::string_view) {}
+
+void DialogHost::SetAppShortcut(std::string_view, int) {}
+
 DialogTemplate TranslatedTemplate(const DialogTemplate& layout) {
     DialogTemplate t = layout;
     if (t.textContext.empty()) {

@@ -87,6 +87,13 @@ class DialogHost {
     // keep and show again only that part. By default the whole surface.
     virtual std::unique_ptr<Painter> BeginPartialDraw(int key, const PixelRect& area);
 
+    // The text shown when the pointer rests on the control; empty: none. By
+    // default a host shows none.
+    virtual void SetToolTip(int key, std::string_view utf8);
+    // The key `keys` ("F12") clicks the button `id` wherever the focus is in
+    // the window, also while one of its boxes is open. By default none.
+    virtual void SetAppShortcut(std::string_view keys, int id);
+
     // A modal box owned by this window; returns IDOK.
     virtual int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) = 0;
     // An open-file chooser; true and the full path when the user chose one.

@@ -38,6 +38,14 @@ inline constexpr int IDC_LOCAL_LON_HEMI = 1021;
 inline constexpr int IDC_CORR_LAT_HEMI = 1022;
 inline constexpr int IDC_CORR_LON_HEMI = 1023;
 inline constexpr int IDC_TRUE_AZIMUTH = 1024;
+// The antenna group, below the document's controls.
+inline constexpr int IDC_ANTENNA_AZIMUTH = 1201;
+inline constexpr int IDC_FOLLOW_CHECK = 1202;
+inline constexpr int IDC_LONG_PATH_CHECK = 1203;
+inline constexpr int IDC_GOTO_AZIMUTH = 1204;
+inline constexpr int IDC_GOTO_BUTTON = 1205;
+inline constexpr int IDC_STOP_BUTTON = 1206;
+inline constexpr int IDC_PARK_BUTTON = 1207;
 inline constexpr int IDC_ABOUT_BUTTON = 1025;
 inline constexpr int IDC_CONFIG_BUTTON = 1026;
 inline constexpr int IDC_LOCAL_LAT_DECIMAL = 1027;

@@ -51,9 +51,7 @@ struct RotatorWorker::Link {
     std::optional<RotatorOrder> lastFollow;
     bool linkLost = false;  // the link dropped; it is looked for again
 
-    bool Moving(Clock::time_point now) const {
-        return movedAt && now - *movedAt <= kMovingWindow;
-    }
+    bool Moving(Clock::time_point now) const { return movedAt && now - *movedAt <= kMovingWindow; }
     void PollIn(std::chrono::milliseconds delay) {
         polling = true;
         nextPoll = Clock::now() + delay;
@@ -500,8 +498,7 @@ void RotatorWorker::Run() {
             wakeBy(link.nextPoll);
         }
         if (link.linkLost && !link.open && link.controller && !m_resume && !m_pending) {
-            const Clock::time_point at =
-                link.lastOpen ? *link.lastOpen + kStandingPoll : now;
+            const Clock::time_point at = link.lastOpen ? *link.lastOpen + kStandingPoll : now;
             if (now >= at) {
                 reconnect();
                 continue;

@@ -100,6 +100,12 @@ constexpr StationField kFields[] = {
     Number(IDC_LOCAL_LON_DECIMAL, G::Local, &S::m_localLonDecimal, kMaxLonDecimal, kDegreeDecimals),
 };
 
+// A check box's entry: 0 or 1, anything else its default.
+bool ReadCheck(ProfileStore& store, const IntSetting& setting) {
+    const int value = ReadSetting(store, setting);
+    return value == 0 || value == 1 ? value == 1 : setting.defaultValue == 1;
+}
+
 }  // namespace
 
 StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAvailable)
@@ -109,6 +115,8 @@ StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAva
       m_headingSource({ReadSetting(store, kGpsHeadingSourceSetting) != 0,
                        ParseDeclination(ReadSetting(store, kGpsDeclinationSetting)),
                        m_minSpeedKmh}),
+      m_follow(ReadCheck(store, kRotatorFollowSetting)),
+      m_longPath(ReadCheck(store, kRotatorLongPathSetting)),
       m_store(store) {
     m_localLocator = ReadSetting(store, kLocalLocatorSetting);
     m_corrLocator = ReadSetting(store, kCorrLocatorSetting);
@@ -118,6 +126,8 @@ int StationState::Save() {
     m_store.BeginWrites();
     WriteSetting(m_store, kLocalLocatorSetting, m_localLocator);
     WriteSetting(m_store, kCorrLocatorSetting, m_corrLocator);
+    WriteSetting(m_store, kRotatorFollowSetting, m_follow ? 1 : 0);
+    WriteSetting(m_store, kRotatorLongPathSetting, m_longPath ? 1 : 0);
     m_config.Save();
     return m_store.CommitWrites();
 }

@@ -87,6 +87,9 @@ struct StationState {
     // Which heading fixes and instrument sentences leave: [GPS] VitesseMin,
     // Cap and Declinaison.
     HeadingSource m_headingSource;
+    // The antenna group's check boxes, [Moteur] Suivre and LongChemin.
+    bool m_follow;
+    bool m_longPath;
 
   private:
     static std::size_t Index(Station station) { return station == Station::Local ? 0 : 1; }

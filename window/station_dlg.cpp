@@ -85,6 +85,9 @@ constexpr std::string_view kNotAPicture = ORV_TR_NOOP("CStationDlg", "fichier EM
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
 constexpr unsigned WM_DX_SETTINGS_WARNING = 1201;
 constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X");
+// The key of "Arrêt": one no field uses, within reach in a car.
+constexpr std::string_view kStopKey = "F12";
+constexpr int kLastDegree = 359;
 
 // No whole-degree azimuth gives this angle, so the first unforced draw always draws.
 constexpr double kNoNeedleYet = 5.0;
@@ -221,6 +224,11 @@ const DialogRoute CStationDlg::kMessageTable[] = {
     Route<&CStationDlg::OnCorrDecimalChanged>(IDC_CORR_LON_DECIMAL, EN_KILLFOCUS),
     Route<&CStationDlg::OnGpsCheck>(IDC_GPS_CHECK, BN_CLICKED),
     Route<&CStationDlg::OnConfigButton>(IDC_CONFIG_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnFollowCheck>(IDC_FOLLOW_CHECK, BN_CLICKED),
+    Route<&CStationDlg::OnLongPathCheck>(IDC_LONG_PATH_CHECK, BN_CLICKED),
+    Route<&CStationDlg::OnGotoButton>(IDC_GOTO_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnStopButton>(IDC_STOP_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnParkButton>(IDC_PARK_BUTTON, BN_CLICKED),
 };
 
 // ---- Construction and destruction ----
@@ -239,6 +247,8 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
       m_rotatorTargets(ParseTargets(services)),
       m_rotatorDeadband(ReadSetting(services.store, kRotatorDeadbandSetting)),
       m_rotatorInterval(ReadSetting(services.store, kRotatorIntervalSetting)),
+      m_reversalWait(ReadSetting(services.store, kRotatorReversalSetting)),
+      m_stopOnClose(ReadSetting(services.store, kRotatorStopOnCloseSetting) == 1),
       m_lastNeedleAngle(kNoNeedleYet),
       m_lastAntennaAngle(kNoNeedleYet),
       m_dxPort(ReadSetting(services.store, kWsjtPort)),
@@ -257,6 +267,12 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
                             "quel : il ne sera pas réécrit à la fermeture."),
                      {services.store.Location(), RefusalReason(refused)}),
             Tr(kUnreadableSettingsCaption), BoxIcon::Warning);
+    }
+    // An empty or malformed park azimuth is the controller's own park.
+    if (const std::optional<int> park =
+            ParseWholeNumber(ReadSetting(services.store, kRotatorParkSetting));
+        park && *park >= 0 && *park <= kLastDegree) {
+        m_parkAzimuth = *park;
     }
     m_config.SetGpsPortDescriber(
         [&ports = services.serialPorts](int comNumber) { return ports.Describe(comNumber); });
@@ -316,6 +332,9 @@ bool CStationDlg::OnInitDialog() {
     Host().SetButtonPicture(IDC_ABOUT_BUTTON, IDB_ABOUT);
     Host().SetButtonPicture(IDC_CONFIG_BUTTON, IDB_CONFIG);
     ShowCoordinateFormat();
+    ShowAntennaControls();
+    // The stop acts from anywhere in the window, and while a box is open.
+    Host().SetAppShortcut(kStopKey, IDC_STOP_BUTTON);
     m_mobileAzimuth = 0;
     // Both checked first: the local decoding computes against the
     // correspondent, which must not be a refused one's zeros.
@@ -331,7 +350,7 @@ bool CStationDlg::OnInitDialog() {
     }
     m_holdHamlibCommand = false;
     if (std::exchange(m_hamlibCommandHeld, false)) {
-        CommandHamlibRotator();
+        CommandHamlibRotator(FollowedAzimuth(), RotatorOrderKind::Follow);
     }
     StartGpsReader();
     StartDxListener();
@@ -383,7 +402,11 @@ bool CStationDlg::OnCommand(int id, int code) {
         return Dialog::OnCommand(id, code);
     }
     // Enter: what leaving the focused field would run; the focus stays and
-    // the window stays open.
+    // the window stays open. In the field of an azimuth by hand, its button.
+    if (Host().GetFocus() == IDC_GOTO_AZIMUTH) {
+        OnGotoButton();
+        return true;
+    }
     OnCommand(Host().GetFocus(), EN_KILLFOCUS);
     return true;
 }
@@ -406,7 +429,11 @@ void CStationDlg::OnDestroy() {
     m_closing = true;
     StopGpsReader();
     StopDxListener();
-    // The rotator's handle is closed before the window goes.
+    // The rotator's handle is closed before the window goes; a turn under
+    // way goes on to its target unless [Moteur] ArretFermeture says stop.
+    if (m_rotatorWorker) {
+        m_rotatorWorker->Stop(m_stopOnClose);
+    }
     m_rotatorWorker.reset();
 }
 
@@ -538,7 +565,9 @@ void CStationDlg::OnConfigButton() {
             m_rotatorWorker->Forget();
         }
         m_antennaAzimuth.reset();
+        ShowAntennaAzimuth();
     }
+    ShowAntennaControls();
     ShowCoordinateFormat();
     Host().Invalidate(0, true);
 }
@@ -598,6 +627,9 @@ void CStationDlg::ComputeBearing() {
     m_trueAzimuth = r.trueAzimuth;
     m_relativeAzimuth = r.relativeAzimuth;
     m_reverseAzimuth = r.reverseAzimuth;
+    if (m_longPath) {
+        ShowLongPathResults();
+    }
     DriveRotator();
 }
 
@@ -606,36 +638,13 @@ const RotatorTarget& CStationDlg::MotorTarget() const {
 }
 
 void CStationDlg::DriveRotator() {
-    const int port = m_config.m_motorPort;
-    if (port < kFirstLpt || port > kLastLpt) {
-        return;
+    if (!m_follow || !HasResults()) {
+        return;  // the needle and the results move; the antenna stays
     }
-    if (MotorTarget().DrivenByHamlib()) {
-        if (m_holdHamlibCommand) {
-            m_hamlibCommandHeld = true;
-            return;
-        }
-        CommandHamlibRotator();
-        return;
-    }
-    // The byte goes out at every computation, as it always has.
-    ParallelByteRotator byte(m_rotatorOutput, port, m_config.m_stopAzimuth, m_config.m_rotation);
-    const RotatorStatus status = byte.SetAzimuth(m_relativeAzimuth);
-    if (status.Ok() || m_rotatorWarned) {
-        return;
-    }
-    const int error = status.code;
-    // Once per run: a refused port would otherwise report every GPS fix.
-    m_rotatorWarned = true;
-    std::string text = SystemErrorText(error);
-    if (!text.empty()) {
-        text += "\n\n";
-    }
-    text += RotatorWriteAdvice(error);
-    Host().MessageBox(text, Tr(kRotatorCaption), BoxIcon::Warning);
+    SendRotatorCommand(FollowedAzimuth(), RotatorOrderKind::Follow);
 }
 
-void CStationDlg::CommandHamlibRotator() {
+void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind) {
     // The worker paces the commands and keeps the newest; nothing here waits.
     if (m_services.rotators == nullptr) {
         return;
@@ -643,8 +652,12 @@ void CStationDlg::CommandHamlibRotator() {
     if (!m_rotatorWorker) {
         m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
     }
-    m_rotatorWorker->Command(
-        {MotorTarget(), m_relativeAzimuth, m_rotatorDeadband, m_rotatorInterval});
+    m_rotatorWorker->Command({.target = MotorTarget(),
+                              .relative = azimuth,
+                              .deadband = m_rotatorDeadband,
+                              .interval = m_rotatorInterval,
+                              .reversalWait = m_reversalWait,
+                              .kind = kind});
 }
 
 void CStationDlg::DrawCompass(bool force) {
@@ -1063,6 +1076,7 @@ void CStationDlg::OnRotatorPosition() {
     if (const auto report = m_rotatorWorker->TakePosition()) {
         // A report from a port left meanwhile is dropped by Forget.
         m_antennaAzimuth = *report;
+        ShowAntennaAzimuth();
         DrawCompass(false);
     }
 }

@@ -108,7 +108,7 @@ class CStationDlg : public Dialog, public StationState {
     void ApplyCoordinates(Station station);
     void ComputeBearing();
     void DriveRotator();
-    void CommandHamlibRotator();
+    void CommandHamlibRotator(int azimuth, RotatorOrderKind kind);
     void DrawCompass(bool force);
     void ShowCoordinateFormat();
     // Loads the picture, a relative name from the current folder or else the
@@ -144,6 +144,25 @@ class CStationDlg : public Dialog, public StationState {
     void ShowRotatorFault();
     void OnRotatorPosition();
 
+    // The antenna group (station_antenna.cpp).
+    void OnFollowCheck();
+    void OnLongPathCheck();
+    void OnGotoButton();
+    void OnStopButton();
+    void OnParkButton();
+    // The azimuth the antenna follows: the relative one, or its opposite on
+    // the long path.
+    int FollowedAzimuth() const;
+    // One command in the rotator's own frame, to the Hamlib worker or as
+    // the parallel byte.
+    void SendRotatorCommand(int azimuth, RotatorOrderKind kind);
+    // The antenna no longer follows the computation, until "Suivre" again.
+    void StopFollowing();
+    // Which controls of the group act for the rotator port chosen, and why not.
+    void ShowAntennaControls();
+    void ShowAntennaAzimuth();
+    void ShowLongPathResults();
+
     StationServices m_services;
     std::array<bool, 2> m_locatorFromCommandLine{};  // local, correspondent
     RotatorOutput m_rotatorOutput;
@@ -158,6 +177,9 @@ class CStationDlg : public Dialog, public StationState {
     bool m_holdHamlibCommand = false;
     bool m_hamlibCommandHeld = false;
     std::optional<double> m_antennaAzimuth;  // as the rotator reports it
+    std::optional<int> m_parkAzimuth;        // [Moteur] Parc; none: the controller's park
+    std::chrono::milliseconds m_reversalWait;
+    bool m_stopOnClose;
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;
     double m_mapRadiusKm = kAntipodeKm;

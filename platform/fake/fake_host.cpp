@@ -201,6 +201,33 @@ void FakeHost::Enter() {
     m_dialog.HandleCommand(IDOK, 0);
 }
 
+bool FakeHost::PressShortcut(std::string_view keys) {
+    const auto found = m_shortcuts.find(keys);
+    if (m_ended || found == m_shortcuts.end()) {
+        return false;
+    }
+    // A shortcut clicks without moving the focus; a disabled button stays still.
+    const Control* c = Find(found->second);
+    if (c == nullptr || !c->enabled) {
+        return false;
+    }
+    m_dialog.HandleCommand(found->second, BN_CLICKED);
+    return true;
+}
+
+std::string FakeHost::ToolTip(int key) const {
+    const auto found = m_toolTips.find(key);
+    return found == m_toolTips.end() ? std::string() : found->second;
+}
+
+void FakeHost::SetToolTip(int key, std::string_view utf8) {
+    m_toolTips[key] = std::string(utf8);
+}
+
+void FakeHost::SetAppShortcut(std::string_view keys, int id) {
+    m_shortcuts[std::string(keys)] = id;
+}
+
 bool FakeHost::Click(int key) {
     const Control* found = Find(key);
     if (found == nullptr || !IsButton(found->layout->kind) || !Focus(key)) {

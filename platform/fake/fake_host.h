@@ -116,6 +116,9 @@ class FakeHost : public DialogHost, private MessageTarget {
     // The window comes back and is painted.
     void Restore();
     void Paint();
+    // The window's shortcut for these keys, wherever the focus is; false
+    // when the window has none.
+    bool PressShortcut(std::string_view keys);
     // Delivers the posted messages in order, also those posted meanwhile;
     // returns how many.
     std::size_t PumpMessages();
@@ -136,6 +139,7 @@ class FakeHost : public DialogHost, private MessageTarget {
     // Every Invalidate call as (key, erase), in order.
     const std::vector<std::pair<int, bool>>& Invalidations() const { return m_invalidations; }
     const std::vector<int>& UpdateNowCalls() const { return m_updateNowCalls; }
+    std::string ToolTip(int key) const;
 
     // Called by FakeDialogSystem around a run.
     void FocusFirstTabStop();
@@ -172,6 +176,8 @@ class FakeHost : public DialogHost, private MessageTarget {
                         std::string& path) override;
     void EndDialog(int result) override;
     MessageTarget& Poster() override { return *this; }
+    void SetToolTip(int key, std::string_view utf8) override;
+    void SetAppShortcut(std::string_view keys, int id) override;
 
   private:
     struct Control {
@@ -201,6 +207,8 @@ class FakeHost : public DialogHost, private MessageTarget {
     FakeDialogSystem& m_system;
     Dialog& m_dialog;
     std::vector<Control> m_controls;
+    std::map<int, std::string> m_toolTips;
+    std::map<std::string, int, std::less<>> m_shortcuts;
     int m_focus = 0;
     bool m_minimized = false;
     bool m_ended = false;

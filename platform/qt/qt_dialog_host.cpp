@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -618,6 +619,25 @@ void QtDialogHost::UpdateNow(int key) {
         return;
     }
     w->repaint();
+}
+
+void QtDialogHost::SetToolTip(int key, std::string_view utf8) {
+    if (const Control* c = Find(key)) {
+        c->widget->setToolTip(ToQt(utf8));
+    }
+}
+
+void QtDialogHost::SetAppShortcut(std::string_view keys, int id) {
+    // Application-wide, so that it also acts while a box of the window is
+    // open; a disabled button stays still.
+    auto* shortcut = new QShortcut(QKeySequence(ToQt(keys)), m_window.get());
+    shortcut->setContext(Qt::ApplicationShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, m_window.get(), [this, id] {
+        const Control* c = Find(id);
+        if (c != nullptr && c->widget->isEnabled()) {
+            Notify(id, BN_CLICKED);
+        }
+    });
 }
 
 void QtDialogHost::SetButtonPicture(int key, int bitmapResource) {

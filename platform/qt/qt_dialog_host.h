@@ -104,6 +104,8 @@ class QtDialogHost : public DialogHost {
                         std::string& path) override;
     void EndDialog(int result) override;
     MessageTarget& Poster() override { return m_poster; }
+    void SetToolTip(int key, std::string_view utf8) override;
+    void SetAppShortcut(std::string_view keys, int id) override;
 
   private:
     friend class QtDialogWindow;

@@ -122,9 +122,10 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
                                                "GPS/Cap=1",         "WSJT/Port=0",
                                                "Compas/Carte=0",    "Compas/Rayon=20005",
                                                "Moteur/Ecart=2",    "Moteur/Intervalle=1000",
+ "Moteur/Inversion=1000", "Moteur/ArretFermeture=0",
                                                "GPS/Declinaison=",  "WSJT/Adresse=127.0.0.1",
                                                "WSJT/Interface=",   "WSJT/Id=",
-                                               "Config/Langue="};
+                                               "Config/Langue=", "Moteur/Parc="};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

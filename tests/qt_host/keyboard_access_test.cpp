@@ -130,7 +130,7 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
                 EXPECT_NE(NameOf(host, c.id), "") << "control " << c.id;
             }
         }
-        EXPECT_EQ(edits, 23);
+        EXPECT_EQ(edits, 25);
         const std::pair<int, const char*> names[] = {
             {IDC_LOCAL_LOCATOR, "QRA Locator"},
             {IDC_LOCAL_LAT_DEG, "Latitude"},
@@ -143,6 +143,8 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
             {IDC_ABOUT_BUTTON, "À propos"},
             {IDC_CONFIG_BUTTON, "Configuration"},
             {IDC_COMPASS_BOX, "Compas"},
+            {IDC_ANTENNA_AZIMUTH, "Azimut antenne"},
+            {IDC_GOTO_AZIMUTH, "Aller à"},
         };
         for (const auto& [key, name] : names) {
             EXPECT_EQ(NameOf(host, key), name) << "control " << key;

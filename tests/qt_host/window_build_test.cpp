@@ -237,7 +237,8 @@ TEST(QtHostStation, WindowStyleAndTabOrder) {
     expected.push_back(expected.front());  // round again
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(dialog.CommandsWith(EN_KILLFOCUS), editsLeft);
-    EXPECT_EQ(editsLeft.size(), 19u);  // every edit of the window but the four results
+    // Every edit of the window but the five results (the antenna's too).
+    EXPECT_EQ(editsLeft.size(), 20u);
 }
 
 TEST(QtHostStation, AboutBoxShowsIconAndFixedTexts) {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "tests/cli/run_cli.h"
 #include "rotator/rotator_byte.h"
+#include "tests/cli/run_cli.h"
 #include "tests/rotator/fake_rotctld.h"
 #include "tests/rotator/real_rotctld.h"
 
@@ -158,7 +158,8 @@ TEST(ParkAndPosition, ThroughRotctld) {
     EXPECT_EQ(stop.out, R"({"stopped":true})"
                         "\n");
     const auto lines = server.Lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.text == "S"; }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.text == "S"; }));
 
     // Hamlib's own rotctld: the dummy parks at 0.
     RealRotctld real;
@@ -177,8 +178,8 @@ TEST(ParkAndPosition, AParallelDeviceTakesAParkAzimuthAsItsByte) {
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
-    const CliRun r = cli_test::RunCli({"park", "--rotator", path, "--azimuth", "90", "--stop",
-                                       "180", "--rotation", "1"});
+    const CliRun r = cli_test::RunCli(
+        {"park", "--rotator", path, "--azimuth", "90", "--stop", "180", "--rotation", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, R"({"parked":true,"commanded":90})"
                      "\n");

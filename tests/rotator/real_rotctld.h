@@ -106,8 +106,8 @@ class RealRotctld {
         }
         argv.push_back(nullptr);
         pid_t pid = 0;
-        if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr,
-                           const_cast<char* const*>(argv.data()), environ) != 0) {
+        if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr, const_cast<char* const*>(argv.data()),
+                           environ) != 0) {
             return;
         }
         for (int wait = 0; wait < 200; ++wait) {

@@ -164,7 +164,8 @@ TEST_F(RotatorControl, DirectOrdersIgnoreTheDeadbandAndParkUsesTheControllers) {
     ASSERT_TRUE(m_server.WaitForCommands(2, 2s));
     m_worker.Command(Order(url, 0, RotatorOrderKind::Park));
     ASSERT_TRUE(m_server.WaitForLine("K", 2s));
-    EXPECT_EQ(m_server.CommandTexts(), (std::vector<std::string>{"P 45.000000 0.000000", "P 46.000000 0.000000"}));
+    EXPECT_EQ(m_server.CommandTexts(),
+              (std::vector<std::string>{"P 45.000000 0.000000", "P 46.000000 0.000000"}));
 }
 
 struct ResumeCase {

@@ -237,6 +237,8 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
     const std::vector<MemoryProfileStore::Write> expected = {
         {"Contexte", "Local", "not a locator"},
         {"Contexte", "Corres", "JN08WV"},
+        {"Moteur", "Suivre", "1"},
+        {"Moteur", "LongChemin", "0"},
         {"GPS", "Port", "1"},
         {"Moteur", "Port", "0"},
         {"Moteur", "Rotation", "1"},
@@ -251,11 +253,14 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Compas", "Rayon", "20005"},
         {"Moteur", "Ecart", "2"},
         {"Moteur", "Intervalle", "1000"},
+        {"Moteur", "Inversion", "1000"},
+        {"Moteur", "ArretFermeture", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
         {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
+        {"Moteur", "Parc", ""},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

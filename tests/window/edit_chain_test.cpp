@@ -143,6 +143,8 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
     const std::vector<MemoryProfileStore::Write> saved = {
         {"Contexte", "Local", "JN18AP"},
         {"Contexte", "Corres", "JN03TJ"},
+        {"Moteur", "Suivre", "1"},
+        {"Moteur", "LongChemin", "0"},
         {"GPS", "Port", "1"},
         {"Moteur", "Port", "0"},
         {"Moteur", "Rotation", "1"},
@@ -157,11 +159,14 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Compas", "Rayon", "20005"},
         {"Moteur", "Ecart", "2"},
         {"Moteur", "Intervalle", "1000"},
+        {"Moteur", "Inversion", "1000"},
+        {"Moteur", "ArretFermeture", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
         {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
+        {"Moteur", "Parc", ""},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }
