@@ -196,7 +196,7 @@ const DialogTemplate& StationDialogTemplate() {
              kTabStop},
             {K::PushButton, IDC_STOP_BUTTON, ORV_TR_NOOP("CStationDlg", "Arrêt"), 260, 128, 32, 14,
              kTabStop},
-            {K::PushButton, IDC_PARK_BUTTON, ORV_TR_NOOP("CStationDlg", "&Parc"), 295, 128, 30, 14,
+            {K::PushButton, IDC_PARK_BUTTON, ORV_TR_NOOP("CStationDlg", "Parc"), 295, 128, 30, 14,
              kTabStop},
         },
         "CStationDlg",

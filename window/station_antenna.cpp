@@ -89,9 +89,9 @@ void CStationDlg::OnGotoButton() {
     const std::optional<int> azimuth = ParseWholeNumber(Host().GetText(IDC_GOTO_AZIMUTH));
     if (!azimuth || *azimuth < 0 || *azimuth > kLastDegree) {
         Host().MessageBox(
-            FillText(ORV_TR("DataExchange",
-                            "Veuillez entrer un nombre entier compris entre %1 et %2."),
-                     {FormatInt(0), FormatInt(kLastDegree)}),
+            FillText(
+                ORV_TR("DataExchange", "Veuillez entrer un nombre entier compris entre %1 et %2."),
+                {FormatInt(0), FormatInt(kLastDegree)}),
             kValidationCaption, BoxIcon::Exclamation);
         Host().SetFocus(IDC_GOTO_AZIMUTH);
         Host().SelectAllText(IDC_GOTO_AZIMUTH);
@@ -139,7 +139,7 @@ void CStationDlg::ShowAntennaControls() {
     const std::string noPort =
         ORV_TR("CStationDlg", "Aucun port moteur n'est choisi (bouton de configuration).");
     Host().SetToolTip(IDC_STOP_BUTTON,
-                      !any      ? noPort
+                      !any     ? noPort
                       : hamlib ? ORV_TR("CStationDlg", "Arrête le rotateur là où il est (F12).")
                                : ORV_TR("CStationDlg",
                                         "Un rotateur sur port parallèle n'a pas d'arrêt : "
@@ -158,8 +158,9 @@ void CStationDlg::ShowAntennaControls() {
                                                "l'antenne cesse alors de suivre."));
     Host().SetToolTip(IDC_FOLLOW_CHECK,
                       ORV_TR("CStationDlg", "L'antenne suit le correspondant et le cap."));
-    Host().SetToolTip(IDC_LONG_PATH_CHECK,
-                      ORV_TR("CStationDlg", "L'antenne pointe par le long chemin (azimut + 180°)."));
+    Host().SetToolTip(
+        IDC_LONG_PATH_CHECK,
+        ORV_TR("CStationDlg", "L'antenne pointe par le long chemin (azimut + 180°)."));
     Host().SetToolTip(
         IDC_ANTENNA_AZIMUTH,
         any && !hamlib
@@ -188,10 +189,10 @@ void CStationDlg::ShowLongPathResults() {
         return;
     }
     const std::string pattern = ORV_TR("CStationDlg", "Long chemin : %1");
-    Host().SetToolTip(IDC_DISTANCE,
-                      FillText(pattern, {FormatFixedComma(kGreatCircleKm - m_distance,
-                                                          kDistanceDecimals) +
-                                         " km"}));
+    Host().SetToolTip(
+        IDC_DISTANCE,
+        FillText(pattern,
+                 {FormatFixedComma(kGreatCircleKm - m_distance, kDistanceDecimals) + " km"}));
     Host().SetToolTip(IDC_TRUE_AZIMUTH,
                       FillText(pattern, {FormatInt(Opposite(m_trueAzimuth)) + "°"}));
     Host().SetToolTip(IDC_RELATIVE_AZIMUTH,

@@ -130,6 +130,7 @@ QtDialogHost::~QtDialogHost() {
     m_dialog.BeginClosing();  // widgets going away report nothing to it
     m_poster.Attach(nullptr);
     QObject::disconnect(m_focusConnection);
+    m_shortcutsOverBoxes.reset();
     m_window.reset();  // pending posted messages go with it
 }
 
@@ -627,17 +628,63 @@ void QtDialogHost::SetToolTip(int key, std::string_view utf8) {
     }
 }
 
-void QtDialogHost::SetAppShortcut(std::string_view keys, int id) {
-    // Application-wide, so that it also acts while a box of the window is
-    // open; a disabled button stays still.
-    auto* shortcut = new QShortcut(QKeySequence(ToQt(keys)), m_window.get());
-    shortcut->setContext(Qt::ApplicationShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, m_window.get(), [this, id] {
-        const Control* c = Find(id);
-        if (c != nullptr && c->widget->isEnabled()) {
-            Notify(id, BN_CLICKED);
+namespace {
+
+// Qt blocks a window's shortcuts while a modal box over it is open: this
+// filter, on the application, hands the keys pressed in such a box to the
+// window.
+class KeysOverModal : public QObject {
+  public:
+    KeysOverModal(QWidget* window, std::function<bool(const QKeySequence&)> press)
+        : m_window(window), m_press(std::move(press)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
         }
-    });
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == m_window || modal->parentWidget() != m_window ||
+            !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != modal) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return m_press(QKeySequence(key->keyCombination()));
+    }
+
+  private:
+    QWidget* m_window;
+    std::function<bool(const QKeySequence&)> m_press;
+};
+
+}  // namespace
+
+void QtDialogHost::SetAppShortcut(std::string_view keys, int id) {
+    const QKeySequence sequence(ToQt(keys));
+    const auto press = [this, id] {
+        const Control* c = Find(id);
+        if (c == nullptr || !c->widget->isEnabled()) {
+            return false;  // a disabled button stays still
+        }
+        Notify(id, BN_CLICKED);
+        return true;
+    };
+    auto* shortcut = new QShortcut(sequence, m_window.get());
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, m_window.get(), press);
+    if (!m_shortcutsOverBoxes) {
+        m_shortcutsOverBoxes =
+            std::make_unique<KeysOverModal>(m_window.get(), [this](const QKeySequence& pressed) {
+                for (const auto& [s, act] : m_boxShortcuts) {
+                    if (s == pressed) {
+                        return act();
+                    }
+                }
+                return false;
+            });
+        qApp->installEventFilter(m_shortcutsOverBoxes.get());
+    }
+    m_boxShortcuts.emplace_back(sequence, press);
 }
 
 void QtDialogHost::SetButtonPicture(int key, int bitmapResource) {

@@ -2,10 +2,12 @@
 // template, positioned in dialog units, their events routed into the dialog.
 #pragma once
 
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QSize>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -191,6 +193,9 @@ class QtDialogHost : public DialogHost {
     // outlives the widgets.
     std::unique_ptr<QStyle> m_editStyle;
     std::unique_ptr<QtDialogWindow> m_window;
+    // Catches the window's shortcuts while a box or dialog over it is modal.
+    std::unique_ptr<QObject> m_shortcutsOverBoxes;
+    std::vector<std::pair<QKeySequence, std::function<bool()>>> m_boxShortcuts;
     QScrollArea* m_scroll = nullptr;  // only for a window larger than the screen
     std::vector<Control> m_controls;
     QMetaObject::Connection m_focusConnection;

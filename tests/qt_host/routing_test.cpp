@@ -660,3 +660,29 @@ TEST(QtHostRouting, OpenFileChooser) {
 }
 
 }  // namespace
+
+// A window-wide shortcut clicks its button from any field and while one of the
+// window's boxes is open; a disabled button stays still.
+TEST(QtHostRouting, AppShortcutActsWhileABoxIsOpen) {
+    ProbeDialog dialog(DefaultButtonTemplate(), [](ProbeDialog& probe, QtDialogHost& host) {
+        host.SetAppShortcut("F12", 77);
+        host.SetToolTip(77, "Arrête");
+        EXPECT_EQ(host.Widget(77)->toolTip(), QStringLiteral("Arrête"));
+        QTest::keyClick(host.Widget(500), Qt::Key_F12);
+        EXPECT_EQ(probe.CommandsWith(BN_CLICKED), std::vector<int>{77});
+        bool pressed = false;
+        OnNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_F12);
+            pressed = probe.CommandsWith(BN_CLICKED).size() == 2;
+            box->buttons().front()->click();
+        });
+        host.MessageBox("Le rotateur ne répond pas.", "Commande moteur", BoxIcon::Warning);
+        EXPECT_TRUE(pressed);
+        host.SetEnabled(77, false);
+        QTest::keyClick(host.Widget(500), Qt::Key_F12);
+        EXPECT_EQ(probe.CommandsWith(BN_CLICKED).size(), 2u);
+    });
+    dialog.Run();
+}

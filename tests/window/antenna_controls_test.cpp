@@ -99,6 +99,8 @@ TEST_F(AntennaControls, GoToSendsOneAzimuthInTheVehiclesFrameAndStopsFollowing) 
         h.Enter();
         ASSERT_TRUE(CommandCame(h, "P -54.000000 0.000000"));
         // 45 true with the vehicle heading 30: 15 in the rotator's frame.
+        h.PressMnemonic('E');
+        ASSERT_EQ(h.GetFocus(), IDC_GOTO_AZIMUTH);
         ASSERT_TRUE(h.Type(IDC_GOTO_AZIMUTH, "45"));
         h.Enter();  // in the field, Enter is its button
         ASSERT_TRUE(CommandCame(h, "P 15.000000 0.000000"));

@@ -42,7 +42,10 @@ constexpr Press kPresses[] = {
     {Form::Dms, 'G', kStart},  // disabled until the first fix
     {Form::Dms, 'P', IDC_ABOUT_BUTTON},
     {Form::Dms, 'F', IDC_CONFIG_BUTTON},
-    {Form::Dms, 'Z', kStart},
+    {Form::Dms, 'Z', IDC_ANTENNA_AZIMUTH},
+    {Form::Dms, 'E', kStart},  // no rotator port: the azimuth by hand is disabled
+    {Form::Dms, 'H', IDC_LONG_PATH_CHECK},
+    {Form::Dms, 'X', kStart},
     {Form::Decimal, 'A', IDC_LOCAL_LAT_DECIMAL},
     {Form::Decimal, 'N', IDC_LOCAL_LON_DECIMAL},
     {Form::Decimal, 'T', IDC_CORR_LAT_DECIMAL},
