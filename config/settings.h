@@ -241,9 +241,9 @@ inline constexpr IntSetting kIntSettings[] = {
     kRotatorReversalSetting, kRotatorStopOnCloseSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
-    kCompassImageSetting, kLocalLocatorSetting, kCorrLocatorSetting, kGpsDeclinationSetting,
-    kWsjtAddress,         kWsjtInterfaces,      kWsjtInstance,       kLanguageSetting,
-    kRotatorParkSetting,
+    kCompassImageSetting,   kLocalLocatorSetting, kCorrLocatorSetting,
+    kGpsDeclinationSetting, kWsjtAddress,         kWsjtInterfaces,
+    kWsjtInstance,          kLanguageSetting,     kRotatorParkSetting,
 };
 
 }  // namespace orvalen

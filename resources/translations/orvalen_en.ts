@@ -344,6 +344,82 @@ Donnez l&apos;adresse de bouclage 127.0.0.1, un groupe multicast (239.255.0.1) o
 
 Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an address of this machine.</translation>
     </message>
+    <message>
+        <source>Antenne</source>
+        <translation>Antenna</translation>
+    </message>
+    <message>
+        <source>A&amp;zimut antenne :</source>
+        <translation>Ant&amp;enna azimuth:</translation>
+    </message>
+    <message>
+        <source>Sui&amp;vre</source>
+        <translation>Follo&amp;w</translation>
+    </message>
+    <message>
+        <source>Long c&amp;hemin</source>
+        <translation>Long pat&amp;h</translation>
+    </message>
+    <message>
+        <source>All&amp;er à :</source>
+        <translation>Go to a&amp;zimuth:</translation>
+    </message>
+    <message>
+        <source>Aller</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>Arrêt</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Parc</source>
+        <translation>Park</translation>
+    </message>
+    <message>
+        <source>Aucun port moteur n&apos;est choisi (bouton de configuration).</source>
+        <translation>No rotator port is chosen (configuration button).</translation>
+    </message>
+    <message>
+        <source>Arrête le rotateur là où il est (F12).</source>
+        <translation>Stops the rotator where it is (F12).</translation>
+    </message>
+    <message>
+        <source>Un rotateur sur port parallèle n&apos;a pas d&apos;arrêt : il va toujours à l&apos;azimut de son octet.</source>
+        <translation>A rotator on a parallel port has no stop: it always goes to the azimuth of its byte.</translation>
+    </message>
+    <message>
+        <source>Envoie le rotateur à son parc ([Moteur] Parc, sinon celui du contrôleur) et cesse de suivre.</source>
+        <translation>Sends the rotator to its park position ([Moteur] Parc, else the controller&apos;s own) and stops following.</translation>
+    </message>
+    <message>
+        <source>Un rotateur sur port parallèle n&apos;a de parc qu&apos;avec un azimut dans [Moteur] Parc.</source>
+        <translation>A rotator on a parallel port parks only at an azimuth set in [Moteur] Parc.</translation>
+    </message>
+    <message>
+        <source>Azimut vrai de 0 à 359 où tourner l&apos;antenne ; l&apos;antenne cesse alors de suivre.</source>
+        <translation>True azimuth 0 to 359 to turn the antenna to; the antenna then stops following.</translation>
+    </message>
+    <message>
+        <source>L&apos;antenne suit le correspondant et le cap.</source>
+        <translation>The antenna follows the correspondent and the heading.</translation>
+    </message>
+    <message>
+        <source>L&apos;antenne pointe par le long chemin (azimut + 180°).</source>
+        <translation>The antenna points the long way round (azimuth + 180°).</translation>
+    </message>
+    <message>
+        <source>Un rotateur sur port parallèle n&apos;indique pas sa position.</source>
+        <translation>A rotator on a parallel port does not report its position.</translation>
+    </message>
+    <message>
+        <source>L&apos;azimut que le rotateur indique, dans son repère ; vide quand il ne répond plus.</source>
+        <translation>The azimuth the rotator reports, in its own frame; empty when it no longer answers.</translation>
+    </message>
+    <message>
+        <source>Long chemin : %1</source>
+        <translation>Long path: %1</translation>
+    </message>
 </context>
 <context>
     <name>DataExchange</name>

@@ -115,17 +115,28 @@ class ConfigDialogTest : public ::testing::Test {
 TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
     EXPECT_EQ(RecordOf(Load()), (Record{1, 0, 1, 180, kStopSouth, "mobile.emf", 0}));
     m_dialog->Save();
-    const std::vector<std::string> expected = {"GPS/Port=1",        "Moteur/Port=0",
-                                               "Moteur/Rotation=1", "Moteur/Butée=180",
-                                               "Config/Coord=0",    "Compas/Image=mobile.emf",
-                                               "GPS/VitesseMin=5",  "GPS/Baud=4800",
-                                               "GPS/Cap=1",         "WSJT/Port=0",
-                                               "Compas/Carte=0",    "Compas/Rayon=20005",
-                                               "Moteur/Ecart=2",    "Moteur/Intervalle=1000",
- "Moteur/Inversion=1000", "Moteur/ArretFermeture=0",
-                                               "GPS/Declinaison=",  "WSJT/Adresse=127.0.0.1",
-                                               "WSJT/Interface=",   "WSJT/Id=",
-                                               "Config/Langue=", "Moteur/Parc="};
+    const std::vector<std::string> expected = {"GPS/Port=1",
+                                               "Moteur/Port=0",
+                                               "Moteur/Rotation=1",
+                                               "Moteur/Butée=180",
+                                               "Config/Coord=0",
+                                               "Compas/Image=mobile.emf",
+                                               "GPS/VitesseMin=5",
+                                               "GPS/Baud=4800",
+                                               "GPS/Cap=1",
+                                               "WSJT/Port=0",
+                                               "Compas/Carte=0",
+                                               "Compas/Rayon=20005",
+                                               "Moteur/Ecart=2",
+                                               "Moteur/Intervalle=1000",
+                                               "Moteur/Inversion=1000",
+                                               "Moteur/ArretFermeture=0",
+                                               "GPS/Declinaison=",
+                                               "WSJT/Adresse=127.0.0.1",
+                                               "WSJT/Interface=",
+                                               "WSJT/Id=",
+                                               "Config/Langue=",
+                                               "Moteur/Parc="};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 
