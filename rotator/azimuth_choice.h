@@ -5,15 +5,9 @@
 #include <chrono>
 #include <optional>
 
-namespace orvalen {
+#include "platform/rotator_controller.h"
 
-// The azimuths a rotator accepts, in its own frame, inclusive (Hamlib's
-// min_az and max_az: -180..180 for a south stop, 0..450 with overlap).
-struct AzimuthRange {
-    double min = 0.0;
-    double max = 360.0;
-    bool operator==(const AzimuthRange&) const = default;
-};
+namespace orvalen {
 
 // Among relative + 360·k inside `range`, the one nearest `reference` (the
 // last commanded azimuth, else the position the rotator reports); with no

@@ -1,7 +1,7 @@
 // The rotator byte of a parallel port behind the rotator-controller face.
 #pragma once
 
-#include "rotator/rotator_controller.h"
+#include "rotator/rotator_command.h"
 #include "rotator/rotator_output.h"
 
 namespace orvalen {

@@ -1,7 +1,9 @@
+#include "rotator/rotator_command.h"
+
 #include <cstdio>
 
 #include "platform/translation.h"
-#include "rotator/rotator_controller.h"
+#include "rotator/azimuth_choice.h"
 #include "rotator/rotator_output.h"
 
 namespace orvalen {

@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "platform/dialog.h"
-#include "rotator/rotator_controller.h"
+#include "rotator/azimuth_choice.h"
+#include "rotator/rotator_command.h"
 
 namespace orvalen {
 

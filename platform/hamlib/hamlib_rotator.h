@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "rotator/rotator_controller.h"
+#include "platform/rotator_controller.h"
 
 struct s_rot;
 

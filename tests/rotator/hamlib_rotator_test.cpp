@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "rotator/rotator_command.h"
 #include "tests/rotator/fake_rotctld.h"
 #include "tests/rotator/real_rotctld.h"
 

@@ -1,15 +1,49 @@
 // A rotator as the rest of Orvalen drives it: opened, told an azimuth in its
 // own frame, asked where it points. The parallel-port byte, a rotctld server
-// and a controller driven through Hamlib all stand behind it.
+// and a controller driven through Hamlib all stand behind it. Plain records
+// only, so that a back end in platform/ implements it without the layers
+// above; what a fault means to the user and how a turn is chosen stay in
+// rotator/.
 #pragma once
 
 #include <memory>
 #include <string>
-
-#include "rotator/azimuth_choice.h"
-#include "rotator/rotator_target.h"
+#include <utility>
+#include <vector>
 
 namespace orvalen {
+
+// What an LPT port of the "Ports" section leads to (rotator/rotator_target.h
+// reads it from the text).
+enum class RotatorTargetKind {
+    Device,     // a parallel device, a printer port, a FIFO or a file: the byte
+    Rotctld,    // rotctld://HOST[:PORT]
+    Hamlib,     // hamlib:MODEL[:PATH][?TOKEN=VALUE&...]
+    Malformed,  // looked like one of the two above but is not
+};
+
+struct RotatorTarget {
+    RotatorTargetKind kind = RotatorTargetKind::Device;
+    std::string text;  // as written in the settings
+    // Rotctld: the server as Hamlib's network rotator wants it, "HOST:PORT".
+    // Hamlib: the device (may be empty for models that need none).
+    std::string path;
+    int model = 0;                                            // Hamlib only
+    std::vector<std::pair<std::string, std::string>> tokens;  // Hamlib only, in order
+    std::string problem;                                      // Malformed only: why, in French
+
+    // Rotctld, Hamlib or Malformed: a target that goes through Hamlib.
+    bool DrivenByHamlib() const { return kind != RotatorTargetKind::Device; }
+    bool operator==(const RotatorTarget&) const = default;
+};
+
+// The azimuths a rotator accepts, in its own frame, inclusive (Hamlib's
+// min_az and max_az: -180..180 for a south stop, 0..450 with overlap).
+struct AzimuthRange {
+    double min = 0.0;
+    double max = 360.0;
+    bool operator==(const AzimuthRange&) const = default;
+};
 
 enum class RotatorError {
     None,
@@ -54,6 +88,8 @@ class RotatorController {
     // Ends a turn under way where the rotator stands; NotAvailable for one
     // that cannot be stopped (the parallel byte).
     virtual RotatorStatus Stop() = 0;
+    // An elevation, when it comes, is a further member here, with a record of
+    // plain values if it needs more than a number.
 };
 
 // Makes the controller for a target that goes through Hamlib (rotctld,
@@ -63,24 +99,5 @@ class RotatorControllerFactory {
     virtual ~RotatorControllerFactory() = default;
     virtual std::unique_ptr<RotatorController> Create(const RotatorTarget& target) = 0;
 };
-
-// The French text of a fault for the "Commande moteur" box, the advice that
-// usually mends it included.
-std::string RotatorFaultText(const RotatorStatus& status, const RotatorTarget& target);
-
-// Opens when needed and chooses the azimuth for `relative` in the rotator's
-// range (nearest `last`, else the position reported), without sending it.
-// `reported` holds the position read on the way, when one was.
-RotatorStatus ChooseRotatorAzimuth(RotatorController& controller, bool& open, int relative,
-                                   std::optional<double> last, double& chosen,
-                                   std::optional<double>& reported);
-
-// Sends an azimuth chosen above; a lost link closes the handle.
-RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, double azimuth);
-
-// The two steps above at once. `commanded` holds the azimuth sent when the
-// result is Ok.
-RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
-                             std::optional<double> last, double& commanded);
 
 }  // namespace orvalen

@@ -1,0 +1,31 @@
+// Commanding a rotator once, and what its faults mean to the user.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/rotator_controller.h"
+#include "rotator/rotator_target.h"
+
+namespace orvalen {
+
+// The French text of a fault for the "Commande moteur" box, the advice that
+// usually mends it included.
+std::string RotatorFaultText(const RotatorStatus& status, const RotatorTarget& target);
+
+// Opens when needed and chooses the azimuth for `relative` in the rotator's
+// range (nearest `last`, else the position reported), without sending it.
+// `reported` holds the position read on the way, when one was.
+RotatorStatus ChooseRotatorAzimuth(RotatorController& controller, bool& open, int relative,
+                                   std::optional<double> last, double& chosen,
+                                   std::optional<double>& reported);
+
+// Sends an azimuth chosen above; a lost link closes the handle.
+RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, double azimuth);
+
+// The two steps above at once. `commanded` holds the azimuth sent when the
+// result is Ok.
+RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
+                             std::optional<double> last, double& commanded);
+
+}  // namespace orvalen
