@@ -7,6 +7,7 @@
 
 #include "country/country_source.h"
 #include "country/station_text.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 namespace {
@@ -17,15 +18,18 @@ bool ReportFault(const LoadedCountryFile& loaded, CommandIo io) {
     if (f.Fault() == CountryFileFault::None) {
         return true;
     }
-    io.err << "orvalen-cli: " << loaded.path;
+    std::string where = loaded.path;
     if (f.FaultLine() != 0) {
-        io.err << ": line " << f.FaultLine();
+        where = FillText(ORV_TR("orvalen-cli", "%1 : ligne %2"),
+                         {loaded.path, std::to_string(f.FaultLine())});
     }
-    io.err << ": " << CountryFaultText(f.Fault());
+    std::string text = FillText(ORV_TR("orvalen-cli", "orvalen-cli : %1 : %2"),
+                                {where, Translate("CountryFile", CountryFaultText(f.Fault()))});
     if (!f.Entities().empty()) {
-        io.err << "; the " << f.Entities().size() << " entities before it are used";
+        text += FillText(ORV_TR("orvalen-cli", " ; les %1 entités qui le précèdent servent"),
+                         {std::to_string(f.Entities().size())});
     }
-    io.err << '\n';
+    io.err << text << '\n';
     return !f.Entities().empty();
 }
 
@@ -51,17 +55,18 @@ int RunCall(CommandArgs args, CommandIo io) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--file") {
             if (i + 1 == args.size()) {
-                return UsageError(io, "--file needs a value");
+                return UsageError(io, NeedsValueText("--file"));
             }
             path = std::string(args[++i]);
         } else if (args[i].starts_with("--")) {
-            return UsageError(io, "unexpected argument '" + std::string(args[i]) + "'");
+            return UsageError(io, UnexpectedArgumentText(args[i]));
         } else {
             calls.push_back(args[i]);
         }
     }
     if (calls.empty()) {
-        return UsageError(io, "call takes one callsign or more (see orvalen-cli --help)");
+        return UsageError(
+            io, ORV_TR("orvalen-cli", "call prend un indicatif ou plus (voir orvalen-cli --help)"));
     }
     const LoadedCountryFile loaded = LoadCountryFile(path ? *path : FindCountryFile({}));
     if (!ReportFault(loaded, io)) {

@@ -12,6 +12,8 @@
 #include "cli/utc_text.h"
 #include "geodesy/bearing.h"
 #include "map/map_card.h"
+#include "platform/system_error_text.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -37,8 +39,13 @@ int WriteCard(const std::vector<std::uint8_t>& bytes, const std::optional<std::s
     file.close();
     if (!file) {
         const int error = errno;
-        io.err << "orvalen-cli: cannot write " << *path
-               << (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()) << '\n';
+        io.err << (error != 0
+                       ? FillText(
+                             ORV_TR("orvalen-cli", "orvalen-cli : impossible d'écrire %1 : %2"),
+                             {*path, SystemErrorText(error)})
+                       : FillText(ORV_TR("orvalen-cli", "orvalen-cli : impossible d'écrire %1"),
+                                  {*path}))
+               << '\n';
         return kExitRefused;
     }
     return kExitOk;
@@ -72,7 +79,7 @@ int RunCard(CommandArgs args, CommandIo io) {
         }
         if (takesText || number != nullptr) {
             if (i + 1 == args.size()) {
-                return UsageError(io, std::string(arg) + " needs a value");
+                return UsageError(io, NeedsValueText(arg));
             }
             const std::string_view value = args[++i];
             if (arg == "--to") {
@@ -82,22 +89,23 @@ int RunCard(CommandArgs args, CommandIo io) {
             } else if (arg == "--at") {
                 at = value == "now" ? std::optional(UtcNow()) : ParseUtcMoment(value);
                 if (!at) {
-                    return UsageError(io, "bad value '" + std::string(value) + "' for --at");
+                    return UsageError(io, BadValueText(value, "--at"));
                 }
             } else if (const auto parsed = ParseInt(value, number->low, number->high)) {
                 *number->value = *parsed;
             } else {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+                return UsageError(io, BadValueText(value, arg));
             }
         } else if (arg.starts_with("-") || station) {
-            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            return UsageError(io, UnexpectedArgumentText(arg));
         } else {
             station = arg;
         }
     }
     if (!station) {
-        return UsageError(io, "card takes the station's LOCATOR (see orvalen-cli --help)");
+        return UsageError(
+            io,
+            ORV_TR("orvalen-cli", "card prend le LOCATOR de la station (voir orvalen-cli --help)"));
     }
     StationPosition local, corr;
     if (const auto refused = ParseStationArgument(*station, io, local)) {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
-
-constexpr std::string_view kProgram = "orvalen-cli";
 
 // Arguments quoted in a message may hold any byte; a line break or a
 // terminal escape among them must not reach the caller's terminal as such.
@@ -32,8 +32,21 @@ std::string EscapeControls(std::string_view text) {
 }  // namespace
 
 int UsageError(CommandIo io, std::string_view message) {
-    io.err << kProgram << ": " << EscapeControls(message) << '\n';
+    io.err << FillText(ORV_TR("orvalen-cli", "orvalen-cli : %1"), {EscapeControls(message)})
+           << '\n';
     return kExitUsage;
+}
+
+std::string NeedsValueText(std::string_view option) {
+    return FillText(ORV_TR("orvalen-cli", "%1 demande une valeur"), {option});
+}
+
+std::string UnexpectedArgumentText(std::string_view argument) {
+    return FillText(ORV_TR("orvalen-cli", "argument inattendu '%1'"), {argument});
+}
+
+std::string BadValueText(std::string_view value, std::string_view option) {
+    return FillText(ORV_TR("orvalen-cli", "valeur '%1' incorrecte pour %2"), {value, option});
 }
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {

@@ -29,6 +29,12 @@ using CommandFunction = int (*)(CommandArgs args, CommandIo io);
 // characters in the message are written as \xHH.
 int UsageError(CommandIo io, std::string_view message);
 
+// The usage errors every subcommand shares, in the program's language.
+std::string NeedsValueText(std::string_view option);            // "--to needs a value"
+std::string UnexpectedArgumentText(std::string_view argument);  // "unexpected argument 'x'"
+std::string BadValueText(std::string_view value,
+                         std::string_view option);  // "bad value 'x' for --at"
+
 // The whole text as a decimal int in [low, high], optional leading '-'.
 std::optional<int> ParseInt(std::string_view text, int low, int high);
 

@@ -14,6 +14,7 @@
 #include "geodesy/locator.h"
 #include "platform/ascii.h"
 #include "platform/number_text.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -89,9 +90,9 @@ constexpr std::size_t kSubsquareLength = 6;
 constexpr std::size_t kRefinedLength = 8;
 constexpr std::size_t kFinestLength = 10;
 constexpr const char* kLocatorLengthMessage =
-    "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
+    ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères");
 constexpr const char* kLocatorFormMessage =
-    "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
+    ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA");
 
 struct CliLocator {
     std::string text;  // as given, upper-cased
@@ -99,13 +100,20 @@ struct CliLocator {
     bool Fine() const { return text.size() > kSubsquareLength; }
 };
 
+// The character at fault as its line of the message.
+std::string LocatorFaultLine(const LocatorCharacterFault& fault) {
+    return FillText(ORV_TR("Locator", "Caractère %1 %2 : %3"),
+                    {std::to_string(fault.position), Quoted(fault.character),
+                     Translate("Locator", fault.expected)});
+}
+
 // Empty when the locator is accepted, otherwise the message to print: for a
 // text of the wrong form, a second line names the character.
 std::string CheckCliLocator(std::string_view given, CliLocator& locator) {
     const std::size_t length = CharacterCount(given);
     if (length != kSquareLength && length != kSubsquareLength && length != kRefinedLength &&
         length != kFinestLength) {
-        return kLocatorLengthMessage;
+        return Translate("Locator", kLocatorLengthMessage);
     }
     locator.text = std::string(given);
     for (char& c : locator.text) {
@@ -113,9 +121,9 @@ std::string CheckCliLocator(std::string_view given, CliLocator& locator) {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    const std::string problem = LocatorCharacterProblem(locator.text);
-    if (!problem.empty()) {
-        return std::string(kLocatorFormMessage) + "\n" + problem;
+    if (const std::optional<LocatorCharacterFault> fault =
+            FindLocatorCharacterFault(locator.text)) {
+        return Translate("Locator", kLocatorFormMessage) + "\n" + LocatorFaultLine(*fault);
     }
     locator.six = length == kSquareLength ? locator.text + std::string(kSquareCentreSubsquare)
                                           : locator.text.substr(0, kSubsquareLength);
@@ -230,6 +238,21 @@ std::optional<Coordinate> ParseLocateAxis(std::string_view text, Axis axis, doub
 
 }  // namespace
 
+std::string LocatorRefusalText(std::string& text) {
+    const char* problem = CheckLocator(text);
+    if (problem == nullptr) {
+        return {};
+    }
+    std::string message = Translate("Locator", problem);
+    // Six characters of the wrong form: a second line names the one at fault.
+    if (CharacterCount(text) == static_cast<std::size_t>(kLocatorLength)) {
+        if (const std::optional<LocatorCharacterFault> fault = FindLocatorCharacterFault(text)) {
+            message += "\n" + LocatorFaultLine(*fault);
+        }
+    }
+    return message;
+}
+
 std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
                                         StationPosition& position) {
     if (text.find_first_of(":,") != text.npos) {
@@ -243,9 +266,11 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
                              ? std::nullopt
                              : ParseLocateAxis(text.substr(comma + 1), Axis::Lon, decimal);
         if (!lat || !lon) {
-            return UsageError(io, "bad position '" + std::string(text) +
-                                      "': expected D:M:S{N|S},D:M:S{E|O|W} or decimal degrees "
-                                      "such as 48.6459N,2.0417E");
+            return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                                  "position '%1' incorrecte : "
+                                                  "D:M:S{N|S},D:M:S{E|O|W} ou degrés décimaux "
+                                                  "comme 48.6459N,2.0417E attendus"),
+                                           {text}));
         }
         position = StationPosition{*lat, *lon};
         return std::nullopt;
@@ -257,7 +282,10 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
         }
         const std::optional<CountryMatch> match = file->Lookup(CallsignOf(text));
         if (!match) {
-            io.err << "orvalen-cli: callsign '" << text << "' is not in the country file\n";
+            io.err << FillText(ORV_TR("orvalen-cli",
+                                      "orvalen-cli : l'indicatif '%1' n'est pas dans le fichier "
+                                      "des pays\n"),
+                               {text});
             return kExitRefused;
         }
         position = CountryPosition(*match).dms;
@@ -279,7 +307,8 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
 
 int RunDecode(CommandArgs args, CommandIo io) {
     if (args.size() != 1) {
-        return UsageError(io, "decode takes one locator (see orvalen-cli --help)");
+        return UsageError(
+            io, ORV_TR("orvalen-cli", "decode prend un locator (voir orvalen-cli --help)"));
     }
     CliLocator locator;
     if (const std::string message = CheckCliLocator(args[0], locator); !message.empty()) {
@@ -304,20 +333,21 @@ int RunDecode(CommandArgs args, CommandIo io) {
 
 int RunEncode(CommandArgs args, CommandIo io) {
     if (args.size() != 8) {
-        return UsageError(io,
-                          "encode takes LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI");
+        return UsageError(io, ORV_TR("orvalen-cli",
+                                     "encode prend LATDEG LATMIN LATSEC LATHEMI "
+                                     "LONDEG LONMIN LONSEC LONHEMI"));
     }
     const auto lat = ParseAxis(args[0], args[1], args[2], args[3], Axis::Lat);
     if (!lat) {
-        return UsageError(io,
-                          "bad latitude: degrees 0 to 90, minutes and seconds 0 to 59, "
-                          "hemisphere N, S, 0, 1 or -1");
+        return UsageError(io, ORV_TR("orvalen-cli",
+                                     "latitude incorrecte : degrés de 0 à 90, minutes et secondes "
+                                     "de 0 à 59, hémisphère N, S, 0, 1 ou -1"));
     }
     const auto lon = ParseAxis(args[4], args[5], args[6], args[7], Axis::Lon);
     if (!lon) {
-        return UsageError(io,
-                          "bad longitude: degrees 0 to 360, minutes and seconds 0 to 59, "
-                          "hemisphere E, O, W, 0, 1 or -1");
+        return UsageError(io, ORV_TR("orvalen-cli",
+                                     "longitude incorrecte : degrés de 0 à 360, minutes et "
+                                     "secondes de 0 à 59, hémisphère E, O, W, 0, 1 ou -1"));
     }
     io.out << EncodeLocator({*lat, *lon}) << '\n';
     return kExitOk;
@@ -325,18 +355,23 @@ int RunEncode(CommandArgs args, CommandIo io) {
 
 int RunLocate(CommandArgs args, CommandIo io) {
     if (args.size() != 2) {
-        return UsageError(io, "locate takes LAT and LON (see orvalen-cli --help)");
+        return UsageError(
+            io, ORV_TR("orvalen-cli", "locate prend LAT et LON (voir orvalen-cli --help)"));
     }
     ShownPosition p;
     const auto lat = ParseLocateAxis(args[0], Axis::Lat, p.latDecimal);
     if (!lat) {
-        return UsageError(io, "bad latitude '" + std::string(args[0]) +
-                                  "': 0 to 90 as 48.8566N, -33.9 or D:M:S{N|S}");
+        return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                              "latitude '%1' incorrecte : de 0 à 90 "
+                                              "comme 48.8566N, -33.9 ou D:M:S{N|S}"),
+                                       {args[0]}));
     }
     const auto lon = ParseLocateAxis(args[1], Axis::Lon, p.lonDecimal);
     if (!lon) {
-        return UsageError(io, "bad longitude '" + std::string(args[1]) +
-                                  "': 0 to 360 as 2.3522E, 72.7W, -72.7 or D:M:S{E|O|W}");
+        return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                              "longitude '%1' incorrecte : de 0 à 360 comme "
+                                              "2.3522E, 72.7W, -72.7 ou D:M:S{E|O|W}"),
+                                       {args[1]}));
     }
     p.dms = {*lat, *lon};
     JsonObject json;
@@ -381,7 +416,7 @@ std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
             const DistanceUnit chosen =
                 arg == "--mi" ? DistanceUnit::Miles : DistanceUnit::Kilometres;
             if (unit && *unit != chosen) {
-                return UsageError(io, "--km and --mi exclude each other");
+                return UsageError(io, ORV_TR("orvalen-cli", "--km et --mi s'excluent"));
             }
             unit = chosen;
             continue;
@@ -394,23 +429,22 @@ std::optional<int> BearingJson(CommandArgs args, CommandIo io, JsonObject& json,
         }
         if (option != nullptr) {
             if (i + 1 == args.size()) {
-                return UsageError(io, std::string(arg) + " needs a value");
+                return UsageError(io, NeedsValueText(arg));
             }
             const std::string_view value = args[++i];
             const auto parsed = ParseInt(value, option->low, option->high);
             if (!parsed) {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+                return UsageError(io, BadValueText(value, arg));
             }
             *option->value = *parsed;
         } else if (arg.starts_with("--") || stationCount == 2) {
-            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            return UsageError(io, UnexpectedArgumentText(arg));
         } else {
             stations[stationCount++] = arg;
         }
     }
     if (stationCount != 2) {
-        return UsageError(io, "bearing takes two stations, FROM and TO");
+        return UsageError(io, ORV_TR("orvalen-cli", "bearing prend deux stations, FROM et TO"));
     }
     BearingInput in{};
     if (const auto refused = ParseStationArgument(stations[0], io, in.local)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "cli/cli_support.h"
 #include "geodesy/bearing.h"
@@ -15,6 +16,11 @@ int RunEncode(CommandArgs args, CommandIo io);
 int RunLocate(CommandArgs args, CommandIo io);
 // bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]
 int RunBearing(CommandArgs args, CommandIo io);
+
+// CheckLocator's refusal of a six-character locator in the program's
+// language, with the character at fault for a text of the wrong form; empty
+// when valid (the text comes back upper-cased).
+std::string LocatorRefusalText(std::string& text);
 
 // A station as `bearing` takes it (a locator or D:M:S{N|S},D:M:S{E|O|W}), in
 // the whole degrees, minutes and seconds the bearing reads; when refused,

@@ -13,7 +13,12 @@
 #include "cli/rotator_commands.h"
 #include "cli/sky_commands.h"
 #include "cli/sun_command.h"
+#include "config/program_language.h"
 #include "platform/build_info.h"
+#include "platform/linux/ini_profile_store.h"
+#include "platform/system_error_text.h"
+#include "platform/translation.h"
+#include "resources/translations.h"
 
 namespace orvalen {
 namespace {
@@ -27,117 +32,158 @@ struct Command {
 // One line per subcommand.
 const Command kCommands[] = {
     {"decode", RunDecode,
-     "decode LOCATOR\n"
-     "      the centre of a locator of 4, 6, 8 or 10 characters; six as the window\n"
-     "      decodes them, four completed with LL as the window completes a square\n"},
+     ORV_TR_NOOP("orvalen-cli",
+                 "decode LOCATOR\n"
+                 "      le centre d'un locator de 4, 6, 8 ou 10 caractères ; six comme la fenêtre\n"
+                 "      les décode, quatre complétés par LL comme la fenêtre complète un carré\n")},
     {"encode", RunEncode,
-     "encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI\n"
-     "      the locator of a position; degrees 0 to 90 and 0 to 360, minutes and\n"
-     "      seconds 0 to 59; hemispheres N or S, E or O (W is O), or 0, 1 or -1\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI\n"
+         "      le locator d'une position ; degrés de 0 à 90 et de 0 à 360, minutes et\n"
+         "      secondes de 0 à 59 ; hémisphères N ou S, E ou O (W vaut O), ou 0, 1 ou -1\n")},
     {"locate", RunLocate,
-     "locate LAT LON\n"
-     "      the locator and degrees, minutes, seconds of a position in decimal\n"
-     "      degrees (48.8566N 2.3522E, 72.7W or 72.7O, or signed: -33.9 -72.7) or\n"
-     "      D:M:S with its letter; decimals rounded to five, as the window does\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "locate LAT LON\n"
+         "      le locator et les degrés, minutes, secondes d'une position en degrés\n"
+         "      décimaux (48.8566N 2.3522E, 72.7W ou 72.7O, ou signés : -33.9 -72.7) ou en\n"
+         "      D:M:S avec sa lettre ; décimales arrondies à cinq, comme dans la fenêtre\n")},
     {"bearing", RunBearing,
-     "bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]\n"
-     "      distance, the true azimuth (the great-circle heading from FROM),\n"
-     "      the relative azimuth, the reverse azimuth (the heading from TO back to\n"
-     "      FROM) and the rotator byte; a station is a locator or LAT,LON, each\n"
-     "      as locate takes it (48:38:45N,2:2:30E or 48.6459N,2.0417E); heading\n"
-     "      H 0 to 360 (default 0), end stop S 0 to 359 (default 180), rotation\n"
-     "      R 1 inverse or 0 clockwise (default 1); long_path is the other way\n"
-     "      round the great circle; distances in km (default) or with --mi in miles\n"},
+     ORV_TR_NOOP("orvalen-cli",
+                 "bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]\n"
+                 "      la distance, l'azimut vrai (le cap orthodromique depuis FROM), l'azimut\n"
+                 "      relatif, l'azimut inverse (le cap de TO vers FROM) et l'octet du rotor ;\n"
+                 "      une station est un locator ou LAT,LON, chacun comme le prend locate\n"
+                 "      (48:38:45N,2:2:30E ou 48.6459N,2.0417E) ; cap H de 0 à 360 (0 par\n"
+                 "      défaut), butée S de 0 à 359 (180 par défaut), sens R 1 inverse ou 0\n"
+                 "      horaire (1 par défaut) ; long_path fait l'autre tour du grand cercle ;\n"
+                 "      distances en km (par défaut) ou en milles avec --mi\n")},
     {"nmea", RunNmeaCommand,
-     "nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]\n"
-     "     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]\n"
-     "     [--declination D]\n"
-     "      one line per RMC fix read from FILE (default standard input); with\n"
-     "      --dest also the bearing from the fix to LOCATOR, as bearing gives it;\n"
-     "      the course is the heading from KMH on (default 5, 0: whenever sent);\n"
-     "      with auto (the default) a fresh HDT, THS, HDG or HDM heading wins, a\n"
-     "      magnetic one corrected by RMC's variation or else D (degrees, east +);\n"
-     "      --gpsd reads a gpsd daemon until interrupted or N fixes are printed\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]\n"
+         "     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]\n"
+         "     [--declination D]\n"
+         "      une ligne par position RMC lue dans FILE (l'entrée standard par défaut) ;\n"
+         "      avec --dest aussi le relèvement de la position vers LOCATOR, comme le\n"
+         "      donne bearing ; la route est le cap à partir de KMH (5 par défaut, 0 : dès\n"
+         "      qu'elle est envoyée) ; avec auto (par défaut) un cap HDT, THS, HDG ou HDM\n"
+         "      récent l'emporte, un cap magnétique corrigé de la déclinaison du RMC ou\n"
+         "      sinon de D (degrés, est +) ; --gpsd lit un démon gpsd jusqu'à une\n"
+         "      interruption ou N positions écrites\n")},
     {"point", RunPoint,
-     "point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]\n"
-     "      what bearing gives, then turns the rotator once towards the relative\n"
-     "      azimuth (the opposite one with --long-path) and adds \"commanded\" (the\n"
-     "      azimuth sent, in the rotator's own frame); TARGET is rotctld://HOST[:PORT],\n"
-     "      hamlib:MODEL[:PATH][?TOKEN=VALUE&..] or a parallel device or file for the\n"
-     "      byte (with --stop and --rotation)\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]\n"
+         "      ce que donne bearing, puis tourne une fois le rotor vers l'azimut\n"
+         "      relatif (l'opposé avec --long-path) et ajoute \"commanded\" (l'azimut\n"
+         "      envoyé, dans le repère du rotor) ; TARGET est rotctld://HOST[:PORT],\n"
+         "      hamlib:MODEL[:PATH][?TOKEN=VALUE&..] ou un périphérique parallèle ou un\n"
+         "      fichier pour l'octet (avec --stop et --rotation)\n")},
     {"park", RunPark,
-     "park --rotator TARGET [--azimuth A [--stop S] [--rotation R]]\n"
-     "      sends a rotctld or Hamlib rotator to its park position; with --azimuth,\n"
-     "      to azimuth A (0 to 359) in the rotator's own frame instead, which a\n"
-     "      parallel device's byte also takes (with --stop and --rotation)\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "park --rotator TARGET [--azimuth A [--stop S] [--rotation R]]\n"
+         "      envoie un rotor rotctld ou Hamlib à sa position de repos ; avec --azimuth,\n"
+         "      plutôt à l'azimut A (de 0 à 359) dans le repère du rotor, que prend aussi\n"
+         "      l'octet d'un périphérique parallèle (avec --stop et --rotation)\n")},
     {"stop", RunStop,
-     "stop --rotator TARGET\n"
-     "      stops a rotctld or Hamlib rotator where it stands; a parallel device\n"
-     "      has no stop (exit status 2)\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "stop --rotator TARGET\n"
+         "      arrête un rotor rotctld ou Hamlib là où il est ; un périphérique parallèle\n"
+         "      n'a pas d'arrêt (code de sortie 2)\n")},
     {"position", RunPosition,
-     "position --rotator TARGET\n"
-     "      where a rotctld or Hamlib rotator points, in its own frame\n"},
+     ORV_TR_NOOP("orvalen-cli",
+                 "position --rotator TARGET\n"
+                 "      où pointe un rotor rotctld ou Hamlib, dans son propre repère\n")},
     {"call", RunCall,
-     "call CALLSIGN... [--file PATH]\n"
-     "      the country of each callsign from the country file (cty.dat; PATH, else\n"
-     "      the first data folder's, else Debian's): entity, main prefix, continent,\n"
-     "      zones, position and UTC offset (east positive), whether an exact entry\n"
-     "      decided, and the file's date\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "call CALLSIGN... [--file PATH]\n"
+         "      le pays de chaque indicatif d'après le fichier des pays (cty.dat ; PATH,\n"
+         "      sinon celui du premier dossier de données, sinon celui de Debian) : entité,\n"
+         "      préfixe principal, continent, zones, position et décalage UTC (est\n"
+         "      positif), si une entrée exacte a décidé, et la date du fichier\n")},
     {"card", RunCard,
-     "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM]\n"
-     "     [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [-o FILE]\n"
-     "      the map card of [Compas] Carte as an EMF file (standard output by\n"
-     "      default): the world in the azimuthal-equidistant projection about\n"
-     "      LOCATOR, with the path to --to; radius from 500 km (default the whole\n"
-     "      world), turned so that heading H is up (default 0), MM millimetres wide\n"
-     "      (default 200); stations as bearing takes them; with --at, night and\n"
-     "      civil twilight of that moment shaded and the grey line drawn\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM]\n"
+         "     [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [-o FILE]\n"
+         "      la carte de [Compas] Carte en fichier EMF (sur la sortie standard par\n"
+         "      défaut) : le monde en projection azimutale équidistante autour de\n"
+         "      LOCATOR, avec le chemin vers --to ; rayon à partir de 500 km (le monde\n"
+         "      entier par défaut), tournée pour que le cap H soit en haut (0 par défaut),\n"
+         "      large de MM millimètres (200 par défaut) ; stations comme les prend\n"
+         "      bearing ; avec --at, la nuit et le crépuscule civil de cet instant\n"
+         "      ombrés et la ligne grise tracée\n")},
     {"sun", RunSun,
-     "sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]\n"
-     "      the Sun at STATION (as bearing takes it): the first sunrise and sunset\n"
-     "      of that UTC date (default the date of --at; null when it falls on the\n"
-     "      next or previous date), \"polar\" day or night when there is neither,\n"
-     "      the civil, nautical and astronomical dawn and dusk, and the Sun's\n"
-     "      azimuth and elevation at --at (default now); times in UTC\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]\n"
+         "      le Soleil à STATION (comme la prend bearing) : le premier lever et le\n"
+         "      premier coucher de cette date UTC (par défaut la date de --at ; null\n"
+         "      quand il tombe la veille ou le lendemain), jour ou nuit \"polar\" quand il\n"
+         "      n'y a ni l'un ni l'autre, l'aube et le crépuscule civils, nautiques et\n"
+         "      astronomiques, et l'azimut et la hauteur du Soleil à --at (maintenant par\n"
+         "      défaut) ; heures en UTC\n")},
     {"track", RunTrack,
-     "track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]\n"
-     "      [--height M]\n"
-     "      where TARGET stands in the sky of STATION (as bearing takes it, M metres\n"
-     "      above the WGS84 ellipsoid, default 0): moon, sun, or a satellite of the\n"
-     "      element file (default satellites.tle in the data folders) by name or\n"
-     "      catalogue number; azimuth and elevation (degrees, no refraction), range\n"
-     "      and range rate (km, km/s; positive receding), the Moon's next rise and\n"
-     "      set, a satellite's element epoch and whether it is older than 14 days\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]\n"
+         "      [--height M]\n"
+         "      où se trouve TARGET dans le ciel de STATION (comme la prend bearing, à M\n"
+         "      mètres au-dessus de l'ellipsoïde WGS84, 0 par défaut) : moon, sun, ou un\n"
+         "      satellite du fichier d'éléments (satellites.tle des dossiers de données par\n"
+         "      défaut) par son nom ou son numéro de catalogue ; azimut et hauteur (degrés,\n"
+         "      sans réfraction), distance et vitesse radiale (km, km/s ; positive quand il\n"
+         "      s'éloigne), le prochain lever et coucher de la Lune, l'époque des éléments\n"
+         "      d'un satellite et s'ils ont plus de 14 jours\n")},
     {"passes", RunPasses,
-     "passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]\n"
-     "       [--elevation-max 90|180] [--tle FILE] [--height M]\n"
-     "      one line per pass over the next H hours (default 24) above E degrees\n"
-     "      (default 0): start, highest point and end with their azimuths and\n"
-     "      elevations; with --elevation-max 180 a pass whose azimuth would swing\n"
-     "      by more than 90 degrees near its top is given flipped (azimuth + 180,\n"
-     "      elevation 180 - e)\n"},
+     ORV_TR_NOOP(
+         "orvalen-cli",
+         "passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]\n"
+         "       [--elevation-max 90|180] [--tle FILE] [--height M]\n"
+         "      une ligne par passage dans les H heures qui viennent (24 par défaut)\n"
+         "      au-dessus de E degrés (0 par défaut) : début, point culminant et fin avec\n"
+         "      leurs azimuts et hauteurs ; avec --elevation-max 180 un passage dont\n"
+         "      l'azimut tournerait de plus de 90 degrés près du sommet est donné retourné\n"
+         "      (azimut + 180, hauteur 180 - e)\n")},
 };
 
 void PrintHelp(std::ostream& out) {
-    out << "usage: orvalen-cli COMMAND ARGUMENTS\n"
-           "       orvalen-cli --help | --version\n"
-           "\n"
-           "Commands:\n";
+    out << ORV_TR("orvalen-cli",
+                  "usage : orvalen-cli COMMANDE ARGUMENTS\n"
+                  "        orvalen-cli --help | --version\n"
+                  "\n"
+                  "Commandes :\n");
     for (const Command& c : kCommands) {
-        out << "  " << c.usage;
+        out << "  " << Translate("orvalen-cli", c.usage);
     }
-    out << "\n"
-           "Numbers are written with a full stop. Exit status: 0 done, 1 a locator,\n"
-           "a callsign, a rotator or a sky target refused, a gpsd daemon not reached or gone, or a "
-           "card file\n"
-           "not written (its message on standard error), 2 a bad argument.\n";
+    out << ORV_TR("orvalen-cli",
+                  "\n"
+                  "Les nombres sont écrits avec un point. Code de sortie : 0 fait, 1 un locator,\n"
+                  "un indicatif, un rotor ou une cible du ciel refusé, un démon gpsd injoignable\n"
+                  "ou parti, ou un fichier de carte non écrit (son message sur la sortie\n"
+                  "d'erreur), 2 un argument incorrect.\n");
+}
+
+// The window's language: its settings file's [Config] Langue, else the locale.
+void SpeakTheProgramsLanguage() {
+    IniProfileStore store(DefaultProfileFilePath("orvalen"));
+    const std::string language = ProgramLanguage(store, ProcessLocaleEnvironment());
+    UseTextLookup(BuiltInTextLookup(language));
+    SetSystemMessagesLanguage(language);
 }
 
 int RunCli(int argc, char** argv) {
+    SpeakTheProgramsLanguage();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandIo io{std::cout, std::cerr};
     if (args.empty()) {
-        return UsageError(io, "no command given (see orvalen-cli --help)");
+        return UsageError(
+            io, ORV_TR("orvalen-cli", "aucune commande donnée (voir orvalen-cli --help)"));
     }
     if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
@@ -152,8 +198,9 @@ int RunCli(int argc, char** argv) {
             return c.run(CommandArgs(args).subspan(1), io);
         }
     }
-    return UsageError(io,
-                      "unknown command '" + std::string(args[0]) + "' (see orvalen-cli --help)");
+    return UsageError(
+        io, FillText(ORV_TR("orvalen-cli", "commande inconnue '%1' (voir orvalen-cli --help)"),
+                     {args[0]}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/geodesy_commands.h"
 #include "cli/station_json.h"
 #include "config/settings.h"
 #include "geodesy/bearing.h"
@@ -32,6 +33,8 @@
 #include "platform/linux/tcp_stream.h"
 #include "platform/linux/wake_eventfd.h"
 #include "platform/number_text.h"
+#include "platform/system_error_text.h"
+#include "platform/translation.h"
 #include "rotator/rotator_byte.h"
 #include "station/heading_source.h"
 
@@ -394,14 +397,13 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         const bool takesValue = isNumber || arg == "--dest" || arg == "--gpsd" ||
                                 arg == "--heading-source" || arg == "--declination";
         if (takesValue && i + 1 == args.size()) {
-            return UsageError(io, std::string(arg) + " needs a value");
+            return UsageError(io, NeedsValueText(arg));
         }
         if (isNumber) {
             const std::string_view value = args[++i];
             const std::optional<int> parsed = ParseInt(value, number->low, number->high);
             if (!parsed) {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+                return UsageError(io, BadValueText(value, arg));
             }
             *number->value = *parsed;
         } else if (arg == "--dest") {
@@ -411,18 +413,20 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         } else if (arg == "--heading-source") {
             const std::string_view value = args[++i];
             if (value != "auto" && value != "course") {
-                return UsageError(io, "bad value '" + std::string(value) +
-                                          "' for --heading-source (auto or course)");
+                return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                                      "valeur '%1' incorrecte pour "
+                                                      "--heading-source (auto ou course)"),
+                                               {value}));
             }
             heading.useInstrument = value == "auto";
         } else if (arg == "--declination") {
             const std::string_view value = args[++i];
             heading.declination = ParseDeclination(value);
             if (!heading.declination) {
-                return UsageError(io, "bad value '" + std::string(value) + "' for --declination");
+                return UsageError(io, BadValueText(value, "--declination"));
             }
         } else if (arg.starts_with("--") || path) {
-            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            return UsageError(io, UnexpectedArgumentText(arg));
         } else {
             path = arg;
         }
@@ -430,7 +434,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
 
     std::optional<CorrStation> corr;
     if (corrLocator) {
-        if (const std::string message = ExplainLocator(*corrLocator); !message.empty()) {
+        if (std::string message = LocatorRefusalText(*corrLocator); !message.empty()) {
             io.err << message << '\n';
             return kExitRefused;
         }
@@ -442,12 +446,14 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
 
     if (gpsdTarget) {
         if (path) {
-            return UsageError(io, "--gpsd reads from a daemon, not from a file");
+            return UsageError(io, ORV_TR("orvalen-cli", "--gpsd lit un démon, pas un fichier"));
         }
         const std::optional<GpsdAddress> address = ParseGpsdAddress(*gpsdTarget);
         if (!address) {
-            return UsageError(
-                io, "bad value '" + *gpsdTarget + "' for --gpsd (gpsd://HOST[:PORT][/DEVICE])");
+            return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                                  "valeur '%1' incorrecte pour --gpsd "
+                                                  "(gpsd://HOST[:PORT][/DEVICE])"),
+                                           {*gpsdTarget}));
         }
         EventfdWakeEvent wake;  // never signalled: the command ends with the process
         TcpStreamConnector tcp;
@@ -455,8 +461,12 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
         const std::unique_ptr<SerialPort> port =
             tcp.Connect(address->host, address->port, GpsdWatchRequest(*address), wake, error);
         if (!port) {
-            io.err << "orvalen-cli: cannot reach gpsd at " << *gpsdTarget << ": "
-                   << (error == kPortHostUnknown ? "unknown host" : std::strerror(error)) << '\n';
+            const std::string why = error == kPortHostUnknown
+                                        ? ORV_TR("orvalen-cli", "machine inconnue")
+                                        : SystemErrorText(error);
+            io.err << FillText(ORV_TR("orvalen-cli", "orvalen-cli : gpsd injoignable à %1 : %2"),
+                               {*gpsdTarget, why})
+                   << '\n';
             return kExitRefused;
         }
         const bool ended = PrintFixes(
@@ -473,7 +483,7 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
             },
             [](std::size_t /*room*/) { return true; }, true, printer, io);
         if (!ended) {
-            io.err << "orvalen-cli: gpsd closed the connection\n";
+            io.err << ORV_TR("orvalen-cli", "orvalen-cli : gpsd a fermé la connexion\n");
             return kExitRefused;
         }
         return kExitOk;
@@ -484,8 +494,9 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
     if (path && *path != "-") {
         input = file.emplace(std::string(*path)).Fd();
         if (input < 0) {
-            return UsageError(io,
-                              "cannot read '" + std::string(*path) + "': " + std::strerror(errno));
+            const int error = errno;
+            return UsageError(io, FillText(ORV_TR("orvalen-cli", "impossible de lire '%1' : %2"),
+                                           {*path, SystemErrorText(error)}));
         }
     }
     BlockReader reader(input);
@@ -493,7 +504,8 @@ int RunNmeaCommand(CommandArgs args, CommandIo io) {
                [&](std::size_t room) { return reader.MayWait(room); }, !IsRegularFile(input),
                printer, io);
     if (reader.Error() != 0) {
-        return UsageError(io, std::string("read failed: ") + std::strerror(reader.Error()));
+        return UsageError(io, FillText(ORV_TR("orvalen-cli", "échec de la lecture : %1"),
+                                       {SystemErrorText(reader.Error())}));
     }
     return kExitOk;
 }

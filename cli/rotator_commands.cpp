@@ -11,6 +11,7 @@
 #include "platform/hamlib/hamlib_rotator.h"
 #include "platform/linux/parallel_port.h"
 #include "platform/system_error_text.h"
+#include "platform/translation.h"
 #include "rotator/parallel_rotator.h"
 #include "rotator/rotator_output.h"
 #include "rotator/rotator_target.h"
@@ -44,7 +45,7 @@ int RunPoint(CommandArgs args, CommandIo io) {
             longPath = true;
         } else if (args[i] == "--rotator") {
             if (i + 1 == args.size()) {
-                return UsageError(io, "--rotator needs a value");
+                return UsageError(io, NeedsValueText("--rotator"));
             }
             rotator = args[++i];
         } else {
@@ -52,7 +53,8 @@ int RunPoint(CommandArgs args, CommandIo io) {
         }
     }
     if (!rotator) {
-        return UsageError(io, "point needs --rotator TARGET (see orvalen-cli --help)");
+        return UsageError(
+            io, ORV_TR("orvalen-cli", "point demande --rotator TARGET (voir orvalen-cli --help)"));
     }
     JsonObject json;
     BearingCommand bearing{};
@@ -60,7 +62,8 @@ int RunPoint(CommandArgs args, CommandIo io) {
         return *refused;
     }
     if (bearing.result.coincident) {
-        io.err << "Les deux stations sont confondues : aucun azimut à commander.\n";
+        io.err << ORV_TR("orvalen-cli",
+                         "Les deux stations sont confondues : aucun azimut à commander.\n");
         return kExitRefused;
     }
     // The long path leaves the other way: the opposite direction.
@@ -84,9 +87,10 @@ int RunPoint(CommandArgs args, CommandIo io) {
     // A byte file named on the command line that is not there: no driver to load.
     if (!target.DrivenByHamlib() && status.error == RotatorError::System && status.code == ENOENT &&
         !target.path.starts_with("/dev/")) {
-        io.err << "Le fichier « " << target.path
-               << " » est introuvable : point écrit l'octet dans un fichier ou un périphérique "
-                  "qui existe déjà.\n";
+        io.err << FillText(ORV_TR("orvalen-cli",
+                                  "Le fichier %1 est introuvable : point écrit l'octet dans un "
+                                  "fichier ou un périphérique qui existe déjà.\n"),
+                           {Quoted(target.path)});
         return kExitRefused;
     }
     if (!status.Ok()) {
@@ -124,12 +128,17 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
             arg == "--rotator" ||
             (takesAzimuth && (arg == "--azimuth" || arg == "--stop" || arg == "--rotation"));
         if (!known) {
-            return UsageError(io, std::string(command) + " takes --rotator TARGET" +
-                                      (takesAzimuth ? " [--azimuth A]" : "") +
-                                      ": unexpected argument '" + std::string(arg) + "'");
+            return UsageError(
+                io, FillText(takesAzimuth
+                                 ? ORV_TR("orvalen-cli",
+                                          "%1 prend --rotator TARGET [--azimuth A] : argument "
+                                          "inattendu '%2'")
+                                 : ORV_TR("orvalen-cli",
+                                          "%1 prend --rotator TARGET : argument inattendu '%2'"),
+                             {command, arg}));
         }
         if (i + 1 == args.size()) {
-            return UsageError(io, std::string(arg) + " needs a value");
+            return UsageError(io, NeedsValueText(arg));
         }
         const std::string_view value = args[++i];
         if (arg == "--rotator") {
@@ -139,7 +148,7 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
         const Option option = arg == "--rotation" ? Option{arg, 0, 1} : Option{arg, 0, kLastDegree};
         const std::optional<int> number = ParseInt(value, option.low, option.high);
         if (!number) {
-            return UsageError(io, "bad value '" + std::string(value) + "' for " + std::string(arg));
+            return UsageError(io, BadValueText(value, arg));
         }
         if (arg == "--azimuth") {
             parsed.azimuth = *number;
@@ -151,7 +160,9 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
     }
     if (!rotator) {
         return UsageError(
-            io, std::string(command) + " takes --rotator TARGET (see orvalen-cli --help)");
+            io,
+            FillText(ORV_TR("orvalen-cli", "%1 prend --rotator TARGET (voir orvalen-cli --help)"),
+                     {command}));
     }
     parsed.target = ParseRotatorTarget(*rotator);
     return std::nullopt;
@@ -159,7 +170,9 @@ std::optional<int> ParseRotatorArgs(CommandArgs args, CommandIo io, std::string_
 
 // The parallel byte goes one way only and cannot be stopped.
 int ByteRefused(CommandIo io, const RotatorTarget& target, std::string_view what) {
-    io.err << "Le rotateur « " << target.text << " » (octet d'un port parallèle) " << what << '\n';
+    io.err << FillText(ORV_TR("orvalen-cli", "Le rotateur %1 (octet d'un port parallèle) %2"),
+                       {Quoted(target.text), Translate("orvalen-cli", what)})
+           << '\n';
     return kExitRefused;
 }
 
@@ -190,7 +203,8 @@ int RunPark(CommandArgs args, CommandIo io) {
     }
     if (!parsed.target.DrivenByHamlib()) {
         if (!parsed.azimuth) {
-            return ByteRefused(io, parsed.target, "n'a pas de position de parking.");
+            return ByteRefused(io, parsed.target,
+                               ORV_TR_NOOP("orvalen-cli", "n'a pas de position de parking."));
         }
         LinuxParallelPortOpener opener({parsed.target.path, "", ""});
         RotatorOutput output(opener);
@@ -233,7 +247,9 @@ int RunStop(CommandArgs args, CommandIo io) {
         return *refused;
     }
     if (!parsed.target.DrivenByHamlib()) {
-        ByteRefused(io, parsed.target, "ne peut pas être arrêté : il n'a pas de commande d'arrêt.");
+        ByteRefused(io, parsed.target,
+                    ORV_TR_NOOP("orvalen-cli",
+                                "ne peut pas être arrêté : il n'a pas de commande d'arrêt."));
         return kExitUsage;
     }
     return OnRotator(parsed.target, io, [](RotatorController& rotator, JsonObject& json) {
@@ -249,7 +265,8 @@ int RunPosition(CommandArgs args, CommandIo io) {
         return *refused;
     }
     if (!parsed.target.DrivenByHamlib()) {
-        return ByteRefused(io, parsed.target, "ne donne pas sa position.");
+        return ByteRefused(io, parsed.target,
+                           ORV_TR_NOOP("orvalen-cli", "ne donne pas sa position."));
     }
     return OnRotator(parsed.target, io, [](RotatorController& rotator, JsonObject& json) {
         double azimuth = 0.0;

@@ -14,6 +14,7 @@
 #include "orbit/passes.h"
 #include "platform/ascii.h"
 #include "platform/data_files.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -54,7 +55,7 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
         const std::string_view arg = args[i];
         if (!arg.starts_with("--")) {
             if (target)
-                return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+                return UsageError(io, UnexpectedArgumentText(arg));
             target = arg;
             continue;
         }
@@ -62,13 +63,11 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
             arg == "--from" || arg == "--at" || arg == "--tle" || arg == "--height" ||
             (passes && (arg == "--hours" || arg == "--min-elevation" || arg == "--elevation-max"));
         if (!known)
-            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            return UsageError(io, UnexpectedArgumentText(arg));
         if (i + 1 == args.size())
-            return UsageError(io, std::string(arg) + " needs a value");
+            return UsageError(io, NeedsValueText(arg));
         const std::string_view value = args[++i];
-        const auto bad = [&]() {
-            return UsageError(io, "bad value '" + std::string(value) + "' for " + std::string(arg));
-        };
+        const auto bad = [&]() { return UsageError(io, BadValueText(value, arg)); };
         if (arg == "--from") {
             from = value;
         } else if (arg == "--at") {
@@ -100,8 +99,10 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
         }
     }
     if (!target || !from) {
-        return UsageError(io, std::string(passes ? "passes" : "track") +
-                                  " takes a TARGET and --from STATION (see orvalen-cli --help)");
+        return UsageError(io, FillText(ORV_TR("orvalen-cli",
+                                              "%1 prend une TARGET et --from STATION "
+                                              "(voir orvalen-cli --help)"),
+                                       {passes ? "passes" : "track"}));
     }
     StationPosition position;
     if (const auto refused = ParseStationArgument(*from, io, position))
@@ -120,13 +121,17 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
 std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::ElementSet& found) {
     std::ifstream in(req.tlePath, std::ios::binary);
     if (!in) {
-        io.err << "orvalen-cli: cannot read the element file '" << req.tlePath << "'\n";
+        io.err << FillText(
+            ORV_TR("orvalen-cli", "orvalen-cli : impossible de lire le fichier d'éléments '%1'\n"),
+            {req.tlePath});
         return kExitRefused;
     }
     std::string text(static_cast<std::size_t>(kMaxElementFileBytes) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.gcount() > kMaxElementFileBytes) {
-        io.err << "orvalen-cli: the element file '" << req.tlePath << "' is too large\n";
+        io.err << FillText(
+            ORV_TR("orvalen-cli", "orvalen-cli : le fichier d'éléments '%1' est trop grand\n"),
+            {req.tlePath});
         return kExitRefused;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
@@ -142,8 +147,9 @@ std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::El
             return std::nullopt;
         }
     }
-    io.err << "orvalen-cli: no element set for '" << std::string(req.target) << "' in '"
-           << req.tlePath << "'\n";
+    io.err << FillText(
+        ORV_TR("orvalen-cli", "orvalen-cli : aucun jeu d'éléments pour '%1' dans '%2'\n"),
+        {req.target, req.tlePath});
     return kExitRefused;
 }
 
@@ -207,8 +213,10 @@ int RunTrack(CommandArgs args, CommandIo io) {
     orbit::SatelliteView view(set.elements, req.station);
     const std::optional<orbit::LookAngles> look = view.At(t);
     if (!look) {
-        io.err << "orvalen-cli: the orbit model refuses '" << std::string(req.target)
-               << "' at that time (decayed or malformed elements)\n";
+        io.err << FillText(ORV_TR("orvalen-cli",
+                                  "orvalen-cli : le modèle d'orbite refuse '%1' à cet "
+                                  "instant (éléments périmés ou mal formés)\n"),
+                           {req.target});
         return kExitRefused;
     }
     json.AddString("name", set.name).AddInt("catalog_number", set.elements.catalogNumber);
@@ -223,7 +231,9 @@ int RunPasses(CommandArgs args, CommandIo io) {
     if (const auto refused = ParseSkyArguments(args, io, true, req))
         return *refused;
     if (EqualsIgnoringAsciiCase(req.target, "moon") || EqualsIgnoringAsciiCase(req.target, "sun")) {
-        return UsageError(io, "passes takes a satellite; track gives the Moon's rise and set");
+        return UsageError(io, ORV_TR("orvalen-cli",
+                                     "passes prend un satellite ; track donne le lever et "
+                                     "le coucher de la Lune"));
     }
     orbit::ElementSet set;
     if (const auto refused = FindElementSet(req, io, set))

@@ -7,6 +7,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/utc_text.h"
 #include "map/projection.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -39,25 +40,25 @@ int RunSun(CommandArgs args, CommandIo io) {
         const std::string_view arg = args[i];
         if (arg == "--date" || arg == "--at") {
             if (i + 1 == args.size()) {
-                return UsageError(io, std::string(arg) + " needs a value");
+                return UsageError(io, NeedsValueText(arg));
             }
             const std::string_view value = args[++i];
             const auto parsed = arg == "--date"  ? ParseUtcDate(value)
                                 : value == "now" ? std::optional(UtcNow())
                                                  : ParseUtcMoment(value);
             if (!parsed) {
-                return UsageError(io,
-                                  "bad value '" + std::string(value) + "' for " + std::string(arg));
+                return UsageError(io, BadValueText(value, arg));
             }
             (arg == "--date" ? date : at) = parsed;
         } else if (arg.starts_with("-") || station) {
-            return UsageError(io, "unexpected argument '" + std::string(arg) + "'");
+            return UsageError(io, UnexpectedArgumentText(arg));
         } else {
             station = arg;
         }
     }
     if (!station) {
-        return UsageError(io, "sun takes a STATION (see orvalen-cli --help)");
+        return UsageError(io,
+                          ORV_TR("orvalen-cli", "sun prend une STATION (voir orvalen-cli --help)"));
     }
     StationPosition position;
     if (const auto refused = ParseStationArgument(*station, io, position)) {

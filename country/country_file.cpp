@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 namespace {
@@ -208,27 +209,32 @@ bool IsVersionEntry(const ParsedAlias& alias) {
 std::string_view CountryFaultText(CountryFileFault fault) {
     switch (fault) {
         case CountryFileFault::None:
-            return "no fault";
+            return ORV_TR_NOOP("CountryFile", "aucun défaut");
         case CountryFileFault::LineTooLong:
-            return "line too long";
+            return ORV_TR_NOOP("CountryFile", "ligne trop longue");
         case CountryFileFault::BadHeader:
-            return "bad entity line (name, zones, continent, position, offset, prefix)";
+            return ORV_TR_NOOP(
+                "CountryFile",
+                "ligne d'entité incorrecte (nom, zones, continent, position, décalage, préfixe)");
         case CountryFileFault::BadAlias:
-            return "bad prefix or callsign in an alias list";
+            return ORV_TR_NOOP("CountryFile",
+                               "préfixe ou indicatif incorrect dans une liste d'alias");
         case CountryFileFault::Unterminated:
-            return "entity line before the ';' that ends the previous alias list";
+            return ORV_TR_NOOP(
+                "CountryFile",
+                "ligne d'entité avant le ';' qui termine la liste d'alias précédente");
         case CountryFileFault::Truncated:
-            return "the file ends inside an alias list";
+            return ORV_TR_NOOP("CountryFile", "le fichier se termine dans une liste d'alias");
         case CountryFileFault::TooManyEntries:
-            return "too many entities or aliases";
+            return ORV_TR_NOOP("CountryFile", "trop d'entités ou d'alias");
         case CountryFileFault::TooLarge:
-            return "file too large";
+            return ORV_TR_NOOP("CountryFile", "fichier trop grand");
         case CountryFileFault::Unreadable:
-            return "cannot be read";
+            return ORV_TR_NOOP("CountryFile", "illisible");
         case CountryFileFault::Empty:
-            return "no entity";
+            return ORV_TR_NOOP("CountryFile", "aucune entité");
     }
-    return "fault";
+    return ORV_TR_NOOP("CountryFile", "défaut");
 }
 
 class CountryFileParser {

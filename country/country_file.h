@@ -68,7 +68,7 @@ enum class CountryFileFault {
     Empty,           // no entity at all
 };
 
-// English, for the command line; the window has its own words.
+// What is wrong, in French (marked under "CountryFile", translated where shown).
 std::string_view CountryFaultText(CountryFileFault fault);
 
 struct CountryMatch {

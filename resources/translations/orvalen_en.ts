@@ -422,6 +422,53 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     </message>
 </context>
 <context>
+    <name>CountryFile</name>
+    <message>
+        <source>aucun défaut</source>
+        <translation>no fault</translation>
+    </message>
+    <message>
+        <source>ligne trop longue</source>
+        <translation>line too long</translation>
+    </message>
+    <message>
+        <source>ligne d&apos;entité incorrecte (nom, zones, continent, position, décalage, préfixe)</source>
+        <translation>bad entity line (name, zones, continent, position, offset, prefix)</translation>
+    </message>
+    <message>
+        <source>préfixe ou indicatif incorrect dans une liste d&apos;alias</source>
+        <translation>bad prefix or callsign in an alias list</translation>
+    </message>
+    <message>
+        <source>ligne d&apos;entité avant le &apos;;&apos; qui termine la liste d&apos;alias précédente</source>
+        <translation>entity line before the &apos;;&apos; that ends the previous alias list</translation>
+    </message>
+    <message>
+        <source>le fichier se termine dans une liste d&apos;alias</source>
+        <translation>the file ends inside an alias list</translation>
+    </message>
+    <message>
+        <source>trop d&apos;entités ou d&apos;alias</source>
+        <translation>too many entities or aliases</translation>
+    </message>
+    <message>
+        <source>fichier trop grand</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>illisible</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>aucune entité</source>
+        <translation>no entity</translation>
+    </message>
+    <message>
+        <source>défaut</source>
+        <translation>fault</translation>
+    </message>
+</context>
+<context>
     <name>DataExchange</name>
     <message>
         <source>Veuillez entrer un nombre entier.</source>
@@ -520,6 +567,14 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     <message>
         <source>Caractère %1 %2 : %3</source>
         <translation>Character %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères</source>
+        <translation>The QRA must be 4, 6, 8 or 10 characters long</translation>
+    </message>
+    <message>
+        <source>Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA</source>
+        <translation>The QRA must have the form AANN, AANNAA, AANNAANN or AANNAANNAA</translation>
     </message>
 </context>
 <context>
@@ -748,6 +803,458 @@ then in $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen and %2/orvalen.
     <message>
         <source>orvalen : aucun affichage disponible (DISPLAY ou WAYLAND_DISPLAY)</source>
         <translation>orvalen: no display available (DISPLAY or WAYLAND_DISPLAY)</translation>
+    </message>
+</context>
+<context>
+    <name>orvalen-cli</name>
+    <message>
+        <source>%1 : ligne %2</source>
+        <translation>%1: line %2</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : %1 : %2</source>
+        <translation>orvalen-cli: %1: %2</translation>
+    </message>
+    <message>
+        <source> ; les %1 entités qui le précèdent servent</source>
+        <translation>; the %1 entities before it are used</translation>
+    </message>
+    <message>
+        <source>call prend un indicatif ou plus (voir orvalen-cli --help)</source>
+        <translation>call takes one callsign or more (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : impossible d&apos;écrire %1 : %2</source>
+        <translation>orvalen-cli: cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : impossible d&apos;écrire %1</source>
+        <translation>orvalen-cli: cannot write %1</translation>
+    </message>
+    <message>
+        <source>card prend le LOCATOR de la station (voir orvalen-cli --help)</source>
+        <translation>card takes the station&apos;s LOCATOR (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>%1 demande une valeur</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>argument inattendu &apos;%1&apos;</source>
+        <translation>unexpected argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>valeur &apos;%1&apos; incorrecte pour %2</source>
+        <translation>bad value &apos;%1&apos; for %2</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : l&apos;indicatif &apos;%1&apos; n&apos;est pas dans le fichier des pays
+</source>
+        <translation>orvalen-cli: callsign &apos;%1&apos; is not in the country file
+</translation>
+    </message>
+    <message>
+        <source>decode prend un locator (voir orvalen-cli --help)</source>
+        <translation>decode takes one locator (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>encode prend LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI</source>
+        <translation>encode takes LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI</translation>
+    </message>
+    <message>
+        <source>latitude incorrecte : degrés de 0 à 90, minutes et secondes de 0 à 59, hémisphère N, S, 0, 1 ou -1</source>
+        <translation>bad latitude: degrees 0 to 90, minutes and seconds 0 to 59, hemisphere N, S, 0, 1 or -1</translation>
+    </message>
+    <message>
+        <source>longitude incorrecte : degrés de 0 à 360, minutes et secondes de 0 à 59, hémisphère E, O, W, 0, 1 ou -1</source>
+        <translation>bad longitude: degrees 0 to 360, minutes and seconds 0 to 59, hemisphere E, O, W, 0, 1 or -1</translation>
+    </message>
+    <message>
+        <source>locate prend LAT et LON (voir orvalen-cli --help)</source>
+        <translation>locate takes LAT and LON (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>latitude &apos;%1&apos; incorrecte : de 0 à 90 comme 48.8566N, -33.9 ou D:M:S{N|S}</source>
+        <translation>bad latitude &apos;%1&apos;: 0 to 90 as 48.8566N, -33.9 or D:M:S{N|S}</translation>
+    </message>
+    <message>
+        <source>longitude &apos;%1&apos; incorrecte : de 0 à 360 comme 2.3522E, 72.7W, -72.7 ou D:M:S{E|O|W}</source>
+        <translation>bad longitude &apos;%1&apos;: 0 to 360 as 2.3522E, 72.7W, -72.7 or D:M:S{E|O|W}</translation>
+    </message>
+    <message>
+        <source>--km et --mi s&apos;excluent</source>
+        <translation>--km and --mi exclude each other</translation>
+    </message>
+    <message>
+        <source>bearing prend deux stations, FROM et TO</source>
+        <translation>bearing takes two stations, FROM and TO</translation>
+    </message>
+    <message>
+        <source>decode LOCATOR
+      le centre d&apos;un locator de 4, 6, 8 ou 10 caractères ; six comme la fenêtre
+      les décode, quatre complétés par LL comme la fenêtre complète un carré
+</source>
+        <translation>decode LOCATOR
+      the centre of a locator of 4, 6, 8 or 10 characters; six as the window
+      decodes them, four completed with LL as the window completes a square
+</translation>
+    </message>
+    <message>
+        <source>encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI
+      le locator d&apos;une position ; degrés de 0 à 90 et de 0 à 360, minutes et
+      secondes de 0 à 59 ; hémisphères N ou S, E ou O (W vaut O), ou 0, 1 ou -1
+</source>
+        <translation>encode LATDEG LATMIN LATSEC LATHEMI LONDEG LONMIN LONSEC LONHEMI
+      the locator of a position; degrees 0 to 90 and 0 to 360, minutes and
+      seconds 0 to 59; hemispheres N or S, E or O (W is O), or 0, 1 or -1
+</translation>
+    </message>
+    <message>
+        <source>locate LAT LON
+      le locator et les degrés, minutes, secondes d&apos;une position en degrés
+      décimaux (48.8566N 2.3522E, 72.7W ou 72.7O, ou signés : -33.9 -72.7) ou en
+      D:M:S avec sa lettre ; décimales arrondies à cinq, comme dans la fenêtre
+</source>
+        <translation>locate LAT LON
+      the locator and degrees, minutes, seconds of a position in decimal
+      degrees (48.8566N 2.3522E, 72.7W or 72.7O, or signed: -33.9 -72.7) or
+      D:M:S with its letter; decimals rounded to five, as the window does
+</translation>
+    </message>
+    <message>
+        <source>nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]
+     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]
+     [--declination D]
+      une ligne par position RMC lue dans FILE (l&apos;entrée standard par défaut) ;
+      avec --dest aussi le relèvement de la position vers LOCATOR, comme le
+      donne bearing ; la route est le cap à partir de KMH (5 par défaut, 0 : dès
+      qu&apos;elle est envoyée) ; avec auto (par défaut) un cap HDT, THS, HDG ou HDM
+      récent l&apos;emporte, un cap magnétique corrigé de la déclinaison du RMC ou
+      sinon de D (degrés, est +) ; --gpsd lit un démon gpsd jusqu&apos;à une
+      interruption ou N positions écrites
+</source>
+        <translation>nmea [FILE | --gpsd gpsd://HOST[:PORT][/DEVICE] [--count N]] [--dest LOCATOR]
+     [--stop S] [--rotation R] [--min-speed KMH] [--heading-source auto|course]
+     [--declination D]
+      one line per RMC fix read from FILE (default standard input); with
+      --dest also the bearing from the fix to LOCATOR, as bearing gives it;
+      the course is the heading from KMH on (default 5, 0: whenever sent);
+      with auto (the default) a fresh HDT, THS, HDG or HDM heading wins, a
+      magnetic one corrected by RMC&apos;s variation or else D (degrees, east +);
+      --gpsd reads a gpsd daemon until interrupted or N fixes are printed
+</translation>
+    </message>
+    <message>
+        <source>point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]
+      ce que donne bearing, puis tourne une fois le rotor vers l&apos;azimut
+      relatif (l&apos;opposé avec --long-path) et ajoute &quot;commanded&quot; (l&apos;azimut
+      envoyé, dans le repère du rotor) ; TARGET est rotctld://HOST[:PORT],
+      hamlib:MODEL[:PATH][?TOKEN=VALUE&amp;..] ou un périphérique parallèle ou un
+      fichier pour l&apos;octet (avec --stop et --rotation)
+</source>
+        <translation>point FROM TO --rotator TARGET [--long-path] [--heading H] [--stop S] [--rotation R]
+      what bearing gives, then turns the rotator once towards the relative
+      azimuth (the opposite one with --long-path) and adds &quot;commanded&quot; (the
+      azimuth sent, in the rotator&apos;s own frame); TARGET is rotctld://HOST[:PORT],
+      hamlib:MODEL[:PATH][?TOKEN=VALUE&amp;..] or a parallel device or file for the
+      byte (with --stop and --rotation)
+</translation>
+    </message>
+    <message>
+        <source>position --rotator TARGET
+      où pointe un rotor rotctld ou Hamlib, dans son propre repère
+</source>
+        <translation>position --rotator TARGET
+      where a rotctld or Hamlib rotator points, in its own frame
+</translation>
+    </message>
+    <message>
+        <source>call CALLSIGN... [--file PATH]
+      le pays de chaque indicatif d&apos;après le fichier des pays (cty.dat ; PATH,
+      sinon celui du premier dossier de données, sinon celui de Debian) : entité,
+      préfixe principal, continent, zones, position et décalage UTC (est
+      positif), si une entrée exacte a décidé, et la date du fichier
+</source>
+        <translation>call CALLSIGN... [--file PATH]
+      the country of each callsign from the country file (cty.dat; PATH, else
+      the first data folder&apos;s, else Debian&apos;s): entity, main prefix, continent,
+      zones, position and UTC offset (east positive), whether an exact entry
+      decided, and the file&apos;s date
+</translation>
+    </message>
+    <message>
+        <source>card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM]
+     [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [-o FILE]
+      la carte de [Compas] Carte en fichier EMF (sur la sortie standard par
+      défaut) : le monde en projection azimutale équidistante autour de
+      LOCATOR, avec le chemin vers --to ; rayon à partir de 500 km (le monde
+      entier par défaut), tournée pour que le cap H soit en haut (0 par défaut),
+      large de MM millimètres (200 par défaut) ; stations comme les prend
+      bearing ; avec --at, la nuit et le crépuscule civil de cet instant
+      ombrés et la ligne grise tracée
+</source>
+        <translation>card LOCATOR [--to LOCATOR] [--radius KM] [--heading H] [--size MM]
+     [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [-o FILE]
+      the map card of [Compas] Carte as an EMF file (standard output by
+      default): the world in the azimuthal-equidistant projection about
+      LOCATOR, with the path to --to; radius from 500 km (default the whole
+      world), turned so that heading H is up (default 0), MM millimetres wide
+      (default 200); stations as bearing takes them; with --at, night and
+      civil twilight of that moment shaded and the grey line drawn
+</translation>
+    </message>
+    <message>
+        <source>sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]
+      le Soleil à STATION (comme la prend bearing) : le premier lever et le
+      premier coucher de cette date UTC (par défaut la date de --at ; null
+      quand il tombe la veille ou le lendemain), jour ou nuit &quot;polar&quot; quand il
+      n&apos;y a ni l&apos;un ni l&apos;autre, l&apos;aube et le crépuscule civils, nautiques et
+      astronomiques, et l&apos;azimut et la hauteur du Soleil à --at (maintenant par
+      défaut) ; heures en UTC
+</source>
+        <translation>sun STATION [--date YYYY-MM-DD] [--at YYYY-MM-DDTHH:MM:SSZ | --at now]
+      the Sun at STATION (as bearing takes it): the first sunrise and sunset
+      of that UTC date (default the date of --at; null when it falls on the
+      next or previous date), &quot;polar&quot; day or night when there is neither,
+      the civil, nautical and astronomical dawn and dusk, and the Sun&apos;s
+      azimuth and elevation at --at (default now); times in UTC
+</translation>
+    </message>
+    <message>
+        <source>usage : orvalen-cli COMMANDE ARGUMENTS
+        orvalen-cli --help | --version
+
+Commandes :
+</source>
+        <translation>usage: orvalen-cli COMMAND ARGUMENTS
+       orvalen-cli --help | --version
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>aucune commande donnée (voir orvalen-cli --help)</source>
+        <translation>no command given (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>commande inconnue &apos;%1&apos; (voir orvalen-cli --help)</source>
+        <translation>unknown command &apos;%1&apos; (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>valeur &apos;%1&apos; incorrecte pour --heading-source (auto ou course)</source>
+        <translation>bad value &apos;%1&apos; for --heading-source (auto or course)</translation>
+    </message>
+    <message>
+        <source>--gpsd lit un démon, pas un fichier</source>
+        <translation>--gpsd reads from a daemon, not from a file</translation>
+    </message>
+    <message>
+        <source>valeur &apos;%1&apos; incorrecte pour --gpsd (gpsd://HOST[:PORT][/DEVICE])</source>
+        <translation>bad value &apos;%1&apos; for --gpsd (gpsd://HOST[:PORT][/DEVICE])</translation>
+    </message>
+    <message>
+        <source>machine inconnue</source>
+        <translation>unknown host</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : gpsd injoignable à %1 : %2</source>
+        <translation>orvalen-cli: cannot reach gpsd at %1: %2</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : gpsd a fermé la connexion
+</source>
+        <translation>orvalen-cli: gpsd closed the connection
+</translation>
+    </message>
+    <message>
+        <source>impossible de lire &apos;%1&apos; : %2</source>
+        <translation>cannot read &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>échec de la lecture : %1</source>
+        <translation>read failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 prend --rotator TARGET (voir orvalen-cli --help)</source>
+        <translation>%1 takes --rotator TARGET (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>point demande --rotator TARGET (voir orvalen-cli --help)</source>
+        <translation>point needs --rotator TARGET (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>Les deux stations sont confondues : aucun azimut à commander.
+</source>
+        <translation>The two stations are the same: no azimuth to command.
+</translation>
+    </message>
+    <message>
+        <source>sun prend une STATION (voir orvalen-cli --help)</source>
+        <translation>sun takes a STATION (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : %1</source>
+        <translation>orvalen-cli: %1</translation>
+    </message>
+    <message>
+        <source>position &apos;%1&apos; incorrecte : D:M:S{N|S},D:M:S{E|O|W} ou degrés décimaux comme 48.6459N,2.0417E attendus</source>
+        <translation>bad position &apos;%1&apos;: expected D:M:S{N|S},D:M:S{E|O|W} or decimal degrees such as 48.6459N,2.0417E</translation>
+    </message>
+    <message>
+        <source>bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]
+      la distance, l&apos;azimut vrai (le cap orthodromique depuis FROM), l&apos;azimut
+      relatif, l&apos;azimut inverse (le cap de TO vers FROM) et l&apos;octet du rotor ;
+      une station est un locator ou LAT,LON, chacun comme le prend locate
+      (48:38:45N,2:2:30E ou 48.6459N,2.0417E) ; cap H de 0 à 360 (0 par
+      défaut), butée S de 0 à 359 (180 par défaut), sens R 1 inverse ou 0
+      horaire (1 par défaut) ; long_path fait l&apos;autre tour du grand cercle ;
+      distances en km (par défaut) ou en milles avec --mi
+</source>
+        <translation>bearing FROM TO [--heading H] [--stop S] [--rotation R] [--km | --mi]
+      distance, the true azimuth (the great-circle heading from FROM),
+      the relative azimuth, the reverse azimuth (the heading from TO back to
+      FROM) and the rotator byte; a station is a locator or LAT,LON, each
+      as locate takes it (48:38:45N,2:2:30E or 48.6459N,2.0417E); heading
+      H 0 to 360 (default 0), end stop S 0 to 359 (default 180), rotation
+      R 1 inverse or 0 clockwise (default 1); long_path is the other way
+      round the great circle; distances in km (default) or with --mi in miles
+</translation>
+    </message>
+    <message>
+        <source>track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]
+      [--height M]
+      où se trouve TARGET dans le ciel de STATION (comme la prend bearing, à M
+      mètres au-dessus de l&apos;ellipsoïde WGS84, 0 par défaut) : moon, sun, ou un
+      satellite du fichier d&apos;éléments (satellites.tle des dossiers de données par
+      défaut) par son nom ou son numéro de catalogue ; azimut et hauteur (degrés,
+      sans réfraction), distance et vitesse radiale (km, km/s ; positive quand il
+      s&apos;éloigne), le prochain lever et coucher de la Lune, l&apos;époque des éléments
+      d&apos;un satellite et s&apos;ils ont plus de 14 jours
+</source>
+        <translation>track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]
+      [--height M]
+      where TARGET stands in the sky of STATION (as bearing takes it, M metres
+      above the WGS84 ellipsoid, default 0): moon, sun, or a satellite of the
+      element file (default satellites.tle in the data folders) by name or
+      catalogue number; azimuth and elevation (degrees, no refraction), range
+      and range rate (km, km/s; positive receding), the Moon&apos;s next rise and
+      set, a satellite&apos;s element epoch and whether it is older than 14 days
+</translation>
+    </message>
+    <message>
+        <source>passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]
+       [--elevation-max 90|180] [--tle FILE] [--height M]
+      une ligne par passage dans les H heures qui viennent (24 par défaut)
+      au-dessus de E degrés (0 par défaut) : début, point culminant et fin avec
+      leurs azimuts et hauteurs ; avec --elevation-max 180 un passage dont
+      l&apos;azimut tournerait de plus de 90 degrés près du sommet est donné retourné
+      (azimut + 180, hauteur 180 - e)
+</source>
+        <translation>passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]
+       [--elevation-max 90|180] [--tle FILE] [--height M]
+      one line per pass over the next H hours (default 24) above E degrees
+      (default 0): start, highest point and end with their azimuths and
+      elevations; with --elevation-max 180 a pass whose azimuth would swing
+      by more than 90 degrees near its top is given flipped (azimuth + 180,
+      elevation 180 - e)
+</translation>
+    </message>
+    <message>
+        <source>
+Les nombres sont écrits avec un point. Code de sortie : 0 fait, 1 un locator,
+un indicatif, un rotor ou une cible du ciel refusé, un démon gpsd injoignable
+ou parti, ou un fichier de carte non écrit (son message sur la sortie
+d&apos;erreur), 2 un argument incorrect.
+</source>
+        <translation>
+Numbers are written with a full stop. Exit status: 0 done, 1 a locator,
+a callsign, a rotator or a sky target refused, a gpsd daemon not reached or gone, or a card file
+not written (its message on standard error), 2 a bad argument.
+</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 est introuvable : point écrit l&apos;octet dans un fichier ou un périphérique qui existe déjà.
+</source>
+        <translation>The file %1 does not exist: point writes the byte to a file or a device that exists already.
+</translation>
+    </message>
+    <message>
+        <source>%1 prend une TARGET et --from STATION (voir orvalen-cli --help)</source>
+        <translation>%1 takes a TARGET and --from STATION (see orvalen-cli --help)</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : impossible de lire le fichier d&apos;éléments &apos;%1&apos;
+</source>
+        <translation>orvalen-cli: cannot read the element file &apos;%1&apos;
+</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : le fichier d&apos;éléments &apos;%1&apos; est trop grand
+</source>
+        <translation>orvalen-cli: the element file &apos;%1&apos; is too large
+</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : aucun jeu d&apos;éléments pour &apos;%1&apos; dans &apos;%2&apos;
+</source>
+        <translation>orvalen-cli: no element set for &apos;%1&apos; in &apos;%2&apos;
+</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : le modèle d&apos;orbite refuse &apos;%1&apos; à cet instant (éléments périmés ou mal formés)
+</source>
+        <translation>orvalen-cli: the orbit model refuses &apos;%1&apos; at that time (decayed or malformed elements)
+</translation>
+    </message>
+    <message>
+        <source>passes prend un satellite ; track donne le lever et le coucher de la Lune</source>
+        <translation>passes takes a satellite; track gives the Moon&apos;s rise and set</translation>
+    </message>
+    <message>
+        <source>park --rotator TARGET [--azimuth A [--stop S] [--rotation R]]
+      envoie un rotor rotctld ou Hamlib à sa position de repos ; avec --azimuth,
+      plutôt à l&apos;azimut A (de 0 à 359) dans le repère du rotor, que prend aussi
+      l&apos;octet d&apos;un périphérique parallèle (avec --stop et --rotation)
+</source>
+        <translation>park --rotator TARGET [--azimuth A [--stop S] [--rotation R]]
+      sends a rotctld or Hamlib rotator to its park position; with --azimuth,
+      to azimuth A (0 to 359) in the rotator&apos;s own frame instead, which a
+      parallel device&apos;s byte also takes (with --stop and --rotation)
+</translation>
+    </message>
+    <message>
+        <source>stop --rotator TARGET
+      arrête un rotor rotctld ou Hamlib là où il est ; un périphérique parallèle
+      n&apos;a pas d&apos;arrêt (code de sortie 2)
+</source>
+        <translation>stop --rotator TARGET
+      stops a rotctld or Hamlib rotator where it stands; a parallel device
+      has no stop (exit status 2)
+</translation>
+    </message>
+    <message>
+        <source>%1 prend --rotator TARGET [--azimuth A] : argument inattendu &apos;%2&apos;</source>
+        <translation>%1 takes --rotator TARGET [--azimuth A]: unexpected argument &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 prend --rotator TARGET : argument inattendu &apos;%2&apos;</source>
+        <translation>%1 takes --rotator TARGET: unexpected argument &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Le rotateur %1 (octet d&apos;un port parallèle) %2</source>
+        <translation>The rotator %1 (a parallel port&apos;s byte) %2</translation>
+    </message>
+    <message>
+        <source>n&apos;a pas de position de parking.</source>
+        <translation>has no park position.</translation>
+    </message>
+    <message>
+        <source>ne peut pas être arrêté : il n&apos;a pas de commande d&apos;arrêt.</source>
+        <translation>cannot be stopped: it has no stop command.</translation>
+    </message>
+    <message>
+        <source>ne donne pas sa position.</source>
+        <translation>does not report its position.</translation>
     </message>
 </context>
 </TS>

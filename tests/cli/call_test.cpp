@@ -30,7 +30,7 @@ class CountryEnvironment {
                                        std::filesystem::copy_options::overwrite_existing);
         }
         m_texts = {"XDG_DATA_HOME=" + m_folder, "XDG_DATA_DIRS=" + m_folder + "/none",
-                   "HOME=" + m_folder};
+                   "HOME=" + m_folder, "LANG=en_US.UTF-8"};
         for (std::string& t : m_texts) {
             m_env.push_back(t.data());
         }

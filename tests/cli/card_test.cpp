@@ -134,8 +134,8 @@ TEST(OrvalenCliCard, RefusesWhatItCannotDraw) {
          2,
          "orvalen-cli: bad value '2027-01-04T16:00Z' for --at"},
         {{"card", "JN18AP", "--zoom", "2"}, 2, "orvalen-cli: unexpected argument '--zoom'"},
-        {{"card", "ZZ99ZZ"}, 1, "Le QRA"},
-        {{"card", "JN18AP", "--to", "JN18A"}, 1, "Le QRA"},  // JN1 alone is a callsign now
+        {{"card", "ZZ99ZZ"}, 1, "The QRA"},
+        {{"card", "JN18AP", "--to", "JN18A"}, 1, "The QRA"},  // JN1 alone is a callsign now
         {{"card", "JN18AP", "-o", "/nonexistent-folder/card.emf"},
          1,
          "orvalen-cli: cannot write /nonexistent-folder/card.emf: No such file or directory"},

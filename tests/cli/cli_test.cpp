@@ -37,8 +37,8 @@ void Check(const Case& c) {
     }
 }
 
-const std::string kForm = "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA\n";
-const std::string kLength = "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères\n";
+const std::string kForm = "The QRA must have the form AANN, AANNAA, AANNAANN or AANNAANNAA\n";
+const std::string kLength = "The QRA must be 4, 6, 8 or 10 characters long\n";
 
 TEST(OrvalenCli, Decode) {
     const Case cases[] = {
@@ -92,15 +92,15 @@ TEST(OrvalenCli, Decode) {
         {{"decode", "JN18AP5"}, 1, "", kLength},
         {{"decode", "JN18AP55A"}, 1, "", kLength},
         {{"decode", "JN18AP55AAA"}, 1, "", kLength},
-        {{"decode", "JN18APA5"}, 1, "", kForm + "Caractère 7 « A » : chiffre de 0 à 9 attendu\n"},
+        {{"decode", "JN18APA5"}, 1, "", kForm + "Character 7 “A”: digit from 0 to 9 expected\n"},
         {{"decode", "JN18AP55AY"},
          1,
          "",
-         kForm + "Caractère 10 « Y » : lettre de A à X attendue\n"},
-        {{"decode", "JN1A"}, 1, "", kForm + "Caractère 4 « A » : chiffre de 0 à 9 attendu\n"},
-        {{"decode", "JT18AP"}, 1, "", kForm + "Caractère 2 « T » : lettre de A à S attendue\n"},
+         kForm + "Character 10 “Y”: letter from A to X expected\n"},
+        {{"decode", "JN1A"}, 1, "", kForm + "Character 4 “A”: digit from 0 to 9 expected\n"},
+        {{"decode", "JT18AP"}, 1, "", kForm + "Character 2 “T”: letter from A to S expected\n"},
         // Six characters in seven bytes: the sixth is « é ».
-        {{"decode", "JN18Aé"}, 1, "", kForm + "Caractère 6 « é » : lettre de A à X attendue\n"},
+        {{"decode", "JN18Aé"}, 1, "", kForm + "Character 6 “é”: letter from A to X expected\n"},
         {{"decode", "JN18A"}, 1, "", kLength},
         {{"decode", ""}, 1, "", kLength},
         {{"decode"}, 2, "", "orvalen-cli: "},
@@ -218,7 +218,7 @@ TEST(OrvalenCli, Bearing) {
         {{"bearing", "JT18AP", "JN08WV"},
          1,
          "",
-         kForm + "Caractère 2 « T » : lettre de A à S attendue\n"},
+         kForm + "Character 2 “T”: letter from A to S expected\n"},
         {{"bearing", "JN18AP", "JN08W"}, 1, "", kLength},
         {{"bearing", "JN18AP"}, 2, "", "orvalen-cli: "},
         {{"bearing", "JN18AP", "JN08WV", "JN08WV"}, 2, "", "orvalen-cli: "},
@@ -358,7 +358,7 @@ TEST(OrvalenCli, SunRefusesBadDatesAndMoments) {
          }) {
         Check({args, 2, "", "orvalen-cli: "});
     }
-    Check({{"sun", "JN18ZZ"}, 1, "", "Le QRA"});
+    Check({{"sun", "JN18ZZ"}, 1, "", "The QRA"});
     // The date defaults to the one of --at.
     const CliRun r = RunCli({"sun", "JN18AP", "--at", "2027-06-21T23:59:59Z"});
     EXPECT_EQ(r.status, 0);

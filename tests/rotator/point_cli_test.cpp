@@ -84,20 +84,18 @@ TEST(PointCommand, RefusalsAndBadArguments) {
         const char* err;  // a part of the message
     };
     const Case cases[] = {
-        {{"JN18AP", "JN08WV", "--rotator", server.Url()}, 1, "refusé"},
+        {{"JN18AP", "JN08WV", "--rotator", server.Url()}, 1, "refused"},
         {{"JN18AP", "JN08WV", "--rotator", "rotctld://127.0.0.1:" + std::to_string(nobody)},
          1,
-         "Connexion refusée"},
-        {{"JN18AP", "JN08WV", "--rotator", "hamlib:abc"}, 1, "« hamlib:abc »"},
-        {{"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"},
-         1,
-         "Modèle de rotateur inconnu"},
+         "Connection refused"},
+        {{"JN18AP", "JN08WV", "--rotator", "hamlib:abc"}, 1, "“hamlib:abc”"},
+        {{"JN18AP", "JN08WV", "--rotator", "hamlib:99999:/dev/null"}, 1, "Rotator model unknown"},
         {{"JN18AP", "JN08WV", "--rotator", "/dev/nonexistent-parport0"}, 1, "ppdev"},
         {{"JN18AP", "JN08WV", "--rotator", "/nonexistent/parport0"},
          1,
-         "Le fichier « /nonexistent/parport0 » est introuvable : point écrit l'octet dans un "
-         "fichier ou un périphérique qui existe déjà.\n"},
-        {{"1:0:0N,1:0:0E", "1:0:0N,1:0:0E", "--rotator", server.Url()}, 1, "confondues"},
+         "The file “/nonexistent/parport0” does not exist: point writes the byte to a file or "
+         "a device that exists already.\n"},
+        {{"1:0:0N,1:0:0E", "1:0:0N,1:0:0E", "--rotator", server.Url()}, 1, "the same"},
         {{"JN18AP", "JN08WV"}, 2, "--rotator"},
         {{"JN18AP", "JN08WV", "--rotator"}, 2, "needs a value"},
         {{"JN18AP", "JN08WV", "--rotator", server.Url(), "--heading", "x"}, 2, "bad value"},
@@ -201,14 +199,14 @@ TEST(ParkAndPosition, Refusals) {
         const char* err;
     };
     const Case cases[] = {
-        {{"position", "--rotator", server.Url()}, 1, "ne sait pas"},
-        {{"position", "--rotator", "/dev/null"}, 1, "ne donne pas sa position"},
-        {{"park", "--rotator", "/dev/null"}, 1, "pas de position de parking"},
+        {{"position", "--rotator", server.Url()}, 1, "cannot do this"},
+        {{"position", "--rotator", "/dev/null"}, 1, "does not report its position"},
+        {{"park", "--rotator", "/dev/null"}, 1, "has no park position"},
         {{"park", "--rotator", "rotctld://127.0.0.1:" + std::to_string(nobody)},
          1,
-         "Connexion refusée"},
+         "Connection refused"},
         {{"park"}, 2, "--rotator TARGET"},
-        {{"stop", "--rotator", "/dev/null"}, 2, "pas de commande d'arrêt"},
+        {{"stop", "--rotator", "/dev/null"}, 2, "has no stop command"},
         {{"park", "--rotator", server.Url(), "--azimuth", "360"}, 2, "bad value '360'"},
         {{"stop", "--rotator", server.Url(), "--azimuth", "10"}, 2, "--rotator TARGET"},
         {{"position", "--rotator", server.Url(), "extra"}, 2, "--rotator TARGET"},
