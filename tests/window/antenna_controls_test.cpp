@@ -10,6 +10,7 @@
 #include "platform/hamlib/hamlib_rotator.h"
 #include "rotator/rotator_byte.h"
 #include "tests/rotator/fake_rotctld.h"
+#include "tests/window/pump_until.h"
 #include "tests/window/station_window.h"
 
 namespace orvalen {
@@ -29,19 +30,6 @@ class AntennaControls : public StationWindow {
         m_server.SetReportedPosition(0.0);
     }
 
-    // Delivers what the worker posts until `done` holds or the time is up.
-    template <typename Done>
-    bool PumpUntil(FakeHost& h, Done done, std::chrono::milliseconds limit = 3s) {
-        const auto deadline = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() >= deadline) {
-                return false;
-            }
-            h.WaitForMessage(20ms);
-            h.PumpMessages();
-        }
-        return true;
-    }
     bool CommandCame(FakeHost& h, std::string_view text) {
         return PumpUntil(h, [&] {
             const auto sent = m_server.CommandTexts();

@@ -15,6 +15,7 @@
 #include "tests/gps/pty_helpers.h"
 #include "tests/rotator/fake_rotctld.h"
 #include "tests/rotator/real_rotctld.h"
+#include "tests/window/pump_until.h"
 #include "tests/window/rotator_rig.h"
 #include "tests/window/station_window.h"
 
@@ -60,20 +61,6 @@ class HamlibRotatorWindow : public StationWindow {
         m_lptTargets[0] = m_server.Url();
         m_store.Set("Moteur", "Port", "1");
         m_store.Set("Moteur", "Intervalle", "0");
-    }
-
-    // Delivers what the worker posts until `done` holds or the time is up.
-    template <typename Done>
-    bool PumpUntil(FakeHost& h, Done done, std::chrono::milliseconds limit = 3s) {
-        const auto deadline = Clock::now() + limit;
-        while (!done()) {
-            if (Clock::now() >= deadline) {
-                return false;
-            }
-            h.WaitForMessage(20ms);
-            h.PumpMessages();
-        }
-        return true;
     }
 
     std::string LastCommand() const {
