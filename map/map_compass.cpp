@@ -23,7 +23,7 @@ bool MapCompass::NeedsNewCard(const MapView& view) const {
         return true;
     }
     const double radius = MapRadiusKm(view.radiusKm);
-    if (radius != m_projected->RadiusKm()) {
+    if (radius != m_projected->RadiusKm() || view.greyLineMinute != m_cardMinute) {
         return true;
     }
     const PlanePoint moved = AzimuthalEquidistant(m_projected->Centre()).Forward(view.centre);
@@ -47,7 +47,12 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
             m_land = &LandData::Builtin();
         }
         m_projected.emplace(*m_land, view.centre, view.radiusKm);
-        m_card = ParseEnhMetaFile(BuildMapCard(*m_projected, {}));
+        MapCardOptions options;
+        if (view.greyLineMinute) {
+            options.greyLine = ProjectGreyLine(*view.greyLineMinute, view.centre, view.radiusKm);
+        }
+        m_card = ParseEnhMetaFile(BuildMapCard(*m_projected, options));
+        m_cardMinute = view.greyLineMinute;
         m_layer.reset();
         ++m_cardsMade;
     }

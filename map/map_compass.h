@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "astro/sky.h"
 #include "compass/emf.h"
 #include "map/land.h"
 #include "map/map_card.h"
@@ -26,6 +27,8 @@ struct MapView {
     // The azimuth at the top of the card: 0 north up, the heading heading-up.
     double headingDeg = 0;
     std::optional<MapTarget> target;
+    // The minute whose night the card shades; none: no grey line.
+    std::optional<UtcSeconds> greyLineMinute;
     bool operator==(const MapView&) const = default;
 };
 
@@ -51,6 +54,7 @@ class MapCompass {
     const LandData* m_land;
     std::optional<ProjectedLand> m_projected;
     std::shared_ptr<const EmfPicture> m_card;
+    std::optional<UtcSeconds> m_cardMinute;
     std::unique_ptr<Layer> m_layer;
     std::optional<MapView> m_drawn;
     int m_cardsMade = 0;

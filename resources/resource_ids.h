@@ -66,6 +66,9 @@ inline constexpr int IDC_CORR_LAT_UNIT = 1052;
 inline constexpr int IDC_CORR_LON_DEG_MARK = 1053;
 inline constexpr int IDC_CORR_LON_MIN_MARK = 1054;
 inline constexpr int IDC_CORR_LON_UNIT = 1055;
+// Added below the document's layout: each station's Sun.
+inline constexpr int IDC_SUN_LOCAL = 1300;
+inline constexpr int IDC_SUN_CORR = 1301;
 
 // Controls of the configuration dialog.
 inline constexpr int IDC_GPS_PORT = 1028;

@@ -18,6 +18,8 @@ using namespace ctl;
 constexpr unsigned kEdit = kBorder | kTabStop | kAutoHScroll;
 constexpr unsigned kNumberEdit = kEdit | kRightAlign;
 constexpr unsigned kResultEdit = kBorder | kAutoHScroll | kRightAlign | kReadOnly;
+// A result too long for a letter of its own: Tab reaches it.
+constexpr unsigned kSunLine = kBorder | kAutoHScroll | kReadOnly | kTabStop;
 
 }  // namespace
 
@@ -53,7 +55,7 @@ const DialogTemplate& StationDialogTemplate() {
         IDD_STATION_DIALOG,
         "Orvalen v" + std::string(kOrvalenVersion),
         330,
-        148,
+        195,
         "MS Sans Serif",
         10,
         dlg::kMinimizeBox | dlg::kSystemMenu | dlg::kTaskbarButton,
@@ -198,6 +200,12 @@ const DialogTemplate& StationDialogTemplate() {
              kTabStop},
             {K::PushButton, IDC_PARK_BUTTON, ORV_TR_NOOP("CStationDlg", "Parc"), 295, 128, 30, 14,
              kTabStop},
+            // Each station's Sun, below the antenna.
+            {K::GroupBox, kNoId, ORV_TR_NOOP("CStationDlg", "Soleil"), 2, 148, 325, 44},
+            {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Ici :"), 6, 160, 30, 11, kRightAlign},
+            {K::Edit, IDC_SUN_LOCAL, "", 38, 159, 285, 12, kSunLine},
+            {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Là-bas :"), 6, 175, 30, 11, kRightAlign},
+            {K::Edit, IDC_SUN_CORR, "", 38, 174, 285, 12, kSunLine},
         },
         "CStationDlg",
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <iterator>
@@ -352,6 +353,8 @@ bool CStationDlg::OnInitDialog() {
     if (std::exchange(m_hamlibCommandHeld, false)) {
         CommandHamlibRotator(FollowedAzimuth(), RotatorOrderKind::Follow);
     }
+    ShowSunTimes();
+    m_minuteClock.emplace(Host().Poster());
     StartGpsReader();
     StartDxListener();
     if (!m_pictureWarning.empty()) {
@@ -434,6 +437,7 @@ void CStationDlg::OnDestroy() {
     if (m_rotatorWorker) {
         m_rotatorWorker->Stop(m_stopOnClose);
     }
+    m_minuteClock.reset();
     m_rotatorWorker.reset();
 }
 
@@ -478,6 +482,9 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
         case WM_ROTATOR_POSITION:
             OnRotatorPosition();
             break;
+        case WM_CLOCK_MINUTE:
+            OnClockMinute();
+            break;
         default:
             Dialog::OnMessage(message, wParam);
     }
@@ -510,6 +517,7 @@ void CStationDlg::OnKillFocusMobileAzimuth() {
     RunEditHandler([this] {
         ComputeBearing();
         DrawCompass(false);
+        ShowSunTimes();
         UpdateData(false);
     });
 }
@@ -589,6 +597,7 @@ void CStationDlg::DecodeLocator(Station station) {
     SetPosition(station, DecodeLocatorPosition(locator));
     ComputeBearing();
     DrawCompass(false);
+    ShowSunTimes();
     UpdateData(false);
 }
 
@@ -610,6 +619,7 @@ void CStationDlg::ApplyCoordinates(Station station) {
     Locator(station) = EncodeLocator(Position(station).dms);
     ComputeBearing();
     DrawCompass(false);
+    ShowSunTimes();
     UpdateData(false);
 }
 
@@ -732,6 +742,51 @@ void CStationDlg::ShowCoordinateFormat() {
     }
 }
 
+bool CStationDlg::SunLineInputs::operator==(const SunLineInputs& o) const {
+    const auto same = [](const std::optional<Place>& a, const std::optional<Place>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->latDeg == b->latDeg && a->lonDeg == b->lonDeg));
+    };
+    return minute == o.minute && same(local, o.local) && same(corr, o.corr);
+}
+
+UtcSeconds CStationDlg::Now() const {
+    if (m_services.now != nullptr) {
+        return m_services.now();
+    }
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void CStationDlg::ShowSunTimes() {
+    const auto place = [this](Station station) -> std::optional<Place> {
+        if (!HasPosition(station)) {
+            return std::nullopt;
+        }
+        const GeoPoint p = GeoPointFromDms(Position(station).dms);
+        return Place{p.lat, p.lon};
+    };
+    constexpr UtcSeconds kMinute = 60;
+    const UtcSeconds now = Now();
+    // A receiver sends several fixes a second: the Sun is computed again only
+    // when a position or the minute changed.
+    const SunLineInputs inputs{now - now % kMinute, place(Station::Local), place(Station::Corr)};
+    if (m_sunShownFor == inputs) {
+        return;
+    }
+    m_sunShownFor = inputs;
+    const LocalTimeOf localTime =
+        m_services.localTime != nullptr ? m_services.localTime : SystemLocalTime;
+    Host().SetText(IDC_SUN_LOCAL, SunLineText(inputs.local, now, localTime));
+    Host().SetText(IDC_SUN_CORR, SunLineText(inputs.corr, now, localTime));
+}
+
+void CStationDlg::OnClockMinute() {
+    ShowSunTimes();
+    // The grey line of the map moves with the minute.
+    DrawCompass(false);
+}
+
 std::optional<MapView> CStationDlg::CurrentMapView() const {
     if (m_mapMode == MapMode::Picture || !HasPosition(Station::Local)) {
         return std::nullopt;
@@ -742,6 +797,9 @@ std::optional<MapView> CStationDlg::CurrentMapView() const {
     if (m_mapMode == MapMode::HeadingUp) {
         view.headingDeg = m_mobileAzimuth;
     }
+    constexpr UtcSeconds kMinute = 60;
+    const UtcSeconds now = Now();
+    view.greyLineMinute = now - now % kMinute;
     // Before the first computation, and with the two stations in one place,
     // there is no path to draw.
     if (HasResults() && m_distance > 0) {
@@ -869,6 +927,7 @@ void CStationDlg::OnGpsUpdate() {
         return f.GpsDriven() || f.group == FieldGroup::Result;
     });
     DrawCompass(false);
+    ShowSunTimes();
 }
 
 void CStationDlg::OnGpsHeading() {

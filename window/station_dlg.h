@@ -25,6 +25,8 @@
 #include "rotator/rotator_target.h"
 #include "rotator/rotator_worker.h"
 #include "station/station_state.h"
+#include "window/minute_clock.h"
+#include "window/sun_line.h"
 
 namespace orvalen {
 
@@ -47,6 +49,10 @@ struct StationServices {
     std::array<std::string, 3> lptTargets{};
     // The window takes at most one new WSJT-X grid per this interval.
     std::chrono::milliseconds dxGridPace = kDxGridPace;
+
+    // The time of day for the Sun and the grey line; null: the system's.
+    UtcSeconds (*now)() = nullptr;
+    LocalTimeOf localTime = nullptr;
 };
 
 class CStationDlg : public Dialog, public StationState {
@@ -117,6 +123,11 @@ class CStationDlg : public Dialog, public StationState {
     // The map card to draw in place of the picture; none with [Compas] Carte=0.
     std::optional<MapView> CurrentMapView() const;
     void ShowPictureWarning();
+
+    // Each station's Sun, when its position or the minute changed.
+    void ShowSunTimes();
+    void OnClockMinute();
+    UtcSeconds Now() const;
 
     // GPS mode.
     void StartGpsReader();
@@ -195,6 +206,15 @@ class CStationDlg : public Dialog, public StationState {
         std::optional<NeedlePoint> antenna;
     };
     std::optional<NeedleSet> m_drawnNeedles;
+
+    std::optional<MinuteClock> m_minuteClock;
+    // What the Sun's lines were last made for: the minute and both places.
+    struct SunLineInputs {
+        UtcSeconds minute;
+        std::optional<Place> local, corr;
+        bool operator==(const SunLineInputs&) const;
+    };
+    std::optional<SunLineInputs> m_sunShownFor;
 
     FixMailbox m_mailbox;
     HeadingMailbox m_headingMailbox;

@@ -49,6 +49,22 @@ void MakeWholeWorldMap(benchmark::State& state) {
 }
 BENCHMARK(MakeWholeWorldMap)->Unit(benchmark::kMillisecond);
 
+// The same with the night of a new minute, as the window makes it each minute.
+void MakeWholeWorldMapWithGreyLine(benchmark::State& state) {
+    QImage image(kBox, kBox, QImage::Format_RGB32);
+    UtcSeconds minute = *SecondsFromUtc({2027, 1, 4, 16, 0, 0});
+    MapCompass compass;
+    for (auto _ : state) {
+        QtPainter painter(image);
+        MapView view{kParis, kAntipodeKm, 0, MapTarget{9000, 40}};
+        view.greyLineMinute = minute;
+        compass.Draw(painter, view);
+        minute += 60;
+    }
+    state.counters["cards_made"] = compass.CardsMade();
+}
+BENCHMARK(MakeWholeWorldMapWithGreyLine)->Unit(benchmark::kMillisecond);
+
 void RedrawAtNewHeading(benchmark::State& state) {
     QImage image(kBox, kBox, QImage::Format_RGB32);
     MapCompass compass;

@@ -420,6 +420,18 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
         <source>Long chemin : %1</source>
         <translation>Long path: %1</translation>
     </message>
+    <message>
+        <source>Soleil</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Ici :</source>
+        <translation>Here:</translation>
+    </message>
+    <message>
+        <source>Là-bas :</source>
+        <translation>There:</translation>
+    </message>
 </context>
 <context>
     <name>CountryFile</name>
@@ -749,6 +761,37 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     <message>
         <source>paramètre manquant après « &amp; »</source>
         <translation>parameter missing after “&amp;”</translation>
+    </message>
+</context>
+<context>
+    <name>SunLine</name>
+    <message>
+        <source>jour polaire</source>
+        <translation>polar day</translation>
+    </message>
+    <message>
+        <source>nuit polaire</source>
+        <translation>polar night</translation>
+    </message>
+    <message>
+        <source>jour</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>crépuscule civil</source>
+        <translation>civil twilight</translation>
+    </message>
+    <message>
+        <source>nuit</source>
+        <translation>night</translation>
+    </message>
+    <message>
+        <source>lever %1 UTC (%2)</source>
+        <translation>rise %1 UTC (%2)</translation>
+    </message>
+    <message>
+        <source>coucher %1 UTC (%2)</source>
+        <translation>set %1 UTC (%2)</translation>
     </message>
 </context>
 <context>

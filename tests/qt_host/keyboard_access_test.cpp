@@ -145,6 +145,8 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
             {IDC_COMPASS_BOX, "Compas"},
             {IDC_ANTENNA_AZIMUTH, "Azimut antenne"},
             {IDC_GOTO_AZIMUTH, "Aller à"},
+            {IDC_SUN_LOCAL, "Ici"},
+            {IDC_SUN_CORR, "Là-bas"},
         };
         for (const auto& [key, name] : names) {
             EXPECT_EQ(NameOf(host, key), name) << "control " << key;

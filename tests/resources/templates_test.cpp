@@ -29,7 +29,7 @@ TEST(Templates, WindowsAndControlCounts) {
     };
     const Expected cases[] = {
         {AboutBoxTemplate(), 100, "A propos de Orvalen", 217, 66, 8, 5},
-        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 148, 10, 66},
+        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 195, 10, 71},
         {ConfigDialogTemplate(), 133, "Configuration", 250, 114, 8, 22},
     };
     for (const Expected& e : cases) {

@@ -32,9 +32,10 @@ class StationWindow : public ::testing::Test {
             m_store.Set("Compas", "Image", "");
         }
         {
-            CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets,
-                                &m_dxWake, m_rotators, m_lptTargets, m_dxGridPace},
-                               commandLine);
+            CStationDlg window(
+                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake,
+                 m_rotators, m_lptTargets, m_dxGridPace, m_now, m_localTime},
+                commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
             window.SaveSettings();
@@ -58,6 +59,13 @@ class StationWindow : public ::testing::Test {
     std::array<std::string, 3> m_lptTargets{};       // the "Ports" section's LPT1..LPT3
     // Every grid reported is posted at once, so a test need not wait out the pace.
     std::chrono::milliseconds m_dxGridPace{0};
+    // A fixed moment, so that no minute passes during a test and moves the
+    // grey line or the Sun's times; the local time one hour east of UTC.
+    static UtcSeconds FixedNow() { return s_now; }
+    static UtcDateTime OneHourEast(UtcSeconds t) { return UtcFromSeconds(t + 3600); }
+    static inline UtcSeconds s_now = *SecondsFromUtc({2027, 1, 4, 12, 0, 0});
+    UtcSeconds (*m_now)() = &FixedNow;
+    LocalTimeOf m_localTime = &OneHourEast;
 };
 
 using Shown = std::vector<std::pair<int, const char*>>;
