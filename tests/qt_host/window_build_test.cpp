@@ -237,8 +237,9 @@ TEST(QtHostStation, WindowStyleAndTabOrder) {
     expected.push_back(expected.front());  // round again
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(dialog.CommandsWith(EN_KILLFOCUS), editsLeft);
-    // Every edit of the window but the five results (the antenna's too).
-    EXPECT_EQ(editsLeft.size(), 20u);
+    // Every edit of the window but the five results (the antenna's too); the
+    // Sun's two lines, read-only, are tab stops.
+    EXPECT_EQ(editsLeft.size(), 22u);
 }
 
 TEST(QtHostStation, AboutBoxShowsIconAndFixedTexts) {
