@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "compass/card_letters.h"
+#include "compass/compass_face.h"
 #include "compass/emf_writer.h"
 #include "geodesy/angle.h"
 
@@ -69,11 +69,8 @@ enum : std::uint32_t {
     kSlots
 };
 
-constexpr Rgb kPaper{246, 244, 236};
-constexpr Rgb kInk{40, 40, 40};
+// The face's colours are the compass card's (compass_face); the rings' is the map's own.
 constexpr Rgb kRing{118, 142, 164};
-constexpr Rgb kNorthRed{190, 30, 30};
-constexpr Rgb kWhite{255, 255, 255};
 
 // Radii and sizes in logical units.
 constexpr int kTickInner = kMapDiscRadius + 10;
@@ -189,15 +186,6 @@ PointL Rounded(PointD p) {
             static_cast<std::int32_t>(std::lround(p.y))};
 }
 
-PointL Polar(double degreesFromNorth, double radius) {
-    return Rounded({radius * std::sin(degreesFromNorth * kRadiansPerDegree),
-                    -radius * std::cos(degreesFromNorth * kRadiansPerDegree)});
-}
-
-RectL Square(PointL c, int r) {
-    return {c.x - r, c.y - r, c.x + r, c.y + r};
-}
-
 // A poly-polygon or poly-polyline with 32-bit points.
 EmfRecord PolyPoly(std::uint32_t type, const std::vector<std::vector<PointL>>& rings) {
     std::uint32_t total = 0;
@@ -264,16 +252,6 @@ EmfRecord TextOut(PointL at, std::string_view text, int height) {
         r.I32(d);
     }
     return r;
-}
-
-void Ticks(EmfWriter& w, int step, int skip, int outer) {
-    std::vector<std::vector<PointL>> lines;
-    for (int deg = 0; deg < 360; deg += step) {
-        if (skip == 0 || deg % skip != 0) {
-            lines.push_back({Polar(deg, kTickInner), Polar(deg, outer)});
-        }
-    }
-    w.Add(PolyPoly(emf::kPolyPolyline, lines));
 }
 
 std::string RingLabel(double km) {
@@ -396,10 +374,10 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
                          emf::kSetTransform);
     }
 
-    w.CreateBrush(kPaperBrush, emf::kSolidBrushStyle, kPaper)
+    w.CreateBrush(kPaperBrush, emf::kSolidBrushStyle, kCardPaper)
         .CreateBrush(kSeaBrush, emf::kSolidBrushStyle, kMapSea)
         .CreateBrush(kLandBrush, emf::kSolidBrushStyle, kMapLand)
-        .CreateBrush(kInkBrush, emf::kSolidBrushStyle, kInk)
+        .CreateBrush(kInkBrush, emf::kSolidBrushStyle, kCardInk)
         .CreateBrush(kPathBrush, emf::kSolidBrushStyle, kMapPath)
         .CreateBrush(kSeaTwilightBrush, emf::kSolidBrushStyle, kMapSeaTwilight)
         .CreateBrush(kLandTwilightBrush, emf::kSolidBrushStyle, kMapLandTwilight)
@@ -407,23 +385,25 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
         .CreateBrush(kLandNightBrush, emf::kSolidBrushStyle, kMapLandNight)
         .CreatePen(kTerminatorPen, emf::kSolidPenStyle, kTerminatorWidth, kMapTerminator)
         .CreatePen(kRingPen, emf::kSolidPenStyle, 4, kRing)
-        .CreatePen(kRimPen, emf::kSolidPenStyle, 12, kInk)
-        .CreatePen(kShortTickPen, emf::kSolidPenStyle, 8, kInk)
-        .CreatePen(kLongTickPen, emf::kSolidPenStyle, 16, kInk)
-        .CreatePen(kNorthPen, emf::kSolidPenStyle, 20, kNorthRed)
-        .CreatePen(kLetterPen, emf::kSolidPenStyle, 16, kInk)
+        .CreatePen(kRimPen, emf::kSolidPenStyle, 12, kCardInk)
+        .CreatePen(kShortTickPen, emf::kSolidPenStyle, 8, kCardInk)
+        .CreatePen(kLongTickPen, emf::kSolidPenStyle, 16, kCardInk)
+        .CreatePen(kNorthPen, emf::kSolidPenStyle, 20, kCardNorthRed)
+        .CreatePen(kLetterPen, emf::kSolidPenStyle, 16, kCardInk)
         .CreatePen(kPathPen, emf::kSolidPenStyle, kPathWidth, kMapPath)
-        .CreatePen(kDotPen, emf::kSolidPenStyle, kDotOutline, kWhite)
+        .CreatePen(kDotPen, emf::kSolidPenStyle, kDotOutline, kCardWhite)
         .Add(Font(kLabelFont, kLabelHeight, "Arial"));
 
     // A round card, so that a turned card leaves nothing bare.
     w.SelectObject(emf::kNullPenObject)
         .SelectObject(kPaperBrush)
-        .Ellipse(Square({0, 0}, kCardHalf));
-    w.SelectObject(kSeaBrush).Ellipse(Square({0, 0}, kMapDiscRadius));
+        .Ellipse(CardSquare({0, 0}, kCardHalf));
+    w.SelectObject(kSeaBrush).Ellipse(CardSquare({0, 0}, kMapDiscRadius));
 
     w.SaveDc();
-    w.Words(emf::kBeginPath, {}).Ellipse(Square({0, 0}, kMapDiscRadius)).Words(emf::kEndPath, {});
+    w.Words(emf::kBeginPath, {})
+        .Ellipse(CardSquare({0, 0}, kMapDiscRadius))
+        .Words(emf::kEndPath, {});
     w.Words(emf::kSelectClipPath, {std::int32_t(kRgnCopy)});
     const std::vector<std::vector<PointL>> rings = CardRings(land.Rings(), radius);
     w.Words(emf::kSetPolyFillMode, {std::int32_t(kAlternate)});
@@ -444,31 +424,28 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     w.Add(EmfRecord(emf::kSetTextColor).Colour(kRing)).SelectObject(kLabelFont);
     for (double km = step; km < radius * (1 - kRingRimGap); km += step) {
         const int r = static_cast<int>(std::lround(km / radius * kMapDiscRadius));
-        w.Ellipse(Square({0, 0}, r));
+        w.Ellipse(CardSquare({0, 0}, r));
         w.Add(TextOut({0, -r - kLabelGap}, RingLabel(km), kLabelHeight));
     }
     w.RestoreDc(-1);
 
     w.SelectObject(kRimPen)
         .SelectObject(emf::kNullBrushObject)
-        .Ellipse(Square({0, 0}, kMapDiscRadius));
+        .Ellipse(CardSquare({0, 0}, kMapDiscRadius));
     w.SelectObject(kShortTickPen);
-    Ticks(w, 10, 30, kShortTickOuter);
+    DrawCardTicks(w, 10, 30, kTickInner, kShortTickOuter);
     w.SelectObject(kLongTickPen);
-    Ticks(w, 30, 90, kLongTickOuter);
-    w.SelectObject(kNorthPen);
-    DrawLetterN(w, Polar(0, kLetterRadius), kLetter);
-    w.SelectObject(kLetterPen);
-    DrawLetterE(w, Polar(90, kLetterRadius), kLetter);
-    DrawLetterS(w, Polar(180, kLetterRadius), kLetter);
-    DrawLetterO(w, Polar(270, kLetterRadius), kLetter);
+    DrawCardTicks(w, 30, 90, kTickInner, kLongTickOuter);
+    DrawCardLetters(w, kLetterRadius, kLetter, kNorthPen, kLetterPen);
 
     if (options.target) {
         const PointL dot = Rounded(TargetCardPoint(*options.target, radius));
         w.SelectObject(kPathPen).MoveTo(0, 0).LineTo(dot.x, dot.y);
-        w.SelectObject(kDotPen).SelectObject(kPathBrush).Ellipse(Square(dot, kDotRadius));
+        w.SelectObject(kDotPen).SelectObject(kPathBrush).Ellipse(CardSquare(dot, kDotRadius));
     }
-    w.SelectObject(emf::kNullPenObject).SelectObject(kInkBrush).Ellipse(Square({0, 0}, kHubRadius));
+    w.SelectObject(emf::kNullPenObject)
+        .SelectObject(kInkBrush)
+        .Ellipse(CardSquare({0, 0}, kHubRadius));
     return w.Finish();
 }
 
@@ -498,7 +475,7 @@ void DrawMapTarget(Painter& painter, PixelSize surface, const MapTarget& target,
         }
     }
     disc.Close();
-    painter.SetPen({Rgb{255, 255, 255}, kDotOutline * std::min(sx, sy), PenCap::Round});
+    painter.SetPen({kCardWhite, kDotOutline * std::min(sx, sy), PenCap::Round});
     painter.SetBrush({false, kMapPath, HatchStyle::None});
     painter.DrawPath(disc, FillRule::Winding, PathPaint::FillAndStroke);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "compass/compass_face.h"
 #include "map/grey_line.h"
 #include "map/land.h"
 #include "map/projection.h"
@@ -18,7 +19,7 @@ namespace orvalen {
 // The card's logical square runs from -kCardHalf to kCardHalf around its
 // centre, y downwards; the map fills the disc of kMapDiscRadius, the ticks
 // and letters the ring outside it.
-inline constexpr int kCardHalf = 1000;
+inline constexpr int kCardHalf = kCardFaceHalf;
 inline constexpr int kMapDiscRadius = 820;
 inline constexpr double kMinMapRadiusKm = 500;
 

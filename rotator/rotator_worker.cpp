@@ -17,6 +17,19 @@ int Sign(double value) {
     return value > kStillDegrees ? 1 : (value < -kStillDegrees ? -1 : 0);
 }
 
+class SteadyWorkerClock : public WorkerClock {
+  public:
+    PaceClock::time_point Now() const override { return PaceClock::now(); }
+    void Wait(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
+              std::optional<PaceClock::time_point> until) override {
+        if (until) {
+            wake.wait_until(lock, *until);
+        } else {
+            wake.wait(lock);
+        }
+    }
+};
+
 // Every call into a controller runs without the worker's lock.
 class Unlocked {
   public:
@@ -33,6 +46,9 @@ class Unlocked {
 
 // One rotator's handle and what the worker knows of it; the thread's own.
 struct RotatorWorker::Link {
+    explicit Link(const WorkerClock& c) : clock(c) {}
+
+    const WorkerClock& clock;
     std::unique_ptr<RotatorController> controller;
     RotatorTarget target;
     bool open = false;
@@ -54,7 +70,7 @@ struct RotatorWorker::Link {
     bool Moving(Clock::time_point now) const { return movedAt && now - *movedAt <= kMovingWindow; }
     void PollIn(std::chrono::milliseconds delay) {
         polling = true;
-        nextPoll = Clock::now() + delay;
+        nextPoll = clock.Now() + delay;
     }
     // What a closed handle leaves: a reopened rotator may stand anywhere.
     void Closed() {
@@ -70,8 +86,14 @@ struct RotatorWorker::Link {
     }
 };
 
-RotatorWorker::RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window)
-    : m_factory(factory), m_window(window) {}
+WorkerClock& WorkerClock::Steady() {
+    static SteadyWorkerClock clock;
+    return clock;
+}
+
+RotatorWorker::RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window,
+                             WorkerClock& clock)
+    : m_factory(factory), m_window(window), m_clock(clock) {}
 
 RotatorWorker::~RotatorWorker() {
     Stop();
@@ -196,8 +218,15 @@ void RotatorWorker::PublishPosition(std::optional<double> azimuth) {
     }
 }
 
+void RotatorWorker::ShowReport() {
+    const Clock::time_point now = m_clock.Now();
+    const std::optional<Clock::time_point> staleAt = m_report.StaleAt();
+    m_staleCheck = staleAt && *staleAt > now ? staleAt : std::nullopt;
+    PublishPosition(m_report.Shown(now));
+}
+
 void RotatorWorker::Run() {
-    Link link;
+    Link link(m_clock);
     std::unique_lock lock(m_mutex);
 
     const auto closeHandle = [&] {
@@ -225,7 +254,8 @@ void RotatorWorker::Run() {
     };
     // With the lock released: the link is gone, the window hears it once.
     const auto lostLink = [&](const RotatorStatus& s) {
-        PublishPosition(std::nullopt);
+        m_report.OnLinkDown();
+        ShowReport();
         Report(s, link.target);
     };
     const auto afterLoss = [&] {
@@ -240,7 +270,7 @@ void RotatorWorker::Run() {
         if (link.open) {
             return true;
         }
-        link.lastOpen = Clock::now();
+        link.lastOpen = m_clock.Now();
         s = link.controller->Open();
         link.open = s.Ok();
         return link.open;
@@ -282,7 +312,7 @@ void RotatorWorker::Run() {
     };
 
     const auto send = [&](RotatorOrder order) {
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_clock.Now();
         RotatorStatus s;
         bool reversal = false;
         std::optional<double> chosen;
@@ -317,15 +347,16 @@ void RotatorWorker::Run() {
             }
             // The pace runs from the command's arrival, not from the decision:
             // an open and a position query may come between the two.
-            sent = Clock::now();
+            sent = m_clock.Now();
             if (s.Ok() && !reversal) {
                 double azimuth = 0.0;
                 if (link.controller->GetAzimuth(azimuth).Ok()) {
-                    PublishPosition(azimuth);
+                    m_report.OnRead(azimuth, m_clock.Now());
                     position = position ? position : std::optional(azimuth);
                 } else {
-                    PublishPosition(std::nullopt);
+                    m_report.OnNoPosition(m_clock.Now());
                 }
+                ShowReport();
             } else if (s.LostLink()) {
                 lostLink(s);
             } else if (!s.Ok() && !(reversal && s.error == RotatorError::NotAvailable)) {
@@ -382,13 +413,14 @@ void RotatorWorker::Run() {
             Unlocked unlocked(lock);
             s = link.controller->GetAzimuth(azimuth);
             if (s.Ok()) {
-                PublishPosition(azimuth);
+                m_report.OnRead(azimuth, m_clock.Now());
+                ShowReport();
             } else if (s.LostLink()) {
                 link.controller->Close();
                 lostLink(s);
             }
         }
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_clock.Now();
         if (s.LostLink()) {
             afterLoss();
             return;
@@ -432,9 +464,10 @@ void RotatorWorker::Run() {
             m_forget = false;
             closeHandle();
             link.target = RotatorTarget{};
+            m_report.Clear();
             {
                 Unlocked unlocked(lock);
-                PublishPosition(std::nullopt);
+                ShowReport();
             }
             continue;
         }
@@ -444,7 +477,7 @@ void RotatorWorker::Run() {
             halt(target);
             continue;
         }
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_clock.Now();
         std::optional<Clock::time_point> wakeAt;
         const auto wakeBy = [&](Clock::time_point at) {
             wakeAt = wakeAt ? std::min(*wakeAt, at) : at;
@@ -505,11 +538,16 @@ void RotatorWorker::Run() {
             }
             wakeBy(at);
         }
-        if (wakeAt) {
-            m_wake.wait_until(lock, *wakeAt);
-        } else {
-            m_wake.wait(lock);
+        if (m_staleCheck) {
+            if (now >= *m_staleCheck) {
+                // No read has succeeded for a while: the report goes.
+                Unlocked unlocked(lock);
+                ShowReport();
+                continue;
+            }
+            wakeBy(*m_staleCheck);
         }
+        m_clock.Wait(m_wake, lock, wakeAt);
     }
     const bool haltRotator = m_haltOnStop;
     lock.unlock();

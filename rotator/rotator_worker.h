@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/dialog.h"
+#include "rotator/antenna_report.h"
 #include "rotator/azimuth_choice.h"
 #include "rotator/rotator_command.h"
 
@@ -21,6 +22,19 @@ inline constexpr unsigned WM_ROTATOR_FAULT = 1150;
 // A newer reported position waits in the worker (no parameter); at most one
 // is in the queue at a time.
 inline constexpr unsigned WM_ROTATOR_POSITION = 1151;
+
+// The worker's sense of time: the steady clock, or a test's.
+class WorkerClock {
+  public:
+    virtual ~WorkerClock() = default;
+    virtual PaceClock::time_point Now() const = 0;
+    // Waits on `wake`, which `lock` holds, until it is notified or, with
+    // `until`, until that moment by this clock (spurious returns allowed).
+    virtual void Wait(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
+                      std::optional<PaceClock::time_point> until) = 0;
+
+    static WorkerClock& Steady();
+};
 
 enum class RotatorOrderKind {
     Follow,  // the computation's azimuth: deadband and pace apply
@@ -57,7 +71,8 @@ class RotatorWorker {
     // found it moving must not be missed by a command just before the next.
     static constexpr std::chrono::milliseconds kMovingWindow{1500};
 
-    RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window);
+    RotatorWorker(RotatorControllerFactory& factory, MessageTarget& window,
+                  WorkerClock& clock = WorkerClock::Steady());
     ~RotatorWorker();
     RotatorWorker(const RotatorWorker&) = delete;
     RotatorWorker& operator=(const RotatorWorker&) = delete;
@@ -81,8 +96,8 @@ class RotatorWorker {
 
     std::optional<RotatorFault> TakeFault();
     // The newest report since the last take: a position, or nullopt inside
-    // when the rotator reports none or its link is down. Nothing when nothing
-    // new came.
+    // when there is none to show (AntennaReport: none reported, the link
+    // down, or no read for a while). Nothing when nothing new came.
     std::optional<std::optional<double>> TakePosition();
 
   private:
@@ -93,9 +108,16 @@ class RotatorWorker {
     void Run();
     void Report(const RotatorStatus& status, const RotatorTarget& target);
     void PublishPosition(std::optional<double> azimuth);
+    // Publishes what the report lets the window show now; without the lock.
+    void ShowReport();
 
     RotatorControllerFactory& m_factory;
     MessageTarget& m_window;
+    WorkerClock& m_clock;
+    // The worker thread's own: what the rotator last reported, and when that
+    // turns stale with nothing else happening.
+    AntennaReport m_report;
+    std::optional<Clock::time_point> m_staleCheck;
     std::thread m_thread;
 
     std::mutex m_mutex;

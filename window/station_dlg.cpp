@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "compass/compass_face.h"
 #include "compass/emf.h"
 #include "compass/needle.h"
 #include "config/settings.h"
@@ -182,6 +183,12 @@ std::string RefusalReason(int error) {
             return system.empty() ? number : system + ", " + number;
         }
     }
+}
+
+// The default card, read once from the bytes the program draws.
+std::shared_ptr<const EmfPicture> DefaultCardPicture() {
+    static const std::shared_ptr<const EmfPicture> card = ParseEnhMetaFile(DefaultCompassCard());
+    return card;
 }
 
 }  // namespace
@@ -821,7 +828,9 @@ void CStationDlg::ReloadCompassImage() {
     const std::string& name = m_config.m_compassImagePath;
     const std::string path = FindDataFile(name);
     const EmfLoad load = ReadEnhMetaFile(path);
-    m_compassImage.Reset(load.picture);
+    // A picture that cannot be read gives way to the default card, drawn by
+    // the program itself; an empty name chooses the plain box.
+    m_compassImage.Reset(load.picture || name.empty() ? load.picture : DefaultCardPicture());
     m_drawnNeedles.reset();
     // An empty name chooses no picture; each other name is reported once.
     if (load.picture || name.empty() || !m_warnedPictures.insert(name).second) {
@@ -832,7 +841,7 @@ void CStationDlg::ReloadCompassImage() {
         why = FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(load.error)});
     }
     m_pictureWarning = FillText(
-        ORV_TR("CStationDlg", "%1 : %2.\n\nLe compas s'affiche sans image."), {Quoted(path), why});
+        ORV_TR("CStationDlg", "%1 : %2.\n\nLe compas affiche sa rose par défaut."), {Quoted(path), why});
     if (load.error == ENOENT && path == name && !std::filesystem::path(name).is_absolute()) {
         m_pictureWarning +=
             ORV_TR("CStationDlg", " Fichier cherché dans le dossier courant, puis dans :");

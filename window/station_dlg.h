@@ -187,7 +187,9 @@ class CStationDlg : public Dialog, public StationState {
     // turning towards it. Its command waits for both stations.
     bool m_holdHamlibCommand = false;
     bool m_hamlibCommandHeld = false;
-    std::optional<double> m_antennaAzimuth;  // as the rotator reports it
+    // As the rotator reports it; none while the report is stale (AntennaReport):
+    // what every view of the antenna azimuth shows.
+    std::optional<double> m_antennaAzimuth;
     std::optional<int> m_parkAzimuth;        // [Moteur] Parc; none: the controller's park
     std::chrono::milliseconds m_reversalWait;
     bool m_stopOnClose;

@@ -233,10 +233,10 @@
     <message>
         <source>%1 : %2.
 
-Le compas s&apos;affiche sans image.</source>
+Le compas affiche sa rose par défaut.</source>
         <translation>%1: %2.
 
-The compass is shown without a picture.</translation>
+The compass shows its default card.</translation>
     </message>
     <message>
         <source> Fichier cherché dans le dossier courant, puis dans :</source>

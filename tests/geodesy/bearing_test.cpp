@@ -101,6 +101,8 @@ TEST(ComputeBearingValues, CoincidentPositionsGiveNoAzimuth) {
         {{{48, 38, 45, N}, {2, 2, 30, E}}, {{48, 38, 45, N}, {2, 2, 30, E}}},
         // A whole turn apart, and west written as east beyond 180.
         {{{48, 0, 0, N}, {0, 0, 0, E}}, {{48, 0, 0, N}, {360, 0, 0, E}}},
+        // The same on a latitude where cos Δλ cos φ cos φ + sin² φ is not 1.
+        {{{48, 38, 45, N}, {0, 0, 0, E}}, {{48, 38, 45, N}, {360, 0, 0, E}}},
         {{{12, 0, 0, S}, {60, 0, 0, W}}, {{12, 0, 0, S}, {300, 0, 0, E}}},
     };
     for (const auto& p : pairs) {

@@ -157,6 +157,15 @@ class ReaderTest : public testing::Test {
         }
         return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
     }
+    // COM1 on the terminal, and its first fix handed over.
+    void StartWithOneFix(Pty& pty, std::chrono::milliseconds staleLimit) {
+        ASSERT_TRUE(pty.Ok());
+        m_store.Map(1, pty.SlavePath());
+        Start(1, staleLimit);
+        ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+        ASSERT_TRUE(pty.Write(kFirst));
+        ASSERT_TRUE(m_window.WaitForCount(1));
+    }
     std::vector<unsigned> MessageKinds() {
         std::vector<unsigned> kinds;
         for (const Posted& p : m_window.Messages()) {
@@ -775,12 +784,7 @@ TEST_F(ReaderTest, EndlessBytesWithoutLineEndCostLittle) {
 
 TEST_F(ReaderTest, FixGoneStaleSendsTheWindowBackToAwaitingOnce) {
     Pty pty;
-    ASSERT_TRUE(pty.Ok());
-    m_store.Map(1, pty.SlavePath());
-    Start(1, 300ms);
-    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
-    ASSERT_TRUE(pty.Write(kFirst));
-    ASSERT_TRUE(m_window.WaitForCount(1));
+    StartWithOneFix(pty, 300ms);
     // The sky is lost: void sentences, then nothing at all.
     const std::string voidFix = Sentence("GPRMC,094513.00,V,,,,,,,150600,,,N");
     for (int i = 0; i < 4; ++i) {
@@ -793,6 +797,15 @@ TEST_F(ReaderTest, FixGoneStaleSendsTheWindowBackToAwaitingOnce) {
     ASSERT_TRUE(pty.Write(kSecond));
     ASSERT_TRUE(m_window.WaitForCount(3));
     EXPECT_EQ(m_window.Messages()[2].fix, kSecondFix);
+}
+
+// Nothing at all on the line after the first fix: the wait for input itself
+// must end at the stale mark.
+TEST_F(ReaderTest, SilentLineAfterTheFirstFixSendsTheWindowBackToAwaiting) {
+    Pty pty;
+    StartWithOneFix(pty, 300ms);
+    ASSERT_TRUE(m_window.WaitForCount(2));
+    EXPECT_EQ(MessageKinds(), (std::vector<unsigned>{WM_GPS_UPDATE, WM_GPS_RESET}));
 }
 
 TEST_F(ReaderTest, NothingGoesStaleInManualMode) {

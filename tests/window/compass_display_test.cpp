@@ -9,6 +9,9 @@
 #include <string>
 #include <variant>
 
+#include "compass/compass_face.h"
+#include "compass/compass_image.h"
+#include "compass/emf.h"
 #include "compass/emf_writer.h"
 #include "platform/system_error_text.h"
 #include "tests/window/station_window.h"
@@ -45,6 +48,27 @@ class CompassDisplay : public StationWindow {
             EXPECT_EQ(line.pen.colour, (Rgb{0, 0, 0}));
             EXPECT_EQ(line.pen.width, 10.0);
         }
+    }
+
+    static std::vector<std::size_t> KindsOf(const PaintLog& log) {
+        std::vector<std::size_t> kinds;
+        for (const auto& e : log.entries) {
+            kinds.push_back(e.index());
+        }
+        return kinds;
+    }
+
+    // Whether a layer holds the default card, as playing it on the box draws it.
+    static bool IsDefaultCard(const PaintLog::LayerDrawn& layer) {
+        PaintLog log;
+        {
+            RecordingPainter painter(layer.size, log);
+            CompassImage card(ParseEnhMetaFile(DefaultCompassCard()));
+            card.Draw(painter);
+        }
+        const auto drawn = log.All<PaintLog::LayerDrawn>();
+        return !drawn.empty() && !layer.content->entries.empty() &&
+               KindsOf(*drawn.back().content) == KindsOf(*layer.content);
     }
 
     // The kinds of the entries drawn since `from`.
@@ -141,9 +165,12 @@ TEST_F(CompassDisplay, PictureIsPlayedUnderEachNeedleAndReloadedAfterConfigurati
         ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
         from = Compass().entries.size();
         h.Paint();
-        const std::vector<std::size_t> withoutPicture = {
-            Kind<PaintLog::Clear>(), Kind<PaintLog::Pen>(), Kind<PaintLog::Line>()};
-        EXPECT_EQ(KindsSince(from), withoutPicture);
+        // The default card, drawn by the program itself, takes its place.
+        const std::vector<std::size_t> defaultCard = {
+            Kind<PaintLog::Clear>(), Kind<PaintLog::LayerCreated>(), Kind<PaintLog::LayerDrawn>(),
+            Kind<PaintLog::Pen>(), Kind<PaintLog::Line>()};
+        EXPECT_EQ(KindsSince(from), defaultCard);
+        EXPECT_TRUE(IsDefaultCard(Compass().All<PaintLog::LayerDrawn>().back()));
         // The window is shown: the warning comes at once.
         ASSERT_EQ(m_system.Boxes().size(), 1u);
         EXPECT_EQ(m_system.Boxes()[0].caption, "Image compas");
@@ -225,7 +252,10 @@ TEST_P(UnreadablePicture, IsReportedOnceAfterTheWindowShows) {
         ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));  // read again: no second box
         h.PumpMessages();
         EXPECT_EQ(m_system.Boxes().size(), 1u);
-        EXPECT_TRUE(Compass().All<PaintLog::LayerDrawn>().empty());
+        EXPECT_NE(box.text.find("Le compas affiche sa rose par défaut."), std::string::npos);
+        // Not a bare needle: the default card's ticks and letters.
+        ASSERT_FALSE(Compass().All<PaintLog::LayerDrawn>().empty());
+        EXPECT_TRUE(IsDefaultCard(Compass().All<PaintLog::LayerDrawn>().back()));
     });
 }
 

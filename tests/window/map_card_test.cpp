@@ -137,6 +137,26 @@ TEST_F(MapCardWindow, CardIsMadeAgainOnlyWhenTheStationMovesAHundredthOfTheRadiu
     });
 }
 
+// A new radius in the file, taken at the configuration's OK: a new card,
+// though the station stands where it was.
+TEST_F(MapCardWindow, CardIsMadeAgainWhenTheRadiusChanges) {
+    UseMap(1, 5000);
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) { config.Click(IDOK); });
+    m_system.QueueScript(IDD_CONFIG_DIALOG, [](FakeHost& config) { config.Click(IDOK); });
+    Run([&](FakeHost& h) {
+        h.Paint();
+        const std::size_t cards = CardsRendered();
+        ASSERT_GE(cards, 1u);
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));  // the same radius: the card stays
+        h.Paint();
+        EXPECT_EQ(CardsRendered(), cards);
+        m_store.Set("Compas", "Rayon", "10000");
+        ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
+        h.Paint();
+        EXPECT_EQ(CardsRendered(), cards + 1);
+    });
+}
+
 TEST_F(MapCardWindow, MalformedSettingsGiveThePicture) {
     for (const char* value : {"3", "-1", "carte"}) {
         m_store.Set("Compas", "Carte", value);
@@ -159,9 +179,14 @@ TEST_F(MapCardWindow, TakesEffectAtTheConfigurationsOkAndLeavesThePictureUnread)
         ASSERT_TRUE(h.Click(IDC_CONFIG_BUTTON));
         const std::size_t from = Compass().entries.size();
         h.Paint();
+        // No map any more: the missing picture's place goes to the default
+        // card, which has no sea.
         for (std::size_t i = from; i < Compass().entries.size(); ++i) {
-            EXPECT_FALSE(std::holds_alternative<PaintLog::LayerDrawn>(Compass().entries[i]));
-            EXPECT_FALSE(std::holds_alternative<PaintLog::LayerCreated>(Compass().entries[i]));
+            if (const auto* layer = std::get_if<PaintLog::LayerDrawn>(&Compass().entries[i])) {
+                for (const PaintLog::Brush& b : layer->content->All<PaintLog::Brush>()) {
+                    EXPECT_NE(b.brush.colour, kMapSea);
+                }
+            }
         }
         EXPECT_EQ(m_system.Boxes().size(), 1u);  // now the missing picture is reported
     });
