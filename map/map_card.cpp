@@ -298,7 +298,7 @@ void DrawGreyLine(EmfWriter& w, const GreyLine& line,
         w.Words(emf::kBeginPath, {}).Add(PolyPoly(emf::kPolyPolygon, area));
         w.Words(emf::kEndPath, {}).Words(emf::kSelectClipPath, {std::int32_t(kRgnAnd)});
         w.SelectObject(emf::kNullPenObject).SelectObject(shade.sea);
-        w.Ellipse(Square({0, 0}, kMapDiscRadius));
+        w.Ellipse(CardSquare({0, 0}, kMapDiscRadius));
         if (!landRings.empty()) {
             w.SelectObject(shade.land).Add(PolyPoly(emf::kPolyPolygon, landRings));
         }

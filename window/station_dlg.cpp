@@ -840,8 +840,9 @@ void CStationDlg::ReloadCompassImage() {
     if (why.empty()) {
         why = FillText(ORV_TR("CStationDlg", "erreur %1"), {std::to_string(load.error)});
     }
-    m_pictureWarning = FillText(
-        ORV_TR("CStationDlg", "%1 : %2.\n\nLe compas affiche sa rose par défaut."), {Quoted(path), why});
+    m_pictureWarning =
+        FillText(ORV_TR("CStationDlg", "%1 : %2.\n\nLe compas affiche sa rose par défaut."),
+                 {Quoted(path), why});
     if (load.error == ENOENT && path == name && !std::filesystem::path(name).is_absolute()) {
         m_pictureWarning +=
             ORV_TR("CStationDlg", " Fichier cherché dans le dossier courant, puis dans :");
