@@ -190,7 +190,7 @@ class CStationDlg : public Dialog, public StationState {
     // As the rotator reports it; none while the report is stale (AntennaReport):
     // what every view of the antenna azimuth shows.
     std::optional<double> m_antennaAzimuth;
-    std::optional<int> m_parkAzimuth;        // [Moteur] Parc; none: the controller's park
+    std::optional<int> m_parkAzimuth;  // [Moteur] Parc; none: the controller's park
     std::chrono::milliseconds m_reversalWait;
     bool m_stopOnClose;
     CompassImage m_compassImage;

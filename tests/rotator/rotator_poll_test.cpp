@@ -78,6 +78,7 @@ class ScriptedRotator : public RotatorController {
         return {};
     }
     RotatorStatus Park() override { return {}; }
+    RotatorStatus Stop() override { return {}; }
 
     // Timeout: a daemon gone; Rejected: one that answers without a position.
     void Fail(RotatorError error) {
@@ -111,6 +112,7 @@ class OneRotator : public RotatorControllerFactory {
             RotatorStatus SetAzimuth(double a) override { return r.SetAzimuth(a); }
             RotatorStatus GetAzimuth(double& a) override { return r.GetAzimuth(a); }
             RotatorStatus Park() override { return r.Park(); }
+            RotatorStatus Stop() override { return r.Stop(); }
             ScriptedRotator& r;
         };
         return std::make_unique<Forward>(m_rotator);
