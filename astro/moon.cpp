@@ -82,8 +82,9 @@ Seen Topocentric(Geocentric (*body)(double), Place place, double heightM, double
     const double km = std::sqrt(x * x + y * y + z * z);
     ln_equ_posn topo{};
     topo.ra = std::atan2(y, x) / kDegToRad;
-    if (topo.ra < 0)
+    if (topo.ra < 0) {
         topo.ra += 360.0;
+    }
     topo.dec = std::asin(z / km) / kDegToRad;
     ln_lnlat_posn observer{place.lonDeg, place.latDeg};
     ln_hrz_posn hrz{};
@@ -116,8 +117,9 @@ MoonPassages FirstMoonPassages(Place place, double heightM, UtcSeconds from, Utc
     MoonPassages passages;
     for (const LevelCrossing& c : FindLevelCrossings(elevation, 0.0, from, to, kMoonSearchStep)) {
         std::optional<UtcSeconds>& slot = c.rising ? passages.rise : passages.set;
-        if (!slot)
+        if (!slot) {
             slot = c.when;
+        }
     }
     return passages;
 }

@@ -26,8 +26,9 @@ double Elevation(SatelliteView& view, double t) {
 
 PassPoint PointAt(SatelliteView& view, double t) {
     const std::optional<LookAngles> look = view.At(t);
-    if (!look)
+    if (!look) {
         return {t, 0.0, kOutOfSight};
+    }
     return {t, look->azimuthDeg, look->elevationDeg};
 }
 
@@ -70,10 +71,12 @@ double Top(SatelliteView& view, double a, double b) {
 
 double Wrap180(double deg) {
     double d = std::fmod(deg, 360.0);
-    if (d > 180.0)
+    if (d > 180.0) {
         d -= 360.0;
-    if (d < -180.0)
+    }
+    if (d < -180.0) {
         d += 360.0;
+    }
     return d;
 }
 
@@ -86,15 +89,17 @@ std::optional<LookAngles> SatelliteView::At(double unixSeconds) {
     const double julian = UnixToJulian(unixSeconds);
     StateVector state;
     const double minutes = (unixSeconds - JulianToUnix(m_model.EpochJulian())) * kMinutesPerSecond;
-    if (m_model.Propagate(minutes, state) != Sgp4Error::None)
+    if (m_model.Propagate(minutes, state) != Sgp4Error::None) {
         return std::nullopt;
+    }
     return LookAnglesFrom(m_station, state, julian);
 }
 
 std::vector<Pass> FindPasses(SatelliteView& view, double from, double to, double limit) {
     std::vector<Pass> passes;
-    if (!(to > from))
+    if (!(to > from)) {
         return passes;
+    }
     Pass pass;
     double riseTime = from;
     double prevT = from, prevE = Elevation(view, from);
@@ -108,8 +113,9 @@ std::vector<Pass> FindPasses(SatelliteView& view, double from, double to, double
         const double b = std::min(setTime, bestT + kScanStepS);
         pass.start = PointAt(view, riseTime);
         pass.highest = PointAt(view, Top(view, a, b));
-        if (pass.highest.elevationDeg < bestE)
+        if (pass.highest.elevationDeg < bestE) {
             pass.highest = PointAt(view, bestT);
+        }
         pass.end = PointAt(view, setTime);
         pass.endsAfter = endsAfter;
         passes.push_back(pass);
@@ -117,8 +123,9 @@ std::vector<Pass> FindPasses(SatelliteView& view, double from, double to, double
     };
 
     for (double t = from + kScanStepS;; t += kScanStepS) {
-        if (t > to)
+        if (t > to) {
             t = to;
+        }
         const double e = Elevation(view, t);
         if (!up && e >= limit) {
             up = true;
@@ -147,11 +154,13 @@ std::vector<Pass> FindPasses(SatelliteView& view, double from, double to, double
         beforeE = prevE;
         prevT = t;
         prevE = e;
-        if (t >= to)
+        if (t >= to) {
             break;
+        }
     }
-    if (up)
+    if (up) {
         finish(to, true);
+    }
     return passes;
 }
 

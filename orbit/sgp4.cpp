@@ -43,8 +43,9 @@ double HistoricalSiderealTime(double epoch1950) {
     constexpr double fk5r = 5.07551419432269442e-15;
     const double c1p2p = c1 + kTwoPi;
     double gsto = std::fmod(thgr70 + c1 * ds70 + c1p2p * tfrac + ts70 * ts70 * fk5r, kTwoPi);
-    if (gsto < 0.0)
+    if (gsto < 0.0) {
         gsto += kTwoPi;
+    }
     return gsto;
 }
 
@@ -270,15 +271,17 @@ void LunarSolarPeriodics(const Sgp4::DeepSpace& ds, double t, Sgp4Mode mode, dou
         alfdp = alfdp + dalf;
         betdp = betdp + dbet;
         nodep = std::fmod(nodep, kTwoPi);
-        if (nodep < 0.0 && mode == Sgp4Mode::Historical)
+        if (nodep < 0.0 && mode == Sgp4Mode::Historical) {
             nodep = nodep + kTwoPi;
+        }
         double xls = mp + argpp + cosip * nodep;
         const double dls = pl + pgh - pinc * nodep * sinip;
         xls = xls + dls;
         const double xnoh = nodep;
         nodep = std::atan2(alfdp, betdp);
-        if (nodep < 0.0 && mode == Sgp4Mode::Historical)
+        if (nodep < 0.0 && mode == Sgp4Mode::Historical) {
             nodep = nodep + kTwoPi;
+        }
         if (std::fabs(xnoh - nodep) > kPi) {
             if (nodep < xnoh) {
                 nodep = nodep + kTwoPi;
@@ -316,20 +319,24 @@ void DeepSpaceSetup(const LunarSolarGeometry& g, double gsto, double mo, double 
     const double sinim = g.sinim;
 
     ds.irez = 0;
-    if (nm < 0.0052359877 && nm > 0.0034906585)
+    if (nm < 0.0052359877 && nm > 0.0034906585) {
         ds.irez = 1;  // one-day period
-    if (nm >= 8.26e-3 && nm <= 9.24e-3 && em >= 0.5)
+    }
+    if (nm >= 8.26e-3 && nm <= 9.24e-3 && em >= 0.5) {
         ds.irez = 2;  // half-day, eccentric
+    }
 
     const double ses = g.ss1 * zns * g.ss5;
     const double sis = g.ss2 * zns * (g.sz11 + g.sz13);
     const double sls = -zns * g.ss3 * (g.sz1 + g.sz3 - 14.0 - 6.0 * emsq);
     const double sghs = g.ss4 * zns * (g.sz31 + g.sz33 - 6.0);
     double shs = -zns * g.ss2 * (g.sz21 + g.sz23);
-    if (inclm < kEquatorial || inclm > kPi - kEquatorial)
+    if (inclm < kEquatorial || inclm > kPi - kEquatorial) {
         shs = 0.0;
-    if (sinim != 0.0)
+    }
+    if (sinim != 0.0) {
         shs = shs / sinim;
+    }
     const double sgs = sghs - cosim * shs;
 
     ds.dedt = ses + g.s1 * znl * g.s5;
@@ -337,8 +344,9 @@ void DeepSpaceSetup(const LunarSolarGeometry& g, double gsto, double mo, double 
     ds.dmdt = sls - znl * g.s3 * (g.z1 + g.z3 - 14.0 - 6.0 * emsq);
     const double sghl = g.s4 * znl * (g.z31 + g.z33 - 6.0);
     double shll = -znl * g.s2 * (g.z21 + g.z23);
-    if (inclm < kEquatorial || inclm > kPi - kEquatorial)
+    if (inclm < kEquatorial || inclm > kPi - kEquatorial) {
         shll = 0.0;
+    }
     ds.domdt = sgs + sghl;
     ds.dnodt = shs;
     if (sinim != 0.0) {
@@ -347,8 +355,9 @@ void DeepSpaceSetup(const LunarSolarGeometry& g, double gsto, double mo, double 
     }
 
     const double theta = std::fmod(gsto, kTwoPi);
-    if (ds.irez == 0)
+    if (ds.irez == 0) {
         return;
+    }
     const double aonv = std::pow(nm / kXke, kTwoThirds);
 
     if (ds.irez == 2) {
@@ -473,8 +482,9 @@ void DeepSpaceSecular(Sgp4::DeepSpace& ds, double argpo, double argpdot, double 
     argpm = argpm + ds.domdt * t;
     nodem = nodem + ds.dnodt * t;
     mm = mm + ds.dmdt * t;
-    if (ds.irez == 0)
+    if (ds.irez == 0) {
         return;
+    }
 
     // Restart from the epoch when t lies on the other side of it or
     // closer to it than the last integration step.
@@ -548,8 +558,9 @@ double EpochJulianDate(const MeanElements& el) {
     // Day of the year to month, day, hours, minutes and seconds, then the
     // calendar date's Julian date, as the model forms its epoch.
     int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (el.epochYear % 4 == 0)
+    if (el.epochYear % 4 == 0) {
         monthDays[1] = 29;
+    }
     const int dayOfYear = static_cast<int>(std::floor(el.epochDay));
     int month = 1, before = 0;
     while (dayOfYear > before + monthDays[month - 1] && month < 12) {
@@ -570,8 +581,9 @@ double GreenwichSiderealTime(double jdut1) {
     double temp = -6.2e-6 * tut1 * tut1 * tut1 + 0.093104 * tut1 * tut1 +
                   (876600.0 * 3600 + 8640184.812866) * tut1 + 67310.54841;  // seconds
     temp = std::fmod(temp * kDegToRad / 240.0, kTwoPi);  // 240 s of time a degree
-    if (temp < 0.0)
+    if (temp < 0.0) {
         temp += kTwoPi;
+    }
     return temp;
 }
 
@@ -623,8 +635,9 @@ Sgp4::Sgp4(const MeanElements& el, Sgp4Mode mode) : m_mode(mode) {
     const double perigeeKm = (rp - 1.0) * kEarthRadiusKm;
     if (perigeeKm < 156.0) {
         sfour = perigeeKm - 78.0;
-        if (perigeeKm < 98.0)
+        if (perigeeKm < 98.0) {
             sfour = 20.0;
+        }
         qzms24 = std::pow((120.0 - sfour) / kEarthRadiusKm, 4.0);
         sfour = sfour / kEarthRadiusKm + 1.0;
     }
@@ -641,8 +654,9 @@ Sgp4::Sgp4(const MeanElements& el, Sgp4Mode mode) : m_mode(mode) {
                         0.375 * kJ2 * tsi / psisq * m_con41 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
     m_cc1 = m_bstar * cc2;
     double cc3 = 0.0;
-    if (m_ecco > 1.0e-4)
+    if (m_ecco > 1.0e-4) {
         cc3 = -2.0 * coef * tsi * kJ3OverJ2 * m_no * sinio / m_ecco;
+    }
     m_x1mth2 = 1.0 - cosio2;
     m_cc4 =
         2.0 * m_no * coef1 * ao * omeosq *
@@ -665,8 +679,9 @@ Sgp4::Sgp4(const MeanElements& el, Sgp4Mode mode) : m_mode(mode) {
     const double xpidot = m_argpdot + m_nodedot;
     m_omgcof = m_bstar * cc3 * std::cos(m_argpo);
     m_xmcof = 0.0;
-    if (m_ecco > 1.0e-4)
+    if (m_ecco > 1.0e-4) {
         m_xmcof = -kTwoThirds * coef * m_bstar / eeta;
+    }
     m_nodecf = 3.5 * omeosq * xhdot1 * m_cc1;
     m_t2cof = 1.5 * m_cc1;
     const double onePlusCos = std::fabs(cosio + 1.0) > kSmallDivisor ? 1.0 + cosio : kSmallDivisor;
@@ -705,8 +720,9 @@ Sgp4::Sgp4(const MeanElements& el, Sgp4Mode mode) : m_mode(mode) {
 }
 
 Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
-    if (m_initError != Sgp4Error::None)
+    if (m_initError != Sgp4Error::None) {
         return m_initError;
+    }
 
     // Secular gravity and atmospheric drag.
     const double xmdf = m_mo + m_mdot * t;
@@ -738,15 +754,18 @@ Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
         DeepSpaceSecular(m_ds, m_argpo, m_argpdot, t, m_gsto, m_no, em, argpm, inclm, mm, nodem,
                          nm);
     }
-    if (nm <= 0.0)
+    if (nm <= 0.0) {
         return Sgp4Error::MeanMotion;
+    }
     const double am = std::pow(kXke / nm, kTwoThirds) * tempa * tempa;
     nm = kXke / std::pow(am, 1.5);
     em = em - tempe;
-    if (em >= 1.0 || em < -0.001)
+    if (em >= 1.0 || em < -0.001) {
         return Sgp4Error::MeanEccentricity;
-    if (em < 1.0e-6)
+    }
+    if (em < 1.0e-6) {
         em = 1.0e-6;
+    }
     mm = mm + m_no * templ;
     double xlm = mm + argpm + nodem;
     nodem = std::fmod(nodem, kTwoPi);
@@ -776,8 +795,9 @@ Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
             nodep = nodep + kPi;
             argpp = argpp - kPi;
         }
-        if (ep < 0.0 || ep > 1.0)
+        if (ep < 0.0 || ep > 1.0) {
             return Sgp4Error::PerturbedEccentricity;
+        }
         sinip = std::sin(xincp);
         cosip = std::cos(xincp);
         aycof = -0.5 * kJ3OverJ2 * sinip;
@@ -802,8 +822,9 @@ Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
         coseo1 = std::cos(eo1);
         tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
         tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
-        if (std::fabs(tem5) >= 0.95)
+        if (std::fabs(tem5) >= 0.95) {
             tem5 = tem5 > 0.0 ? 0.95 : -0.95;
+        }
         eo1 = eo1 + tem5;
     }
 
@@ -812,8 +833,9 @@ Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
     const double esine = axnl * sineo1 - aynl * coseo1;
     const double el2 = axnl * axnl + aynl * aynl;
     const double pl = am * (1.0 - el2);
-    if (pl < 0.0)
+    if (pl < 0.0) {
         return Sgp4Error::SemiLatusRectum;
+    }
     const double rl = am * (1.0 - ecose);
     const double rdotl = std::sqrt(am) * esine / rl;
     const double rvdotl = std::sqrt(pl) / rl;
@@ -859,8 +881,9 @@ Sgp4Error Sgp4::Propagate(double t, StateVector& out) {
     out.position = {mr * ux, mr * uy, mr * uz};
     out.velocity = {(mvt * ux + rvdot * vx) * kKmPerSec, (mvt * uy + rvdot * vy) * kKmPerSec,
                     (mvt * uz + rvdot * vz) * kKmPerSec};
-    if (mrt < 1.0)
+    if (mrt < 1.0) {
         return Sgp4Error::Decayed;
+    }
     return Sgp4Error::None;
 }
 

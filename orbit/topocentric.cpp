@@ -50,10 +50,12 @@ LookAngles LookAnglesOfEarthFixed(const GeodeticStation& s, const Vector3& r, co
     LookAngles look;
     look.rangeKm = std::sqrt(dx * dx + dy * dy + dz * dz);
     double az = std::atan2(east, north) / kDegToRad;
-    if (az < 0.0)
+    if (az < 0.0) {
         az += 360.0;
-    if (az >= 360.0)
+    }
+    if (az >= 360.0) {
         az -= 360.0;
+    }
     look.azimuthDeg = az;
     look.elevationDeg = std::atan2(up, std::sqrt(east * east + north * north)) / kDegToRad;
     look.rangeRateKmS =

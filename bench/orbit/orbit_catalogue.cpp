@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     const double minutes = std::atof(argv[2]);
     const double step = std::atof(argv[3]);
     const bool look = argc > 4 && std::string_view(argv[4]) == "--look";
-    if (!(minutes > 0) || !(step > 0))
+    if (!(minutes > 0) || !(step > 0)) {
         return 2;
+    }
 
     const ElementFile file = ReadElementFile(text.str());
     if (argc > 4 && std::string_view(argv[4]) == "--window" && !file.sets.empty()) {
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
         constexpr int kSeconds = 1000;
         double sink = 0.0;
         const auto a = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSeconds; ++i) sink += view.At(t0 + i)->elevationDeg;
+        for (int i = 0; i < kSeconds; ++i) {
+            sink += view.At(t0 + i)->elevationDeg;
+        }
         const auto b = std::chrono::steady_clock::now();
         std::size_t passes = 0;
         constexpr int kSearches = 20;
@@ -62,7 +65,9 @@ int main(int argc, char** argv) {
     std::vector<Sgp4> models;
     models.reserve(file.sets.size());
     const auto setUp = std::chrono::steady_clock::now();
-    for (const ElementSet& set : file.sets) models.emplace_back(set.elements);
+    for (const ElementSet& set : file.sets) {
+        models.emplace_back(set.elements);
+    }
     const GeodeticStation station{48.85, 2.35, 35.0};
 
     const auto start = std::chrono::steady_clock::now();

@@ -89,14 +89,17 @@ TEST(ElementFile, ReportsABadSetWithItsLineAndSkipsIt) {
         SCOPED_TRACE(c.name);
         // Checksums made to match the edit, unless the checksum is the fault.
         auto fix = [&](std::string line, bool keep) {
-            if (keep || line.size() < 69)
+            if (keep || line.size() < 69) {
                 return line;
+            }
             int sum = 0;
             for (std::size_t i = 0; i < 68; ++i) {
-                if (line[i] >= '0' && line[i] <= '9')
+                if (line[i] >= '0' && line[i] <= '9') {
                     sum += line[i] - '0';
-                if (line[i] == '-')
+                }
+                if (line[i] == '-') {
                     ++sum;
+                }
             }
             line[68] = static_cast<char>('0' + sum % 10);
             return line;
@@ -141,8 +144,9 @@ TEST(ElementFile, UserRulesFindTheVerificationSetsBadChecksums) {
     ASSERT_TRUE(in);
     std::string line, cut;
     while (std::getline(in, line)) {
-        if (line.rfind("1 ", 0) == 0 || line.rfind("2 ", 0) == 0)
+        if (line.rfind("1 ", 0) == 0 || line.rfind("2 ", 0) == 0) {
             line = line.substr(0, 69);
+        }
         cut += line + "\n";
     }
     const ElementFile file = ReadElementFile(cut);

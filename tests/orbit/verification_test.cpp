@@ -56,12 +56,14 @@ std::vector<std::vector<ExpectedLine>> ReadExpected(const std::string& text) {
 std::vector<double> DriverTimes(const ElementSet& set) {
     std::vector<double> times{0.0};
     double t = set.startMinutes;
-    if (std::fabs(t) > 1.0e-8)
+    if (std::fabs(t) > 1.0e-8) {
         t -= set.stepMinutes;
+    }
     while (t < set.stopMinutes) {
         t += set.stepMinutes;
-        if (t > set.stopMinutes)
+        if (t > set.stopMinutes) {
             t = set.stopMinutes;
+        }
         times.push_back(t);
     }
     return times;
