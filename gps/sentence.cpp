@@ -38,6 +38,7 @@ struct SentenceType {
 
 constexpr SentenceType kSentenceTypes[] = {
     {Talkers::Navigation, "RMC", As<GpsFix, DecodeRmc>},
+    {Talkers::Navigation, "GGA", As<GgaHeight, DecodeGga>},
     {Talkers::Any, "HDT", As<HeadingReading, DecodeHdt>},
     {Talkers::Any, "THS", As<HeadingReading, DecodeThs>},
     {Talkers::Any, "HDG", As<HeadingReading, DecodeHdg>},

@@ -6,14 +6,15 @@
 #include <optional>
 #include <variant>
 
+#include "gps/gga.h"
 #include "gps/heading_sentences.h"
 #include "gps/rmc.h"
 
 namespace orvalen {
 
-// What one received line says: a position fix, an instrument heading, or
-// nothing the program uses.
-using SentenceReading = std::variant<std::monostate, GpsFix, HeadingReading>;
+// What one received line says: a position fix, an instrument heading, the
+// height of a fix (GGA), or nothing the program uses.
+using SentenceReading = std::variant<std::monostate, GpsFix, HeadingReading, GgaHeight>;
 
 // `text` runs from the start of a received line to the zero byte that ends
 // the received data; a decoder may look past the line end up to that byte.

@@ -10,11 +10,12 @@ using namespace orvalen;
 
 namespace {
 
-enum class Kind { Nothing, Fix, Heading };
+enum class Kind { Nothing, Fix, Heading, Height };
 
 Kind KindOf(const SentenceReading& r) {
     return std::holds_alternative<GpsFix>(r)           ? Kind::Fix
            : std::holds_alternative<HeadingReading>(r) ? Kind::Heading
+           : std::holds_alternative<GgaHeight>(r)      ? Kind::Height
                                                        : Kind::Nothing;
 }
 
@@ -36,6 +37,8 @@ TEST(DecodeSentence, EachTypeUnderItsTalkerRule) {
         {Sentence("HCHDG,101.1,,,,"), Kind::Heading},
         {Sentence("HCHDM,12.3,M"), Kind::Heading},
         {Sentence("GPGGA,094512.00,4523.4567,N,00612.9876,E,1,08,0.9,545.4,M,46.9,M,,"),
+         Kind::Height},
+        {Sentence("IIGGA,094512.00,4523.4567,N,00612.9876,E,1,08,0.9,545.4,M,46.9,M,,"),
          Kind::Nothing},
         {Sentence("HCHDX,12.3,M"), Kind::Nothing},
         {"$", Kind::Nothing},
