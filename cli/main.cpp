@@ -132,14 +132,17 @@ const Command kCommands[] = {
      ORV_TR_NOOP(
          "orvalen-cli",
          "track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]\n"
-         "      [--height M]\n"
+         "      [--height M] [--rotator TARGET [--heading H]]\n"
          "      où se trouve TARGET dans le ciel de STATION (comme la prend bearing, à M\n"
          "      mètres au-dessus de l'ellipsoïde WGS84, 0 par défaut) : moon, sun, ou un\n"
          "      satellite du fichier d'éléments (satellites.tle des dossiers de données par\n"
          "      défaut) par son nom ou son numéro de catalogue ; azimut et hauteur (degrés,\n"
          "      sans réfraction), distance et vitesse radiale (km, km/s ; positive quand il\n"
          "      s'éloigne), le prochain lever et coucher de la Lune, l'époque des éléments\n"
-         "      d'un satellite et s'ils ont plus de 14 jours\n")},
+         "      d'un satellite et s'ils ont plus de 14 jours ; --rotator tourne une fois un\n"
+         "      rotor rotctld ou Hamlib vers la cible tant qu'elle est au-dessus de\n"
+         "      l'horizon (l'azimut relatif au cap H, la hauteur aussi sur un rotor qui a\n"
+         "      cet axe) et ajoute \"commanded\"\n")},
     {"passes", RunPasses,
      ORV_TR_NOOP(
          "orvalen-cli",

@@ -9,12 +9,16 @@
 #include "astro/moon.h"
 #include "cli/geodesy_commands.h"
 #include "cli/utc_text.h"
+#include "config/settings.h"
 #include "map/projection.h"
 #include "orbit/element_file.h"
 #include "orbit/passes.h"
 #include "platform/ascii.h"
 #include "platform/data_files.h"
+#include "platform/hamlib/hamlib_rotator.h"
 #include "platform/translation.h"
+#include "rotator/rotator_command.h"
+#include "rotator/rotator_target.h"
 
 namespace orvalen {
 
@@ -28,24 +32,25 @@ constexpr std::streamsize kMaxElementFileBytes = 64 << 20;
 // Elements older than this are shown as such.
 constexpr double kStaleDays = 14.0;
 constexpr double kSecondsPerDayD = 86400.0;
-constexpr int kMinHeightM = -1000;
-constexpr int kMaxHeightM = 100000;
 constexpr int kDefaultHours = 24;
 constexpr int kMaxHours = 24 * 30;
 constexpr int kMaxMinElevation = 89;
 constexpr int kRotatorElevationFlip = 180;
 constexpr int kRotatorElevationPlain = 90;
+constexpr int kMaxHeading = 360;
 // The next rise and set of the Moon and the Sun are looked for this far on.
 constexpr UtcSeconds kPassageSearch = 2 * 86400;
 
 struct SkyRequest {
     std::string_view target;
-    orbit::GeodeticStation station;
+    orbit::GeodeticStation station{0.0, 0.0, kStationAltitudeSetting.defaultValue};
     UtcSeconds at = 0;
     std::string tlePath;
     int hours = kDefaultHours;
     int minElevation = 0;
     int elevationMax = kRotatorElevationPlain;
+    std::optional<std::string_view> rotator;
+    int heading = 0;
 };
 
 std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes, SkyRequest& req) {
@@ -54,47 +59,65 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("--")) {
-            if (target)
+            if (target) {
                 return UsageError(io, UnexpectedArgumentText(arg));
+            }
             target = arg;
             continue;
         }
         const bool known =
             arg == "--from" || arg == "--at" || arg == "--tle" || arg == "--height" ||
+            (!passes && (arg == "--rotator" || arg == "--heading")) ||
             (passes && (arg == "--hours" || arg == "--min-elevation" || arg == "--elevation-max"));
-        if (!known)
+        if (!known) {
             return UsageError(io, UnexpectedArgumentText(arg));
-        if (i + 1 == args.size())
+        }
+        if (i + 1 == args.size()) {
             return UsageError(io, NeedsValueText(arg));
+        }
         const std::string_view value = args[++i];
         const auto bad = [&]() { return UsageError(io, BadValueText(value, arg)); };
         if (arg == "--from") {
             from = value;
         } else if (arg == "--at") {
             at = value == "now" ? std::optional(UtcNow()) : ParseUtcMoment(value);
-            if (!at)
+            if (!at) {
                 return bad();
+            }
         } else if (arg == "--tle") {
             req.tlePath = std::string(value);
         } else if (arg == "--height") {
-            const auto h = ParseInt(value, kMinHeightM, kMaxHeightM);
-            if (!h)
+            const auto h =
+                ParseInt(value, kStationAltitudeSetting.minValue, kStationAltitudeSetting.maxValue);
+            if (!h) {
                 return bad();
+            }
             req.station.heightM = *h;
+        } else if (arg == "--rotator") {
+            req.rotator = value;
+        } else if (arg == "--heading") {
+            const auto h = ParseInt(value, 0, kMaxHeading);
+            if (!h) {
+                return bad();
+            }
+            req.heading = *h;
         } else if (arg == "--hours") {
             const auto h = ParseInt(value, 1, kMaxHours);
-            if (!h)
+            if (!h) {
                 return bad();
+            }
             req.hours = *h;
         } else if (arg == "--min-elevation") {
             const auto e = ParseInt(value, 0, kMaxMinElevation);
-            if (!e)
+            if (!e) {
                 return bad();
+            }
             req.minElevation = *e;
         } else {
             const auto e = ParseInt(value, kRotatorElevationPlain, kRotatorElevationFlip);
-            if (!e || (*e != kRotatorElevationPlain && *e != kRotatorElevationFlip))
+            if (!e || (*e != kRotatorElevationPlain && *e != kRotatorElevationFlip)) {
                 return bad();
+            }
             req.elevationMax = *e;
         }
     }
@@ -105,15 +128,17 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
                                        {passes ? "passes" : "track"}));
     }
     StationPosition position;
-    if (const auto refused = ParseStationArgument(*from, io, position))
+    if (const auto refused = ParseStationArgument(*from, io, position)) {
         return refused;
+    }
     const GeoPoint point = GeoPointFromDms(position);
     req.station.latitudeDeg = point.lat;
     req.station.longitudeDeg = point.lon;
     req.target = *target;
     req.at = at.value_or(UtcNow());
-    if (req.tlePath.empty())
-        req.tlePath = FindDataFile("satellites.tle");
+    if (req.tlePath.empty()) {
+        req.tlePath = FindDataFile(std::string(kSatelliteFileSetting.defaultValue));
+    }
     return std::nullopt;
 }
 
@@ -184,12 +209,54 @@ void AddElementsAge(JsonObject& json, const orbit::ElementSet& set, UtcSeconds a
         .AddBool("stale", std::fabs(ageDays) > kStaleDays);
 }
 
+// Turns a Hamlib rotator once towards a target above the horizon: the
+// azimuth relative to the heading, the elevation as it is on a rotator with
+// that axis. Below the horizon nothing is sent.
+std::optional<int> CommandSky(const SkyRequest& req, double azimuth, double elevation, CommandIo io,
+                              JsonObject& json) {
+    if (!req.rotator) {
+        return std::nullopt;
+    }
+    const RotatorTarget target = ParseRotatorTarget(*req.rotator);
+    if (!target.DrivenByHamlib()) {
+        io.err << ORV_TR("orvalen-cli",
+                         "orvalen-cli : track ne commande qu'un rotor rotctld ou Hamlib\n");
+        return kExitRefused;
+    }
+    if (elevation < 0.0) {
+        json.AddRaw("commanded", "null");
+        return std::nullopt;
+    }
+    const int relative =
+        static_cast<int>(std::lround(std::fmod(azimuth - req.heading + 720.0, 360.0))) % 360;
+    HamlibRotator controller(target);
+    bool open = false;
+    double commanded = 0.0;
+    std::optional<double> commandedElevation;
+    const RotatorStatus status = CommandRotatorAzEl(controller, open, relative, elevation,
+                                                    std::nullopt, commanded, commandedElevation);
+    if (!status.Ok()) {
+        io.err << RotatorFaultText(status, target) << '\n';
+        return kExitRefused;
+    }
+    JsonObject sent;
+    sent.AddFixed("azimuth", commanded, 1);
+    if (commandedElevation) {
+        sent.AddFixed("elevation", *commandedElevation, 1);
+    } else {
+        sent.AddRaw("elevation", "null");
+    }
+    json.AddObject("commanded", sent);
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunTrack(CommandArgs args, CommandIo io) {
     SkyRequest req;
-    if (const auto refused = ParseSkyArguments(args, io, false, req))
+    if (const auto refused = ParseSkyArguments(args, io, false, req)) {
         return *refused;
+    }
     const Place place{req.station.latitudeDeg, req.station.longitudeDeg};
     const double t = static_cast<double>(req.at);
     JsonObject json;
@@ -204,12 +271,17 @@ int RunTrack(CommandArgs args, CommandIo io) {
                 FirstMoonPassages(place, req.station.heightM, req.at, req.at + kPassageSearch);
             json.AddRaw("rise", MomentJson(p.rise)).AddRaw("set", MomentJson(p.set));
         }
+        if (const auto refused =
+                CommandSky(req, b.direction.azimuthDeg, b.direction.elevationDeg, io, json)) {
+            return *refused;
+        }
         io.out << json.Text() << '\n';
         return kExitOk;
     }
     orbit::ElementSet set;
-    if (const auto refused = FindElementSet(req, io, set))
+    if (const auto refused = FindElementSet(req, io, set)) {
         return *refused;
+    }
     orbit::SatelliteView view(set.elements, req.station);
     const std::optional<orbit::LookAngles> look = view.At(t);
     if (!look) {
@@ -222,22 +294,27 @@ int RunTrack(CommandArgs args, CommandIo io) {
     json.AddString("name", set.name).AddInt("catalog_number", set.elements.catalogNumber);
     AddLook(json, look->azimuthDeg, look->elevationDeg, look->rangeKm, look->rangeRateKmS);
     AddElementsAge(json, set, req.at);
+    if (const auto refused = CommandSky(req, look->azimuthDeg, look->elevationDeg, io, json)) {
+        return *refused;
+    }
     io.out << json.Text() << '\n';
     return kExitOk;
 }
 
 int RunPasses(CommandArgs args, CommandIo io) {
     SkyRequest req;
-    if (const auto refused = ParseSkyArguments(args, io, true, req))
+    if (const auto refused = ParseSkyArguments(args, io, true, req)) {
         return *refused;
+    }
     if (EqualsIgnoringAsciiCase(req.target, "moon") || EqualsIgnoringAsciiCase(req.target, "sun")) {
         return UsageError(io, ORV_TR("orvalen-cli",
                                      "passes prend un satellite ; track donne le lever et "
                                      "le coucher de la Lune"));
     }
     orbit::ElementSet set;
-    if (const auto refused = FindElementSet(req, io, set))
+    if (const auto refused = FindElementSet(req, io, set)) {
         return *refused;
+    }
     orbit::SatelliteView view(set.elements, req.station);
     const double from = static_cast<double>(req.at);
     const double to = from + req.hours * 3600.0;

@@ -230,6 +230,18 @@ inline constexpr IntSetting kRotatorStopOnCloseSetting{.section = "Moteur",
                                                        .minValue = 0,
                                                        .maxValue = 1};
 
+// The sky targets: the station's height in whole metres above the WGS84
+// ellipsoid, and the satellites' element file (two- or three-line sets; a
+// relative name is looked for in the current folder, then in the data
+// folders).
+inline constexpr IntSetting kStationAltitudeSetting{.section = "Station",
+                                                    .entry = "Altitude",
+                                                    .defaultValue = 0,
+                                                    .minValue = -1000,
+                                                    .maxValue = 50000};
+inline constexpr TextSetting kSatelliteFileSetting{
+    .section = "Satellites", .entry = "Fichier", .defaultValue = "satellites.tle"};
+
 // --- The table ------------------------------------------------------------
 
 inline constexpr IntSetting kIntSettings[] = {
@@ -238,12 +250,12 @@ inline constexpr IntSetting kIntSettings[] = {
     kGpsBaudSetting,         kGpsHeadingSourceSetting,   kWsjtPort,
     kMapModeSetting,         kMapRadiusSetting,          kRotatorDeadbandSetting,
     kRotatorIntervalSetting, kRotatorFollowSetting,      kRotatorLongPathSetting,
-    kRotatorReversalSetting, kRotatorStopOnCloseSetting,
+    kRotatorReversalSetting, kRotatorStopOnCloseSetting, kStationAltitudeSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
-    kCompassImageSetting,   kLocalLocatorSetting, kCorrLocatorSetting,
-    kGpsDeclinationSetting, kWsjtAddress,         kWsjtInterfaces,
-    kWsjtInstance,          kLanguageSetting,     kRotatorParkSetting,
+    kCompassImageSetting, kLocalLocatorSetting,  kCorrLocatorSetting, kGpsDeclinationSetting,
+    kWsjtAddress,         kWsjtInterfaces,       kWsjtInstance,       kLanguageSetting,
+    kRotatorParkSetting,  kSatelliteFileSetting,
 };
 
 }  // namespace orvalen

@@ -45,6 +45,15 @@ struct AzimuthRange {
     bool operator==(const AzimuthRange&) const = default;
 };
 
+// A rotator's elevation axis, degrees; none (an azimuth-only rotator, the
+// parallel byte) when max is not above min.
+struct ElevationRange {
+    double min = 0.0;
+    double max = 0.0;
+    bool Present() const { return max > min; }
+    bool operator==(const ElevationRange&) const = default;
+};
+
 enum class RotatorError {
     None,
     Timeout,            // the rotator or server does not answer
@@ -88,8 +97,13 @@ class RotatorController {
     // Ends a turn under way where the rotator stands; NotAvailable for one
     // that cannot be stopped (the parallel byte).
     virtual RotatorStatus Stop() = 0;
-    // An elevation, when it comes, is a further member here, with a record of
-    // plain values if it needs more than a number.
+    // The elevation axis, known after Open; none unless the rotator has one.
+    virtual ElevationRange Elevation() const { return {}; }
+    // Both axes at once, the elevation inside Elevation(); a rotator without
+    // the axis takes the azimuth alone.
+    virtual RotatorStatus SetPosition(double azimuth, double /*elevation*/) {
+        return SetAzimuth(azimuth);
+    }
 };
 
 // Makes the controller for a target that goes through Hamlib (rotctld,

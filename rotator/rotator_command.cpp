@@ -1,5 +1,6 @@
 #include "rotator/rotator_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/translation.h"
@@ -143,6 +144,37 @@ RotatorStatus CommandRotator(RotatorController& controller, bool& open, int rela
         return s;
     }
     commanded = chosen;
+    return {};
+}
+
+RotatorStatus CommandRotatorAzEl(RotatorController& controller, bool& open, int relative,
+                                 double elevation, std::optional<double> last, double& commanded,
+                                 std::optional<double>& commandedElevation) {
+    double chosen = 0.0;
+    std::optional<double> reported;
+    if (RotatorStatus s = ChooseRotatorAzimuth(controller, open, relative, last, chosen, reported);
+        !s.Ok()) {
+        return s;
+    }
+    const ElevationRange axis = controller.Elevation();
+    if (!axis.Present()) {
+        if (RotatorStatus s = SendRotatorAzimuth(controller, open, chosen); !s.Ok()) {
+            return s;
+        }
+        commanded = chosen;
+        commandedElevation.reset();
+        return {};
+    }
+    const double held = std::clamp(elevation, axis.min, axis.max);
+    if (RotatorStatus s = controller.SetPosition(chosen, held); !s.Ok()) {
+        if (s.LostLink()) {
+            controller.Close();
+            open = false;
+        }
+        return s;
+    }
+    commanded = chosen;
+    commandedElevation = held;
     return {};
 }
 

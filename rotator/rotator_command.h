@@ -28,4 +28,12 @@ RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, doub
 RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,
                              std::optional<double> last, double& commanded);
 
+// The same for a target in the sky: the azimuth chosen as above and, on a
+// rotator with an elevation axis, `elevation` held inside its range, both in
+// one command. `commandedElevation` holds the elevation sent, or nothing
+// when the rotator took the azimuth alone.
+RotatorStatus CommandRotatorAzEl(RotatorController& controller, bool& open, int relative,
+                                 double elevation, std::optional<double> last, double& commanded,
+                                 std::optional<double>& commandedElevation);
+
 }  // namespace orvalen

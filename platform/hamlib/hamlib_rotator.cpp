@@ -232,6 +232,10 @@ RotatorStatus HamlibRotator::Open() {
     }
     m_rot = rot;
     m_range = {rot->state.min_az, rot->state.max_az};
+    m_elevation = {};
+    if (rot->caps->rot_type != ROT_TYPE_AZIMUTH) {
+        m_elevation = {rot->state.min_el, rot->state.max_el};
+    }
     return {};
 }
 
@@ -251,6 +255,18 @@ RotatorStatus HamlibRotator::SetAzimuth(double azimuth) {
     }
     SigpipeGuard guard;
     return FromHamlib(rot_set_position(m_rot, static_cast<azimuth_t>(azimuth), 0));
+}
+
+RotatorStatus HamlibRotator::SetPosition(double azimuth, double elevation) {
+    if (m_rot == nullptr) {
+        return {RotatorError::Io, 0, {}};
+    }
+    if (!m_elevation.Present()) {
+        return SetAzimuth(azimuth);
+    }
+    SigpipeGuard guard;
+    return FromHamlib(rot_set_position(m_rot, static_cast<azimuth_t>(azimuth),
+                                       static_cast<elevation_t>(elevation)));
 }
 
 RotatorStatus HamlibRotator::GetAzimuth(double& azimuth) {

@@ -27,6 +27,10 @@ class HamlibRotator : public RotatorController {
     AzimuthRange Range() const override { return m_range; }
     RotatorStatus SetAzimuth(double azimuth) override;
     RotatorStatus GetAzimuth(double& azimuth) override;
+    // What Hamlib reports of the elevation axis: none for an azimuth-only
+    // type, else the range of its state (from rotctld's dump_state).
+    ElevationRange Elevation() const override { return m_elevation; }
+    RotatorStatus SetPosition(double azimuth, double elevation) override;
     RotatorStatus Park() override;
     RotatorStatus Stop() override;
 
@@ -34,6 +38,7 @@ class HamlibRotator : public RotatorController {
     RotatorTarget m_target;
     s_rot* m_rot = nullptr;
     AzimuthRange m_range;
+    ElevationRange m_elevation;
 };
 
 class HamlibRotatorFactory : public RotatorControllerFactory {

@@ -1165,23 +1165,29 @@ Commands:
     </message>
     <message>
         <source>track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]
-      [--height M]
+      [--height M] [--rotator TARGET [--heading H]]
       où se trouve TARGET dans le ciel de STATION (comme la prend bearing, à M
       mètres au-dessus de l&apos;ellipsoïde WGS84, 0 par défaut) : moon, sun, ou un
       satellite du fichier d&apos;éléments (satellites.tle des dossiers de données par
       défaut) par son nom ou son numéro de catalogue ; azimut et hauteur (degrés,
       sans réfraction), distance et vitesse radiale (km, km/s ; positive quand il
       s&apos;éloigne), le prochain lever et coucher de la Lune, l&apos;époque des éléments
-      d&apos;un satellite et s&apos;ils ont plus de 14 jours
+      d&apos;un satellite et s&apos;ils ont plus de 14 jours ; --rotator tourne une fois un
+      rotor rotctld ou Hamlib vers la cible tant qu&apos;elle est au-dessus de
+      l&apos;horizon (l&apos;azimut relatif au cap H, la hauteur aussi sur un rotor qui a
+      cet axe) et ajoute &quot;commanded&quot;
 </source>
         <translation>track TARGET --from STATION [--at YYYY-MM-DDTHH:MM:SSZ | --at now] [--tle FILE]
-      [--height M]
+      [--height M] [--rotator TARGET [--heading H]]
       where TARGET stands in the sky of STATION (as bearing takes it, M metres
       above the WGS84 ellipsoid, default 0): moon, sun, or a satellite of the
       element file (default satellites.tle in the data folders) by name or
       catalogue number; azimuth and elevation (degrees, no refraction), range
       and range rate (km, km/s; positive receding), the Moon&apos;s next rise and
-      set, a satellite&apos;s element epoch and whether it is older than 14 days
+      set, a satellite&apos;s element epoch and whether it is older than 14 days;
+      --rotator turns a rotctld or Hamlib rotator once towards it while it is
+      above the horizon (the azimuth relative to heading H, the elevation too
+      on a rotator that has the axis) and adds &quot;commanded&quot;
 </translation>
     </message>
     <message>
@@ -1247,6 +1253,12 @@ not written (its message on standard error), 2 a bad argument.
         <source>orvalen-cli : le modèle d&apos;orbite refuse &apos;%1&apos; à cet instant (éléments périmés ou mal formés)
 </source>
         <translation>orvalen-cli: the orbit model refuses &apos;%1&apos; at that time (decayed or malformed elements)
+</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : track ne commande qu&apos;un rotor rotctld ou Hamlib
+</source>
+        <translation>orvalen-cli: track drives a rotctld or Hamlib rotator only
 </translation>
     </message>
     <message>

@@ -131,12 +131,14 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
                                                "Moteur/Intervalle=1000",
                                                "Moteur/Inversion=1000",
                                                "Moteur/ArretFermeture=0",
+                                               "Station/Altitude=0",
                                                "GPS/Declinaison=",
                                                "WSJT/Adresse=127.0.0.1",
                                                "WSJT/Interface=",
                                                "WSJT/Id=",
                                                "Config/Langue=",
-                                               "Moteur/Parc="};
+                                               "Moteur/Parc=",
+                                               "Satellites/Fichier=satellites.tle"};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

@@ -255,12 +255,14 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Moteur", "Intervalle", "1000"},
         {"Moteur", "Inversion", "1000"},
         {"Moteur", "ArretFermeture", "0"},
+        {"Station", "Altitude", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
         {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
         {"Moteur", "Parc", ""},
+        {"Satellites", "Fichier", "satellites.tle"},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

@@ -161,12 +161,14 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Intervalle", "1000"},
         {"Moteur", "Inversion", "1000"},
         {"Moteur", "ArretFermeture", "0"},
+        {"Station", "Altitude", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
         {"WSJT", "Id", ""},
         {"Config", "Langue", ""},
         {"Moteur", "Parc", ""},
+        {"Satellites", "Fichier", "satellites.tle"},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }
