@@ -26,7 +26,7 @@ run-folder: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS) --target orvalen
 	mkdir -p $(BUILD)/run
-	cp resources/mobile.emf $(BUILD)/run/
+	cp resources/mobile.emf resources/mobile_w.emf $(BUILD)/run/
 	cp -r $(BUILD)/share/orvalen/translations $(BUILD)/run/
 
 run: run-folder

@@ -1,5 +1,7 @@
 #include "compass/card_letters.h"
 
+#include "platform/translation.h"
+
 namespace orvalen {
 
 namespace {
@@ -42,6 +44,27 @@ void DrawLetterS(EmfWriter& w, PointL c, LetterSize s) {
 
 void DrawLetterO(EmfWriter& w, PointL c, LetterSize s) {
     w.Ellipse({c.x - s.halfWidth, c.y - s.halfHeight, c.x + s.halfWidth, c.y + s.halfHeight});
+}
+
+// Four strokes; the inner apex stops a third of the way down.
+void DrawLetterW(EmfWriter& w, PointL c, LetterSize s) {
+    const PointL pts[] = {At(c, -s.halfWidth, -s.halfHeight), At(c, -s.halfWidth / 2, s.halfHeight),
+                          At(c, 0, -s.halfHeight / 3), At(c, s.halfWidth / 2, s.halfHeight),
+                          At(c, s.halfWidth, -s.halfHeight)};
+    w.Poly(emf::kPolyline, pts);
+}
+
+WestLetter ShownWestLetter() {
+    //: The letter of West on the compass cards: O or W (the cards draw no other).
+    return ORV_TR("CompassCard", "O") == "W" ? WestLetter::W : WestLetter::O;
+}
+
+void DrawLetterWest(EmfWriter& w, PointL c, LetterSize s, WestLetter letter) {
+    if (letter == WestLetter::W) {
+        DrawLetterW(w, c, s);
+    } else {
+        DrawLetterO(w, c, s);
+    }
 }
 
 }  // namespace orvalen

@@ -73,16 +73,16 @@ void DrawCardTicks(EmfWriter& w, int step, int skip, int inner, int outer) {
 }
 
 void DrawCardLetters(EmfWriter& w, int radius, LetterSize size, std::uint32_t northPen,
-                     std::uint32_t letterPen) {
+                     std::uint32_t letterPen, WestLetter west) {
     w.SelectObject(northPen);
     DrawLetterN(w, CardPolar(0, radius), size);
     w.SelectObject(letterPen);
     DrawLetterE(w, CardPolar(90, radius), size);
     DrawLetterS(w, CardPolar(180, radius), size);
-    DrawLetterO(w, CardPolar(270, radius), size);
+    DrawLetterWest(w, CardPolar(270, radius), size, west);
 }
 
-std::vector<std::uint8_t> DefaultCompassCard() {
+std::vector<std::uint8_t> DefaultCompassCard(WestLetter west) {
     constexpr int kHalf = kCardFaceHalf;
     // 1000 x 1000 reference pixels on 100 x 100 mm; the frame is the whole card.
     EmfWriter w({{0, 0, 999, 999}, {0, 0, 10000, 10000}, {1000, 1000}, {100, 100}, kSlots});
@@ -115,7 +115,7 @@ std::vector<std::uint8_t> DefaultCompassCard() {
     DrawCardTicks(w, 10, 30, kShortTickInner, kTickOuter);
     w.SelectObject(kLongTickPen);
     DrawCardTicks(w, 30, 0, kLongTickInner, kTickOuter);
-    DrawCardLetters(w, kLetterRadius, kLetter, kNorthPen, kLetterPen);
+    DrawCardLetters(w, kLetterRadius, kLetter, kNorthPen, kLetterPen, west);
 
     w.SelectObject(emf::kNullPenObject)
         .SelectObject(kHubBrush)

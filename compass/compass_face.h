@@ -27,14 +27,14 @@ emf::RectL CardSquare(emf::PointL centre, int radius);
 // multiples of `skip` (0: none), with the selected pen: one poly-polyline.
 void DrawCardTicks(EmfWriter& w, int step, int skip, int inner, int outer);
 
-// N in the north pen, E, S and O in the letter pen (object slots), on a
-// circle of `radius`; leaves the letter pen selected.
+// N in the north pen, E, S and O (or W) in the letter pen (object slots), on
+// a circle of `radius`; leaves the letter pen selected.
 void DrawCardLetters(EmfWriter& w, int radius, LetterSize size, std::uint32_t northPen,
-                     std::uint32_t letterPen);
+                     std::uint32_t letterPen, WestLetter west);
 
 // The default compass card, mobile.emf: a ring of degree marks every 10
 // degrees, longer every 30, the letters, north at the top. The window shows
 // it when the chosen picture cannot be read.
-std::vector<std::uint8_t> DefaultCompassCard();
+std::vector<std::uint8_t> DefaultCompassCard(WestLetter west = WestLetter::O);
 
 }  // namespace orvalen

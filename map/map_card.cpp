@@ -436,7 +436,7 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
     DrawCardTicks(w, 10, 30, kTickInner, kShortTickOuter);
     w.SelectObject(kLongTickPen);
     DrawCardTicks(w, 30, 90, kTickInner, kLongTickOuter);
-    DrawCardLetters(w, kLetterRadius, kLetter, kNorthPen, kLetterPen);
+    DrawCardLetters(w, kLetterRadius, kLetter, kNorthPen, kLetterPen, ShownWestLetter());
 
     if (options.target) {
         const PointL dot = Rounded(TargetCardPoint(*options.target, radius));

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "compass/card_letters.h"
 #include "compass/compass_face.h"
 #include "compass/emf.h"
 #include "compass/needle.h"
@@ -34,6 +35,22 @@
 namespace orvalen {
 
 namespace {
+
+// Where the picture of this name is read. The default card, in a language
+// whose west is W, is its W twin when that lies beside it (ours, then); any
+// other picture is read as named.
+std::string CardFile(const std::string& name) {
+    const std::string path = FindDataFile(name);
+    if (name != kCompassImageSetting.defaultValue || ShownWestLetter() != WestLetter::W) {
+        return path;
+    }
+    const std::string twin = FindDataFile(kDefaultCardWithW);
+    std::error_code error;
+    const bool besideIt =
+        std::filesystem::path(twin).parent_path() == std::filesystem::path(path).parent_path() &&
+        std::filesystem::exists(twin, error);
+    return besideIt ? twin : path;
+}
 
 // The window's texts are marked under its own context.
 std::string Tr(std::string_view text) {
@@ -187,7 +204,8 @@ std::string RefusalReason(int error) {
 
 // The default card, read once from the bytes the program draws.
 std::shared_ptr<const EmfPicture> DefaultCardPicture() {
-    static const std::shared_ptr<const EmfPicture> card = ParseEnhMetaFile(DefaultCompassCard());
+    static const std::shared_ptr<const EmfPicture> card =
+        ParseEnhMetaFile(DefaultCompassCard(ShownWestLetter()));
     return card;
 }
 
@@ -826,7 +844,7 @@ void CStationDlg::ReloadCompassImage() {
         return;
     }
     const std::string& name = m_config.m_compassImagePath;
-    const std::string path = FindDataFile(name);
+    const std::string path = CardFile(name);
     const EmfLoad load = ReadEnhMetaFile(path);
     // A picture that cannot be read gives way to the default card, drawn by
     // the program itself; an empty name chooses the plain box.

@@ -434,6 +434,14 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     </message>
 </context>
 <context>
+    <name>CompassCard</name>
+    <message>
+        <source>O</source>
+        <extracomment>The letter of West on the compass cards: O or W (the cards draw no other).</extracomment>
+        <translation>W</translation>
+    </message>
+</context>
+<context>
     <name>CountryFile</name>
     <message>
         <source>aucun défaut</source>

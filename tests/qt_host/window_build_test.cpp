@@ -12,11 +12,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <string>
+#include <tuple>
 
 #include "platform/qt/control_text.h"
 #include "probe_dialog.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
+#include "resources/translations.h"
 
 using namespace orvalen;
 
@@ -174,13 +176,20 @@ bool ShowsWholeText(const ControlTemplate& c, QWidget* w) {
     }
 }
 
-class EveryTemplate : public ::testing::TestWithParam<const DialogTemplate* (*)()> {};
+using TemplateFunction = const DialogTemplate* (*)();
+class EveryTemplate : public ::testing::TestWithParam<std::tuple<TemplateFunction, const char*>> {
+  protected:
+    void SetUp() override { SetTextLookup(BuiltInTextLookup(std::get<1>(GetParam()))); }
+    void TearDown() override { SetTextLookup({}); }
+};
 
-// Every control exists with its kind, text, place and state; every text is
-// whole; the window is saved as a picture to look at.
+// In each language every control exists with its kind, text, place and
+// state; every text is whole; the window fits a 1024 x 600 screen and is
+// saved as a picture to look at.
 TEST_P(EveryTemplate, BuildsEveryControlWithWholeTexts) {
-    const DialogTemplate& t = *GetParam()();
-    ProbeDialog dialog(t, [&](ProbeDialog&, QtDialogHost& host) {
+    const DialogTemplate& source = *std::get<0>(GetParam())();
+    ProbeDialog dialog(source, [&](ProbeDialog& d, QtDialogHost& host) {
+        const DialogTemplate& t = d.Layout();  // in the language of the test
         for (std::size_t i = 0; i < t.controls.size(); ++i) {
             const ControlTemplate& c = t.controls[i];
             SCOPED_TRACE("control " + std::to_string(i + 1) + " \"" + c.text + "\"");
@@ -192,16 +201,21 @@ TEST_P(EveryTemplate, BuildsEveryControlWithWholeTexts) {
         }
         EXPECT_EQ(host.Window()->size(), QSize(host.Units().X(t.cx), host.Units().Y(t.cy)));
         EXPECT_EQ(host.Window()->minimumSize(), host.Window()->maximumSize());
-        host.Window()->grab().save(
-            QStringLiteral(ORVALEN_TEST_OUTPUT_DIR "/template_%1.png").arg(t.resourceId));
+        EXPECT_LE(host.Window()->frameGeometry().width(), 1024);
+        EXPECT_LE(host.Window()->frameGeometry().height(), 600);
+        host.Window()->grab().save(QStringLiteral(ORVALEN_TEST_OUTPUT_DIR "/template_%1_%2.png")
+                                       .arg(t.resourceId)
+                                       .arg(QString::fromLatin1(std::get<1>(GetParam()))));
     });
     EXPECT_EQ(dialog.Run(), kScriptEnded);
 }
 
-INSTANTIATE_TEST_SUITE_P(QtHost, EveryTemplate,
-                         ::testing::Values([] { return &AboutBoxTemplate(); },
-                                           [] { return &StationDialogTemplate(); },
-                                           [] { return &ConfigDialogTemplate(); }));
+INSTANTIATE_TEST_SUITE_P(
+    QtHost, EveryTemplate,
+    ::testing::Combine(::testing::Values([] { return &AboutBoxTemplate(); },
+                                         [] { return &StationDialogTemplate(); },
+                                         [] { return &ConfigDialogTemplate(); }),
+                       ::testing::Values("fr", "en")));
 
 // The main window: its own task bar button and a minimise box, no maximise
 // box. Tab walks the enabled tab stops in template order, starting at the

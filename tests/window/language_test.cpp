@@ -2,7 +2,11 @@
 // typed numbers in each language's form, and no text of the other language
 // in any control or box.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -212,6 +216,49 @@ TEST_F(LanguageWindow, TheStartUpBoxesSpeakEnglishToo) {
     for (const BoxRecord& box : m_system.Boxes()) {
         EXPECT_FALSE(IsFrenchLeftOver(box.text)) << box.text;
     }
+}
+
+// The default card has a W twin for English, read only when it lies beside
+// the default card; a picture of the user's own is read as named. A twin that
+// is no picture shows which file was read: its warning names it.
+TEST_F(LanguageWindow, EnglishReadsTheDefaultCardsTwinWithWOnlyBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path base =
+        fs::path(testing::TempDir()) / ("orvalen_cards_" + std::to_string(getpid()));
+    fs::create_directories(base / "data/orvalen");
+    fs::create_directories(base / "own");
+    fs::copy_file(ORVALEN_DEFAULT_CARD, base / "data/orvalen/mobile.emf");
+    std::ofstream(base / "data/orvalen/mobile_w.emf") << "no picture";
+    fs::copy_file(ORVALEN_DEFAULT_CARD, base / "own/mobile.emf");
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+    const fs::path cwd = fs::current_path();
+    const auto warnings = [&](const fs::path& folder) {
+        fs::current_path(folder);
+        m_system.ClearBoxes();
+        m_store.Set("Compas", "Image", "mobile.emf");
+        Run([](FakeHost& h) { h.PumpMessages(); });
+        std::vector<std::string> texts;
+        for (const BoxRecord& box : m_system.Boxes()) {
+            texts.push_back(box.text);
+        }
+        return texts;
+    };
+    UseTextLookup(BuiltInTextLookup("en"));
+    const std::vector<std::string> installed = warnings(base);
+    ASSERT_EQ(installed.size(), 1u);
+    EXPECT_NE(installed[0].find("mobile_w.emf"), std::string::npos) << installed[0];
+    EXPECT_TRUE(warnings(base / "own").empty());  // the user's own mobile.emf
+    UseTextLookup({});
+    EXPECT_TRUE(warnings(base).empty());  // French: the card with O
+    fs::current_path(cwd);
+    if (before != nullptr) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Writes Orvalen's default compass card, mobile.emf (DefaultCompassCard, the
-// card the window also falls back on).
+// card the window also falls back on); with --west-w its twin with W for west,
+// mobile_w.emf, the English one.
 //
-//   compass_card OUTPUT        writes the card
-//   compass_card --check FILE  fails unless FILE holds exactly this card
+//   compass_card [--west-w] OUTPUT        writes the card
+//   compass_card [--west-w] --check FILE  fails unless FILE holds exactly this card
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,13 @@
 #include "compass/compass_face.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::uint8_t> card = orvalen::DefaultCompassCard();
+    const bool westW = argc > 1 && std::string(argv[1]) == "--west-w";
+    if (westW) {
+        --argc;
+        ++argv;
+    }
+    const std::vector<std::uint8_t> card =
+        orvalen::DefaultCompassCard(westW ? orvalen::WestLetter::W : orvalen::WestLetter::O);
     if (argc == 3 && std::string(argv[1]) == "--check") {
         std::ifstream in(argv[2], std::ios::binary);
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
@@ -23,7 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: compass_card OUTPUT | --check FILE\n");
+        std::fprintf(stderr, "usage: compass_card [--west-w] OUTPUT | [--west-w] --check FILE\n");
         return 2;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
