@@ -93,15 +93,18 @@ format-check:
 	./scripts/install-deps.sh --lint
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-# clang-tidy with .clang-tidy over every source file the build compiles; any
-# finding fails. The build runs first: some headers are generated.
+# clang-tidy with .clang-tidy over every source file the build compiles, the
+# benchmarks included (in a build of its own, so that `make check` does not
+# start building them); any finding fails. The build runs first: some headers
+# are generated.
+TIDY_BUILD = build-tidy
 TIDY_FILES = '^$(CURDIR)/(?!build)[^/]+/.*\.cpp$$'
 tidy: deps
 	./scripts/install-deps.sh --lint
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j$(JOBS)
-	run-clang-tidy -p $(BUILD) -j$(JOBS) -quiet $(TIDY_FILES) > $(BUILD)/tidy.log 2>&1 \
-	  || { grep -E 'warning:|error:' $(BUILD)/tidy.log | sort -u; exit 1; }
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALEN_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(TIDY_BUILD) -j$(JOBS)
+	run-clang-tidy -p $(TIDY_BUILD) -j$(JOBS) -quiet $(TIDY_FILES) > $(TIDY_BUILD)/tidy.log 2>&1 \
+	  || { grep -E 'warning:|error:' $(TIDY_BUILD)/tidy.log | sort -u; exit 1; }
 	@echo "clang-tidy: no findings"
 
 # Line coverage of the libraries and programs by `make check`'s tests;
@@ -118,4 +121,4 @@ coverage: deps
 	  --html-details build-coverage/coverage.html --print-summary
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-coverage build-deb
+	rm -rf $(BUILD) build-asan build-tsan build-bench build-fuzz build-coverage build-deb build-tidy

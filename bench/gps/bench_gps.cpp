@@ -29,8 +29,6 @@
 
 using namespace orvalen;
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

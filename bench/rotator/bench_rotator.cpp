@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,9 +124,14 @@ bool BytePath() {
 }  // namespace orvalen
 
 int main() {
-    std::printf("rotator command latency\n");
-    const bool hamlib = orvalen::HamlibPath();
-    const bool real = orvalen::RealRotctldRoundTrip();
-    const bool byte = orvalen::BytePath();
-    return hamlib && real && byte ? 0 : 1;
+    try {
+        std::printf("rotator command latency\n");
+        const bool hamlib = orvalen::HamlibPath();
+        const bool real = orvalen::RealRotctldRoundTrip();
+        const bool byte = orvalen::BytePath();
+        return hamlib && real && byte ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rotator command latency: %s\n", e.what());
+        return 1;
+    }
 }

@@ -60,8 +60,6 @@
 
 using namespace orvalen;
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -380,6 +378,7 @@ void SleepUntil(Clock::time_point t) {
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
