@@ -8,7 +8,6 @@
 #include "cli/station_json.h"
 #include "country/country_position.h"
 #include "country/station_text.h"
-#include "dx/dx_grid.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -84,22 +83,6 @@ std::optional<Coordinate> ParseAxisText(std::string_view text, Axis axis) {
                      dms.substr(second + 1), hemi, axis);
 }
 
-// Locators of 4, 6, 8 and 10 characters; the window takes six.
-constexpr std::size_t kSquareLength = 4;
-constexpr std::size_t kSubsquareLength = 6;
-constexpr std::size_t kRefinedLength = 8;
-constexpr std::size_t kFinestLength = 10;
-constexpr const char* kLocatorLengthMessage =
-    ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères");
-constexpr const char* kLocatorFormMessage =
-    ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA");
-
-struct CliLocator {
-    std::string text;  // as given, upper-cased
-    std::string six;   // its first six characters, a square completed as the window does
-    bool Fine() const { return text.size() > kSubsquareLength; }
-};
-
 // The character at fault as its line of the message.
 std::string LocatorFaultLine(const LocatorCharacterFault& fault) {
     return FillText(ORV_TR("Locator", "Caractère %1 %2 : %3"),
@@ -109,25 +92,19 @@ std::string LocatorFaultLine(const LocatorCharacterFault& fault) {
 
 // Empty when the locator is accepted, otherwise the message to print: for a
 // text of the wrong form, a second line names the character.
-std::string CheckCliLocator(std::string_view given, CliLocator& locator) {
-    const std::size_t length = CharacterCount(given);
-    if (length != kSquareLength && length != kSubsquareLength && length != kRefinedLength &&
-        length != kFinestLength) {
-        return Translate("Locator", kLocatorLengthMessage);
+std::string CheckCliLocator(std::string_view given, AnyLocator& locator) {
+    const char* message = CheckAnyLocator(given, locator);
+    if (message == nullptr) {
+        return {};
     }
-    locator.text = std::string(given);
-    for (char& c : locator.text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+    std::string text = Translate("Locator", message);
+    if (message == kAnyLocatorFormMessage) {
+        if (const std::optional<LocatorCharacterFault> fault =
+                FindLocatorCharacterFault(locator.text)) {
+            text += "\n" + LocatorFaultLine(*fault);
         }
     }
-    if (const std::optional<LocatorCharacterFault> fault =
-            FindLocatorCharacterFault(locator.text)) {
-        return Translate("Locator", kLocatorFormMessage) + "\n" + LocatorFaultLine(*fault);
-    }
-    locator.six = length == kSquareLength ? locator.text + std::string(kSquareCentreSubsquare)
-                                          : locator.text.substr(0, kSubsquareLength);
-    return {};
+    return text;
 }
 
 // Degrees, minutes and seconds of a fine centre's magnitude, and its decimal
@@ -151,14 +128,6 @@ FineAxis SplitFine(std::int64_t sixteenths) {
 
 // The whole seconds nearest a fine centre, half a second up, for the
 // computations that work in whole seconds as the window does.
-Coordinate WholeSeconds(std::int64_t sixteenths) {
-    const std::int64_t m = sixteenths < 0 ? -sixteenths : sixteenths;
-    const std::int64_t seconds = (m + kSixteenthsPerSecond / 2) / kSixteenthsPerSecond;
-    return Coordinate{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                      static_cast<int>(seconds % 60),
-                      sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
-}
-
 JsonObject FineAxisJson(bool latitude, const FineAxis& a, bool tenCharacters) {
     // Enough digits for the centre of the cell: 15" and 7.5" for eight
     // characters, 0.625" and 0.3125" for ten.
@@ -291,7 +260,7 @@ std::optional<int> ParseStationArgument(std::string_view text, CommandIo io,
         position = CountryPosition(*match).dms;
         return std::nullopt;
     }
-    CliLocator locator;
+    AnyLocator locator;
     if (const std::string message = CheckCliLocator(text, locator); !message.empty()) {
         io.err << message << '\n';
         return kExitRefused;
@@ -310,7 +279,7 @@ int RunDecode(CommandArgs args, CommandIo io) {
         return UsageError(
             io, ORV_TR("orvalen-cli", "decode prend un locator (voir orvalen-cli --help)"));
     }
-    CliLocator locator;
+    AnyLocator locator;
     if (const std::string message = CheckCliLocator(args[0], locator); !message.empty()) {
         io.err << message << '\n';
         return kExitRefused;

@@ -168,6 +168,14 @@ inline constexpr TextSetting kWsjtInterfaces{
     .section = "WSJT", .entry = "Interface", .defaultValue = ""};
 // The id of the WSJT-X instance to follow; empty: the first one heard.
 inline constexpr TextSetting kWsjtInstance{.section = "WSJT", .entry = "Id", .defaultValue = ""};
+// 1: in GPS driving, our locator goes to the followed WSJT-X instance with
+// its Location message; 0: nothing is sent.
+inline constexpr IntSetting kWsjtLocationSetting{
+    .section = "WSJT", .entry = "Position", .defaultValue = 0, .minValue = 0, .maxValue = 1};
+// The country file (cty.dat) callsigns are looked up in; empty: the first
+// cty.dat of the data folders, else Debian's.
+inline constexpr TextSetting kCountryFileSetting{
+    .section = "Pays", .entry = "Fichier", .defaultValue = ""};
 
 // The compass card: 0 the picture file, 1 a world map centred on the
 // station with north up, 2 the same map turned so that the heading is up.
@@ -251,11 +259,12 @@ inline constexpr IntSetting kIntSettings[] = {
     kMapModeSetting,         kMapRadiusSetting,          kRotatorDeadbandSetting,
     kRotatorIntervalSetting, kRotatorFollowSetting,      kRotatorLongPathSetting,
     kRotatorReversalSetting, kRotatorStopOnCloseSetting, kStationAltitudeSetting,
+    kWsjtLocationSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
     kCompassImageSetting, kLocalLocatorSetting,  kCorrLocatorSetting, kGpsDeclinationSetting,
     kWsjtAddress,         kWsjtInterfaces,       kWsjtInstance,       kLanguageSetting,
-    kRotatorParkSetting,  kSatelliteFileSetting,
+    kRotatorParkSetting,  kSatelliteFileSetting, kCountryFileSetting,
 };
 
 }  // namespace orvalen

@@ -3,15 +3,9 @@
 #include "geodesy/locator.h"
 
 namespace orvalen {
-namespace {
-
-constexpr std::size_t kSquareLength = 4;
-constexpr std::size_t kSubsquareLength = 6;
-
-}  // namespace
 
 std::optional<std::string> LocatorFromDxGrid(std::string_view grid) {
-    if (grid.size() != kSquareLength && grid.size() != kSubsquareLength) {
+    if (grid.size() != kSquareLength && grid.size() != static_cast<std::size_t>(kLocatorLength)) {
         return std::nullopt;
     }
     std::string locator(grid);

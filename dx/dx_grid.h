@@ -6,11 +6,9 @@
 #include <string_view>
 #include <utility>
 
-namespace orvalen {
+#include "geodesy/locator.h"
 
-// The subsquare that completes a four-character square: the one just south-west
-// of the square's centre.
-inline constexpr std::string_view kSquareCentreSubsquare = "LL";
+namespace orvalen {
 
 // The six-character locator a grid of four or six characters stands for,
 // upper-cased and checked as a typed locator is; nullopt for an empty grid,

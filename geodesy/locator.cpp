@@ -24,6 +24,10 @@ constexpr std::int64_t kSecondsPerLatSubsquare = 150;
 
 constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
 constexpr const char* kFormMessage = "Le QRA doit être de la forme AANNAA";
+constexpr const char* kAnyLengthMessage =
+    "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
+constexpr const char* kAnyFormMessage =
+    "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
 
 // The character 'base' + offset, wrapped to a byte as an 8-bit store would:
 // out-of-range arguments give some byte, never undefined behaviour.
@@ -248,6 +252,51 @@ FineCentre DecodeFineLocator(std::string_view valid) {
     }
     // From the 180° meridian and the South Pole to signed values.
     return FineCentre{lat - 90 * 3600 * kSecond, lon - 180 * 3600 * kSecond};
+}
+
+Coordinate WholeSeconds(std::int64_t sixteenths) {
+    const std::int64_t m = sixteenths < 0 ? -sixteenths : sixteenths;
+    const std::int64_t seconds = (m + kSixteenthsPerSecond / 2) / kSixteenthsPerSecond;
+    return Coordinate{static_cast<int>(seconds / kSecondsPerDegree),
+                      static_cast<int>(seconds / kSecondsPerMinute % kSecondsPerMinute),
+                      static_cast<int>(seconds % kSecondsPerMinute),
+                      sixteenths < 0 ? kHemiSouthOrWest : kHemiNorthOrEast};
+}
+
+const char* CheckAnyLocator(std::string_view given, AnyLocator& locator) {
+    locator.text = std::string(given);
+    for (char& c : locator.text) {
+        if (InRange(c, 'a', 'z')) {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    const std::size_t length = Utf8CharacterCount(given);
+    if (length != kSquareLength && length != static_cast<std::size_t>(kLocatorLength) &&
+        length != kRefinedLength && length != kFinestLength) {
+        return kAnyLocatorLengthMessage;
+    }
+    // A character beyond ASCII lies outside every class.
+    if (given.size() != length || FindLocatorCharacterFault(locator.text)) {
+        return kAnyLocatorFormMessage;
+    }
+    locator.six = length == kSquareLength ? locator.text + std::string(kSquareCentreSubsquare)
+                                          : locator.text.substr(0, kLocatorLength);
+    return nullptr;
+}
+
+ShownPosition DecodeAnyLocator(const AnyLocator& locator) {
+    if (!locator.Fine()) {
+        return DecodeLocatorPosition(locator.six);
+    }
+    const FineCentre centre = DecodeFineLocator(locator.text);
+    constexpr double kSixteenthsPerDegree = kSixteenthsPerSecond * 3600.0;
+    ShownPosition p;
+    p.dms = StationPosition{WholeSeconds(centre.lat), WholeSeconds(centre.lon)};
+    p.latDecimal = RoundToFiveDecimals(
+        static_cast<double>(centre.lat < 0 ? -centre.lat : centre.lat) / kSixteenthsPerDegree);
+    p.lonDecimal = RoundToFiveDecimals(
+        static_cast<double>(centre.lon < 0 ? -centre.lon : centre.lon) / kSixteenthsPerDegree);
+    return p;
 }
 
 }  // namespace orvalen

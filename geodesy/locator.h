@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,5 +57,37 @@ struct FineCentre {
 // valid: 8 or 10 characters in which FindLocatorCharacterFault found no
 // fault.
 FineCentre DecodeFineLocator(std::string_view valid);
+
+// A fine centre's axis on the nearest whole second.
+Coordinate WholeSeconds(std::int64_t sixteenths);
+
+// Locators of 4, 6, 8 and 10 characters, as a QSL card or a digital mode
+// gives them. Four are completed with the subsquare just south-west of the
+// square's centre.
+inline constexpr std::size_t kSquareLength = 4;
+inline constexpr std::size_t kRefinedLength = 8;
+inline constexpr std::size_t kFinestLength = 10;
+inline constexpr std::string_view kSquareCentreSubsquare = "LL";
+
+struct AnyLocator {
+    std::string text;  // as given, upper-cased
+    std::string six;   // its first six characters, a square completed
+    bool Fine() const { return text.size() > static_cast<std::size_t>(kLocatorLength); }
+};
+
+inline constexpr const char* kAnyLocatorLengthMessage =
+    "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
+inline constexpr const char* kAnyLocatorFormMessage =
+    "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
+
+// nullptr when `given` is a locator of one of the four lengths (filling
+// `locator`), otherwise one of the two messages above; `locator.text` is the
+// text upper-cased either way.
+const char* CheckAnyLocator(std::string_view given, AnyLocator& locator);
+
+// What a checked locator stands for: four and six characters as
+// DecodeLocatorPosition gives the six; eight and ten the centre of the
+// smallest cell on the nearest whole second, its decimals rounded to five.
+ShownPosition DecodeAnyLocator(const AnyLocator& locator);
 
 }  // namespace orvalen

@@ -69,6 +69,10 @@ inline constexpr int IDC_CORR_LON_UNIT = 1055;
 // Added below the document's layout: each station's Sun.
 inline constexpr int IDC_SUN_LOCAL = 1300;
 inline constexpr int IDC_SUN_CORR = 1301;
+// What a looked-up callsign's position stands for: its country.
+inline constexpr int IDC_CORR_COUNTRY = 1056;
+// The About box's line on the country file.
+inline constexpr int IDC_ABOUT_COUNTRY_FILE = 1057;
 
 // Controls of the configuration dialog.
 inline constexpr int IDC_GPS_PORT = 1028;

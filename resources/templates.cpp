@@ -28,7 +28,7 @@ const DialogTemplate& AboutBoxTemplate() {
         IDD_ABOUTBOX,
         ORV_TR_NOOP("CAboutDlg", "A propos de Orvalen"),
         217,
-        66,
+        76,
         "MS Sans Serif",
         8,
         dlg::kSystemMenu,
@@ -44,6 +44,7 @@ const DialogTemplate& AboutBoxTemplate() {
                          "Ligne de commande : local=AANNAA pour spécifier le QRA local, "
                          "Dest=AANNAA pour spécifier le QRA du correspondant."),
              7, 40, 203, 20, kCentre | kSunken},
+            {K::Label, IDC_ABOUT_COUNTRY_FILE, "", 7, 64, 203, 8, kNoPrefix},
         },
         "CAboutDlg",
     };
@@ -55,7 +56,7 @@ const DialogTemplate& StationDialogTemplate() {
         IDD_STATION_DIALOG,
         "Orvalen v" + std::string(kOrvalenVersion),
         330,
-        195,
+        211,
         "MS Sans Serif",
         10,
         dlg::kMinimizeBox | dlg::kSystemMenu | dlg::kTaskbarButton,
@@ -206,6 +207,9 @@ const DialogTemplate& StationDialogTemplate() {
             {K::Edit, IDC_SUN_LOCAL, "", 38, 159, 285, 12, kSunLine},
             {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Là-bas :"), 6, 175, 30, 11, kRightAlign},
             {K::Edit, IDC_SUN_CORR, "", 38, 174, 285, 12, kSunLine},
+            // Below the layout: the correspondent's country when a callsign gave its position.
+            {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Pa&ys :"), 2, 197, 24, 11, kRightAlign},
+            {K::Edit, IDC_CORR_COUNTRY, "", 29, 196, 298, 12, kBorder | kAutoHScroll | kReadOnly},
         },
         "CStationDlg",
     };

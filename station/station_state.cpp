@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/settings.h"
+#include "country/station_text.h"
 
 namespace orvalen {
 
@@ -57,13 +58,18 @@ constexpr StationField Number(int id, G group, double S::*member, double max, in
     return {id, K::Number, group, nullptr, member, nullptr, max, decimals};
 }
 
-constexpr StationField Locator(int id, G group, std::string S::*member) {
-    return {id, K::Locator, group, nullptr, nullptr, member};
+constexpr StationField Locator(int id, G group, std::string S::*member, int maxChars) {
+    return {id, K::Locator, group, nullptr, nullptr, member, static_cast<double>(maxChars)};
 }
 
 constexpr StationField Hemisphere(int id, G group, int S::*member) {
     return {id, K::Hemisphere, group, member};
 }
+
+// The longest texts of the locator fields: a ten-character locator, and for
+// the correspondent a callsign.
+constexpr int kFinestLocatorLength = static_cast<int>(kFinestLength);
+constexpr int kMaxCorrText = static_cast<int>(kMaxCallsignLength);
 
 // Decimal degrees are held rounded to five decimals and shown with all five;
 // the distance is in tenths of a kilometre.
@@ -75,9 +81,9 @@ constexpr StationField kFields[] = {
     Whole(IDC_LOCAL_LAT_MIN, G::Local, &S::m_localLatMin, kMaxMinSec),
     Whole(IDC_LOCAL_LON_MIN, G::Local, &S::m_localLonMin, kMaxMinSec),
     Whole(IDC_LOCAL_LON_SEC, G::Local, &S::m_localLonSec, kMaxMinSec),
-    Locator(IDC_LOCAL_LOCATOR, G::Local, &S::m_localLocator),
+    Locator(IDC_LOCAL_LOCATOR, G::Local, &S::m_localLocator, kFinestLocatorLength),
     Whole(IDC_MOBILE_AZIMUTH, G::Heading, &S::m_mobileAzimuth, kMaxHeading),
-    Locator(IDC_CORR_LOCATOR, G::Corr, &S::m_corrLocator),
+    Locator(IDC_CORR_LOCATOR, G::Corr, &S::m_corrLocator, kMaxCorrText),
     Whole(IDC_CORR_LAT_MIN, G::Corr, &S::m_corrLatMin, kMaxMinSec),
     Whole(IDC_CORR_LAT_SEC, G::Corr, &S::m_corrLatSec, kMaxMinSec),
     Whole(IDC_CORR_LON_MIN, G::Corr, &S::m_corrLonMin, kMaxMinSec),
@@ -177,7 +183,7 @@ void ExchangeStationState(DataExchange& dx, StationState& s, bool (*only)(const 
         }
         switch (f.kind) {
             case FieldKind::Locator:
-                dx.Text(f.id, s.*f.text, MaxLength{kLocatorLength});
+                dx.Text(f.id, s.*f.text, MaxLength{static_cast<int>(f.max)});
                 break;
             case FieldKind::Whole:
                 if (f.max != kNoRange) {

@@ -100,7 +100,7 @@ struct StationState {
 
 // What a field of the main window holds.
 enum class FieldKind {
-    Locator,     // text of at most kLocatorLength characters
+    Locator,     // a locator (the correspondent's: or a callsign), at most `max` characters
     Whole,       // whole number
     Number,      // decimal number, with the comma
     Hemisphere,  // the selection of a hemisphere list
@@ -115,8 +115,8 @@ inline constexpr double kNoRange = -1;
 
 // One field of the main window, described once: its control, its kind, its
 // member (the one of `whole`, `number` or `text` that the kind uses), the
-// top of its range (the bottom is 0) and, for a decimal number, the decimals
-// it is shown with, whoever shows it.
+// top of its range (the bottom is 0; for a text its length) and, for a decimal
+// number, the decimals it is shown with, whoever shows it.
 struct StationField {
     int id;
     FieldKind kind;

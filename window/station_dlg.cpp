@@ -14,6 +14,8 @@
 #include "compass/emf.h"
 #include "compass/needle.h"
 #include "config/settings.h"
+#include "country/country_position.h"
+#include "country/station_text.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -57,12 +59,12 @@ std::string Tr(std::string_view text) {
     return Translate("CStationDlg", text);
 }
 
-// CheckLocator's refusals and the classes of FindLocatorCharacterFault:
+// CheckAnyLocator's refusals and the classes of FindLocatorCharacterFault:
 // geodesy/ knows no translation, so they are marked here and translated where
 // the box shows them.
 constexpr const char* kLocatorRefusals[] = {
-    ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 6 caractères"),
-    ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANNAA"),
+    ORV_TR_NOOP("Locator", "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères"),
+    ORV_TR_NOOP("Locator", "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA"),
 };
 [[maybe_unused]] constexpr const char* kLocatorClasses[] = {
     ORV_TR_NOOP("Locator", "lettre de A à S attendue"),
@@ -70,16 +72,16 @@ constexpr const char* kLocatorRefusals[] = {
     ORV_TR_NOOP("Locator", "lettre de A à X attendue"),
 };
 
-// CheckLocator's refusal in the user's language; for a text of the wrong
+// CheckAnyLocator's refusal in the user's language; for a text of the wrong
 // form, a second line names the first character outside its class. Empty for
-// a valid locator, which comes back upper-cased.
-std::string LocatorRefusal(std::string& locator) {
-    const char* problem = CheckLocator(locator);
+// a valid locator, `checked` then filled.
+std::string LocatorRefusal(std::string_view given, AnyLocator& checked) {
+    const char* problem = CheckAnyLocator(given, checked);
     if (problem == nullptr) {
         return {};
     }
     std::string text = Translate("Locator", problem);
-    const std::optional<LocatorCharacterFault> fault = FindLocatorCharacterFault(locator);
+    const std::optional<LocatorCharacterFault> fault = FindLocatorCharacterFault(checked.text);
     if (std::string_view(problem) == kLocatorRefusals[1] && fault) {
         text += "\n" + FillText(ORV_TR("Locator", "Caractère %1 %2 : %3"),
                                 {std::to_string(fault->position), Quoted(fault->character),
@@ -107,6 +109,10 @@ constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X
 // The key of "Arrêt": one no field uses, within reach in a car.
 constexpr std::string_view kStopKey = "F12";
 constexpr int kLastDegree = 359;
+// The country file has been read (or could not be); no parameter.
+constexpr unsigned WM_COUNTRY_FILE = 1202;
+constexpr std::string_view kCountryWaitLine =
+    ORV_TR_NOOP("CStationDlg", "Recherche de l'indicatif dans le fichier des pays…");
 
 // No whole-degree azimuth gives this angle, so the first unforced draw always draws.
 constexpr double kNoNeedleYet = 5.0;
@@ -362,15 +368,17 @@ bool CStationDlg::OnInitDialog() {
     // The stop acts from anywhere in the window, and while a box is open.
     Host().SetAppShortcut(kStopKey, IDC_STOP_BUTTON);
     m_mobileAzimuth = 0;
+    StartCountryLoad();
     // Both checked first: the local decoding computes against the
-    // correspondent, which must not be a refused one's zeros.
+    // correspondent, which must not be a refused one's zeros (nor a saved
+    // callsign's, which waits for the country file).
     const int refusedField = RefuseStartLocators();
     if (refusedField != 0) {
         UpdateData(false);  // the results go empty
     }
     m_holdHamlibCommand = true;
     for (const Station station : {Station::Local, Station::Corr}) {
-        if (HasPosition(station)) {
+        if (HasPosition(station) || (station == Station::Corr && m_corrAwaitingCountry)) {
             DecodeLocator(station);
         }
     }
@@ -398,7 +406,15 @@ int CStationDlg::RefuseStartLocators() {
     int refusedField = 0;
     for (const Station station : {Station::Local, Station::Corr}) {
         std::string& locator = Locator(station);
-        const std::string problem = LocatorRefusal(locator);
+        std::transform(locator.begin(), locator.end(), locator.begin(), UpperAscii);
+        if (station == Station::Corr && ClassifyStationText(locator) == StationTextKind::Callsign) {
+            // No position until it is looked up.
+            ClearPosition(station);
+            m_corrAwaitingCountry = true;
+            continue;
+        }
+        AnyLocator checked;
+        const std::string problem = LocatorRefusal(locator, checked);
         if (problem.empty()) {
             continue;
         }
@@ -457,6 +473,7 @@ void CStationDlg::OnDestroy() {
     m_closing = true;
     StopGpsReader();
     StopDxListener();
+    StopCountryLoad();
     // The rotator's handle is closed before the window goes; a turn under
     // way goes on to its target unless [Moteur] ArretFermeture says stop.
     if (m_rotatorWorker) {
@@ -469,6 +486,10 @@ void CStationDlg::OnDestroy() {
 void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
     if (message == WM_DX_GRID) {
         OnDxGrid();  // runs the edit chain, with its own guards
+        return;
+    }
+    if (message == WM_COUNTRY_FILE) {
+        OnCountryFileRead();  // as WM_DX_GRID
         return;
     }
     if (message == WM_GPS_UPDATE && !m_gpsSeen) {
@@ -577,7 +598,7 @@ void CStationDlg::OnCorrDecimalChanged() {
 
 void CStationDlg::OnAboutButton() {
     HandlerScope scope(*this);
-    CAboutDlg about;
+    CAboutDlg about(AboutCountryFileLine());
     about.DoModal(m_services.dialogs, &Host());
 }
 
@@ -606,8 +627,14 @@ void CStationDlg::OnConfigButton() {
 }
 
 void CStationDlg::DecodeLocator(Station station) {
-    std::string& locator = Locator(station);
-    if (const std::string problem = LocatorRefusal(locator); !problem.empty()) {
+    std::string& text = Locator(station);
+    std::transform(text.begin(), text.end(), text.begin(), UpperAscii);
+    if (station == Station::Corr && ClassifyStationText(text) == StationTextKind::Callsign) {
+        LookUpCorrespondent();
+        return;
+    }
+    AnyLocator locator;
+    if (const std::string problem = LocatorRefusal(text, locator); !problem.empty()) {
         Host().MessageBox(problem, Tr(kLocatorCaption), BoxIcon::Exclamation);
         // Back to the text to mend, as after a refused number; the field the
         // focus went to runs no handler for this move.
@@ -615,11 +642,17 @@ void CStationDlg::DecodeLocator(Station station) {
         Host().SelectAllText(LocatorField(station));
         return;
     }
+    const bool wasCallsign = station == Station::Corr && !m_countryLine.empty();
+    if (station == Station::Corr) {
+        m_corrAwaitingCountry = false;
+        ShowCountryLine({});
+    }
     // The locator of the present coordinates: they stay where they are.
-    if (HasPosition(station) && EncodeLocator(Position(station).dms) == locator) {
+    if (HasPosition(station) && !locator.Fine() &&
+        EncodeLocator(Position(station).dms) == locator.six && !wasCallsign) {
         return;
     }
-    SetPosition(station, DecodeLocatorPosition(locator));
+    SetPosition(station, DecodeAnyLocator(locator));
     ComputeBearing();
     DrawCompass(false);
     ShowSunTimes();
@@ -642,6 +675,11 @@ void CStationDlg::DecimalToDmsForm(Station station) {
 
 void CStationDlg::ApplyCoordinates(Station station) {
     Locator(station) = EncodeLocator(Position(station).dms);
+    if (station == Station::Corr) {
+        // Typed coordinates are the station's own, no longer its country's.
+        m_corrAwaitingCountry = false;
+        ShowCountryLine({});
+    }
     ComputeBearing();
     DrawCompass(false);
     ShowSunTimes();
@@ -1111,6 +1149,9 @@ void CStationDlg::OnHandlersDone() {
     if (std::exchange(m_retryGridAfterHandler, false) && m_waitingGrid && !Closing()) {
         Host().Poster().Post(WM_DX_GRID, 0);
     }
+    if (std::exchange(m_retryCountryAfterHandler, false) && m_corrAwaitingCountry && !Closing()) {
+        Host().Poster().Post(WM_COUNTRY_FILE, 0);
+    }
 }
 
 void CStationDlg::ShowDxBindError(std::uintptr_t wParam) {
@@ -1139,6 +1180,154 @@ void CStationDlg::ShowDxSettingsWarning() {
         Host().MessageBox(std::exchange(m_dxWarning, std::string()), Tr(kDxCaption),
                           BoxIcon::Warning);
     }
+}
+
+// ---- Callsigns and the country file ----
+
+void CStationDlg::StartCountryLoad() {
+    const std::string chosen = ReadSetting(m_services.store, kCountryFileSetting);
+    // Reading a file may wait on its disk: never on this thread.
+    StartWorker(m_countryThread, [this, chosen, &poster = Host().Poster()] {
+        auto loaded = std::make_unique<LoadedCountryFile>(LoadCountryFile(FindCountryFile(chosen)));
+        bool wanted = false;
+        {
+            std::lock_guard lock(m_countryMutex);
+            m_countryHandover = std::move(loaded);
+            wanted = m_countryWanted;
+        }
+        // Only a callsign waiting for the file is told: a run that looks
+        // none up gets no message.
+        if (wanted && !m_closing.load()) {
+            poster.Post(WM_COUNTRY_FILE, 0);
+        }
+    });
+}
+
+bool CStationDlg::TakeCountryFile(bool wanted) {
+    if (m_countries) {
+        return true;
+    }
+    std::lock_guard lock(m_countryMutex);
+    if (m_countryHandover) {
+        m_countries = std::move(m_countryHandover);
+        return true;
+    }
+    m_countryWanted = m_countryWanted || wanted;
+    return false;
+}
+
+void CStationDlg::StopCountryLoad() {
+    // The file's size is capped, so the read ends soon.
+    if (m_countryThread.joinable()) {
+        m_countryThread.join();
+    }
+}
+
+void CStationDlg::OnCountryFileRead() {
+    TakeCountryFile(false);
+    TakeWaitingCountry();
+}
+
+void CStationDlg::TakeWaitingCountry() {
+    if (!m_corrAwaitingCountry || !m_countries || Closing()) {
+        return;
+    }
+    if (InHandler()) {
+        m_retryCountryAfterHandler = true;
+        return;
+    }
+    if (EditingCorrLocator()) {
+        return;  // leaving the field looks the new text up
+    }
+    HandlerScope scope(*this);
+    LookUpCorrespondent();
+}
+
+void CStationDlg::LookUpCorrespondent() {
+    if (!TakeCountryFile(true)) {
+        // Still being read: the station waits without a position.
+        m_corrAwaitingCountry = true;
+        ClearPosition(Station::Corr);
+        ShowCountryLine(Tr(kCountryWaitLine));
+        UpdateData(false);
+        return;
+    }
+    const std::optional<CountryMatch> match = m_countries->file.Lookup(CallsignOf(m_corrLocator));
+    if (!match) {
+        // As after a refused locator: the station keeps its last position.
+        const bool waited = std::exchange(m_corrAwaitingCountry, false);
+        ShowCountryLine({});
+        std::string text =
+            FillText(ORV_TR("CStationDlg", "Indicatif %1 : pays inconnu du fichier des pays"),
+                     {Quoted(m_corrLocator)});
+        if (const std::string fault = CountryFileFaultText(); !fault.empty()) {
+            text += "\n\n" + fault;
+        }
+        Host().MessageBox(text, Tr(kLocatorCaption), BoxIcon::Exclamation);
+        if (waited) {
+            UpdateData(false);
+        }
+        Host().SetFocus(IDC_CORR_LOCATOR);
+        Host().SelectAllText(IDC_CORR_LOCATOR);
+        return;
+    }
+    m_corrAwaitingCountry = false;
+    SetPosition(Station::Corr, CountryPosition(*match));
+    // The entity's name as the file writes it.
+    const std::string cq = std::to_string(match->cq);
+    ShowCountryLine(
+        match->positionOverridden
+            ? FillText(ORV_TR("CStationDlg", "%1 (%2) — position donnée pour %3, zone CQ %4"),
+                       {match->entity->name, match->entity->prefix, match->alias, cq})
+            : FillText(ORV_TR("CStationDlg", "%1 (%2) — centre du pays, zone CQ %3"),
+                       {match->entity->name, match->entity->prefix, cq}));
+    ComputeBearing();
+    DrawCompass(false);
+    UpdateData(false);
+}
+
+void CStationDlg::ShowCountryLine(std::string text) {
+    if (text == m_countryLine) {
+        return;
+    }
+    m_countryLine = std::move(text);
+    Host().SetText(IDC_CORR_COUNTRY, m_countryLine);
+}
+
+std::string CStationDlg::CountryFileFaultText() const {
+    const CountryFile& file = m_countries->file;
+    const std::string path = Quoted(m_countries->path);
+    switch (file.Fault()) {
+        case CountryFileFault::None:
+            return {};
+        case CountryFileFault::Unreadable:
+            return FillText(ORV_TR("CStationDlg", "Fichier des pays %1 : illisible."), {path});
+        case CountryFileFault::TooLarge:
+            return FillText(ORV_TR("CStationDlg", "Fichier des pays %1 : trop grand."), {path});
+        case CountryFileFault::Empty:
+            return FillText(ORV_TR("CStationDlg", "Fichier des pays %1 : aucun pays."), {path});
+        default:
+            break;
+    }
+    return FillText(
+        ORV_TR("CStationDlg",
+               "Fichier des pays %1, ligne %2 : fichier endommagé ; "
+               "seuls les %3 pays lus avant sont connus."),
+        {path, std::to_string(file.FaultLine()), std::to_string(file.Entities().size())});
+}
+
+std::string CStationDlg::AboutCountryFileLine() {
+    if (!TakeCountryFile(false)) {
+        return ORV_TR("CStationDlg", "Fichier des pays : lecture en cours");
+    }
+    const std::string& date = m_countries->date;
+    if (m_countries->file.Entities().empty() || date.size() != 10) {
+        return FillText(ORV_TR("CStationDlg", "Fichier des pays : illisible (%1)"),
+                        {m_countries->path});
+    }
+    // yyyy-mm-dd, shown as the language writes a date.
+    return FillText(ORV_TR("CStationDlg", "Fichier des pays du %3/%2/%1"),
+                    {date.substr(0, 4), date.substr(5, 2), date.substr(8, 2)});
 }
 
 // ---- The rotator ----

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "compass/compass_image.h"
 #include "compass/needle.h"
+#include "country/country_source.h"
 #include "dx/dx_listener.h"
 #include "gps/fix_mailbox.h"
 #include "gps/reader.h"
@@ -150,6 +153,23 @@ class CStationDlg : public Dialog, public StationState {
     // The box about the WSJT-X settings that waits for the window to show.
     void ShowDxSettingsWarning();
 
+    // Callsigns and the country file, read on a thread of its own.
+    void StartCountryLoad();
+    void StopCountryLoad();
+    void OnCountryFileRead();
+    void TakeWaitingCountry();
+    // The correspondent's text is a callsign: its country's position, or a
+    // box when the file does not know it.
+    void LookUpCorrespondent();
+    void ShowCountryLine(std::string text);
+    // The file's fault, for a box that names an unknown callsign; empty
+    // when the file was read whole.
+    std::string CountryFileFaultText() const;
+    std::string AboutCountryFileLine();
+    // Moves the file read to the window thread's side; false while it is
+    // still being read (`wanted`: then post WM_COUNTRY_FILE once it is).
+    bool TakeCountryFile(bool wanted);
+
     // The rotator.
     const RotatorTarget& MotorTarget() const;
     void ShowRotatorFault();
@@ -233,6 +253,18 @@ class CStationDlg : public Dialog, public StationState {
     // locator, or another handler runs.
     std::optional<std::string> m_waitingGrid;
     bool m_retryGridAfterHandler = false;
+
+    std::string m_countryPath;  // [Pays] Fichier, or the file found for it
+    std::thread m_countryThread;
+    std::mutex m_countryMutex;
+    std::unique_ptr<LoadedCountryFile> m_countryHandover;  // from the loading thread
+    bool m_countryWanted = false;                          // under m_countryMutex
+    std::unique_ptr<const LoadedCountryFile> m_countries;  // once read
+    // The correspondent's callsign waits for the file: no position, no
+    // results, no rotator command until it is read.
+    bool m_corrAwaitingCountry = false;
+    bool m_retryCountryAfterHandler = false;
+    std::string m_countryLine;  // what IDC_CORR_COUNTRY shows
 };
 
 }  // namespace orvalen

@@ -432,6 +432,54 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
         <source>Là-bas :</source>
         <translation>There:</translation>
     </message>
+    <message>
+        <source>Pa&amp;ys :</source>
+        <translation>Countr&amp;y:</translation>
+    </message>
+    <message>
+        <source>Recherche de l&apos;indicatif dans le fichier des pays…</source>
+        <translation>Looking the callsign up in the country file…</translation>
+    </message>
+    <message>
+        <source>Indicatif %1 : pays inconnu du fichier des pays</source>
+        <translation>Callsign %1: country not in the country file</translation>
+    </message>
+    <message>
+        <source>%1 (%2) — position donnée pour %3, zone CQ %4</source>
+        <translation>%1 (%2) — position given for %3, CQ zone %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2) — centre du pays, zone CQ %3</source>
+        <translation>%1 (%2) — centre of the country, CQ zone %3</translation>
+    </message>
+    <message>
+        <source>Fichier des pays %1 : illisible.</source>
+        <translation>Country file %1: cannot be read.</translation>
+    </message>
+    <message>
+        <source>Fichier des pays %1 : trop grand.</source>
+        <translation>Country file %1: too large.</translation>
+    </message>
+    <message>
+        <source>Fichier des pays %1 : aucun pays.</source>
+        <translation>Country file %1: no country in it.</translation>
+    </message>
+    <message>
+        <source>Fichier des pays %1, ligne %2 : fichier endommagé ; seuls les %3 pays lus avant sont connus.</source>
+        <translation>Country file %1, line %2: damaged file; only the %3 countries read before it are known.</translation>
+    </message>
+    <message>
+        <source>Fichier des pays : lecture en cours</source>
+        <translation>Country file: being read</translation>
+    </message>
+    <message>
+        <source>Fichier des pays : illisible (%1)</source>
+        <translation>Country file: cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>Fichier des pays du %3/%2/%1</source>
+        <translation>Country file of %1-%2-%3</translation>
+    </message>
 </context>
 <context>
     <name>CompassCard</name>
@@ -564,14 +612,6 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
 </context>
 <context>
     <name>Locator</name>
-    <message>
-        <source>Le QRA doit avoir une longueur de 6 caractères</source>
-        <translation>The QRA must be 6 characters long</translation>
-    </message>
-    <message>
-        <source>Le QRA doit être de la forme AANNAA</source>
-        <translation>The QRA must have the form AANNAA</translation>
-    </message>
     <message>
         <source>lettre de A à S attendue</source>
         <translation>letter from A to S expected</translation>

@@ -132,13 +132,15 @@ TEST_F(ConfigDialogTest, AnEmptyStoreGivesThePresetsAndAllSixAreSavedInOrder) {
                                                "Moteur/Inversion=1000",
                                                "Moteur/ArretFermeture=0",
                                                "Station/Altitude=0",
+                                               "WSJT/Position=0",
                                                "GPS/Declinaison=",
                                                "WSJT/Adresse=127.0.0.1",
                                                "WSJT/Interface=",
                                                "WSJT/Id=",
                                                "Config/Langue=",
                                                "Moteur/Parc=",
-                                               "Satellites/Fichier=satellites.tle"};
+                                               "Satellites/Fichier=satellites.tle",
+                                               "Pays/Fichier="};
     EXPECT_EQ(m_store.Writes(), expected);
 }
 

@@ -130,7 +130,7 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
                 EXPECT_NE(NameOf(host, c.id), "") << "control " << c.id;
             }
         }
-        EXPECT_EQ(edits, 27);
+        EXPECT_EQ(edits, 28);
         const std::pair<int, const char*> names[] = {
             {IDC_LOCAL_LOCATOR, "QRA Locator"},
             {IDC_LOCAL_LAT_DEG, "Latitude"},
@@ -147,6 +147,7 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
             {IDC_GOTO_AZIMUTH, "Aller à"},
             {IDC_SUN_LOCAL, "Ici"},
             {IDC_SUN_CORR, "Là-bas"},
+            {IDC_CORR_COUNTRY, "Pays"},
         };
         for (const auto& [key, name] : names) {
             EXPECT_EQ(NameOf(host, key), name) << "control " << key;

@@ -28,8 +28,8 @@ TEST(Templates, WindowsAndControlCounts) {
         std::size_t controls;
     };
     const Expected cases[] = {
-        {AboutBoxTemplate(), 100, "A propos de Orvalen", 217, 66, 8, 5},
-        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 195, 10, 71},
+        {AboutBoxTemplate(), 100, "A propos de Orvalen", 217, 76, 8, 6},
+        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 211, 10, 73},
         {ConfigDialogTemplate(), 133, "Configuration", 250, 114, 8, 22},
     };
     for (const Expected& e : cases) {

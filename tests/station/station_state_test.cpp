@@ -126,8 +126,9 @@ TEST_F(StationExchange, ShowsEachKindTowardsTheControls) {
              {IDC_LOCAL_LAT_HEMI, IDC_LOCAL_LON_HEMI, IDC_CORR_LAT_HEMI, IDC_CORR_LON_HEMI}) {
             EXPECT_EQ(host.GetCurSel(id), -1) << id;
         }
-        EXPECT_EQ(host.TextLimit(IDC_LOCAL_LOCATOR), 6);
-        EXPECT_EQ(host.TextLimit(IDC_CORR_LOCATOR), 6);
+        // A ten-character locator; the correspondent's also a callsign.
+        EXPECT_EQ(host.TextLimit(IDC_LOCAL_LOCATOR), 10);
+        EXPECT_EQ(host.TextLimit(IDC_CORR_LOCATOR), 15);
         EXPECT_EQ(s.m_compassBox.key, IDC_COMPASS_BOX);
         EXPECT_EQ(s.m_gpsCheck.key, IDC_GPS_CHECK);
 
@@ -172,24 +173,26 @@ TEST_F(StationExchange, OnlyTheFirstRefusalInExchangeOrderIsReported) {
     });
 }
 
-TEST_F(StationExchange, LocatorFieldsTakeSixCharactersOfTyping) {
+TEST_F(StationExchange, LocatorFieldsTakeTenAndFifteenCharactersOfTyping) {
     Run([&](FakeHost& host, ExchangeDialog& s) {
-        EXPECT_TRUE(host.Type(IDC_CORR_LOCATOR, "jn03tjx"));
-        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "jn03tj");
-        EXPECT_TRUE(host.Type(IDC_CORR_LOCATOR, "JN0éTJX"));  // characters, not bytes
-        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "JN0éTJ");
+        EXPECT_TRUE(host.Type(IDC_LOCAL_LOCATOR, "jn18ap55aax"));
+        EXPECT_EQ(host.GetText(IDC_LOCAL_LOCATOR), "jn18ap55aa");
+        EXPECT_TRUE(host.Type(IDC_CORR_LOCATOR, "VP2E/K1ABCDEFGHIJ"));
+        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "VP2E/K1ABCDEFGH");
+        EXPECT_TRUE(host.Type(IDC_CORR_LOCATOR, "JN0éTJ012345678X"));  // characters, not bytes
+        EXPECT_EQ(host.GetText(IDC_CORR_LOCATOR), "JN0éTJ012345678");
         EXPECT_TRUE(s.UpdateData(true));
-        EXPECT_EQ(s.m_corrLocator, "JN0éTJ");
+        EXPECT_EQ(s.m_corrLocator, "JN0éTJ012345678");
 
         // A longer text put there by the program stays, and every reading
         // stops at it until the user shortens it.
-        host.SetText(IDC_LOCAL_LOCATOR, "JN18APX");
+        host.SetText(IDC_LOCAL_LOCATOR, "JN18AP55AAX");
         for (int attempt = 0; attempt < 2; ++attempt) {
             EXPECT_FALSE(s.UpdateData(true));
         }
-        EXPECT_EQ(s.m_localLocator, "JN18APX");
+        EXPECT_EQ(s.m_localLocator, "JN18AP55AAX");
         ASSERT_EQ(m_system.Boxes().size(), 2u);
-        EXPECT_NE(m_system.Boxes()[1].text.find("6 caractères"), std::string::npos);
+        EXPECT_NE(m_system.Boxes()[1].text.find("10 caractères"), std::string::npos);
         EXPECT_EQ(host.GetFocus(), IDC_LOCAL_LOCATOR);
     });
 }
@@ -256,6 +259,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Moteur", "Inversion", "1000"},
         {"Moteur", "ArretFermeture", "0"},
         {"Station", "Altitude", "0"},
+        {"WSJT", "Position", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
@@ -263,6 +267,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Config", "Langue", ""},
         {"Moteur", "Parc", ""},
         {"Satellites", "Fichier", "satellites.tle"},
+        {"Pays", "Fichier", ""},
     };
     EXPECT_EQ(store.Writes(), expected);
 }

@@ -162,6 +162,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Moteur", "Inversion", "1000"},
         {"Moteur", "ArretFermeture", "0"},
         {"Station", "Altitude", "0"},
+        {"WSJT", "Position", "0"},
         {"GPS", "Declinaison", ""},
         {"WSJT", "Adresse", "127.0.0.1"},
         {"WSJT", "Interface", ""},
@@ -169,6 +170,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Config", "Langue", ""},
         {"Moteur", "Parc", ""},
         {"Satellites", "Fichier", "satellites.tle"},
+        {"Pays", "Fichier", ""},
     };
     EXPECT_EQ(m_store.Writes(), saved);
 }
@@ -340,8 +342,8 @@ struct BadLocatorCase {
 // A locator refused at start-up leaves its station without a position: no
 // results, no needle, nothing to the rotator, until it is given one.
 TEST_F(EditChain, BadLocatorAtOpeningIsReportedWithItsOriginAndGivesNoPosition) {
-    const std::string length = " : Le QRA doit avoir une longueur de 6 caractères";
-    const std::string form = " : Le QRA doit être de la forme AANNAA";
+    const std::string length = " : Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
+    const std::string form = " : Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
     const BadLocatorCase cases[] = {
         {"local=JN18A",
          nullptr,
@@ -383,7 +385,9 @@ TEST_F(EditChain, BadLocatorAtOpeningIsReportedWithItsOriginAndGivesNoPosition) 
         {"",
          "45,5",
          nullptr,
-         {"QRA local enregistré « 45,5 »" + length},
+         // Four characters: a square's form.
+         {"QRA local enregistré « 45,5 »" + form +
+          "\nCaractère 1 « 4 » : lettre de A à S attendue"},
          IDC_LOCAL_LOCATOR,
          IDC_LOCAL_LAT_DEG,
          IDC_LOCAL_LAT_HEMI},
@@ -406,7 +410,7 @@ TEST_F(EditChain, BadLocatorAtOpeningIsReportedWithItsOriginAndGivesNoPosition) 
         {"dest=X",
          "45,5",
          nullptr,
-         {"QRA local enregistré « 45,5 »" + length,
+         {"QRA local enregistré « 45,5 »" + form + "\nCaractère 1 « 4 » : lettre de A à S attendue",
           "QRA correspondant de la ligne de commande « X »" + length},
          IDC_LOCAL_LOCATOR,
          IDC_CORR_LAT_DEG,
@@ -481,27 +485,33 @@ TEST_F(EditChain, ATypedLocatorOfTheWrongFormNamesTheCharacter) {
         h.Tab();
         ASSERT_EQ(m_system.Boxes().size(), 1u);
         EXPECT_EQ(m_system.Boxes()[0].text,
-                  "Le QRA doit être de la forme AANNAA\n"
+                  "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA\n"
                   "Caractère 1 « Z » : lettre de A à S attendue");
     });
 }
 
-TEST_F(EditChain, SevenCharacterLocatorStopsEveryReadingUntilShortened) {
-    Run("local=JN18APX", [&](FakeHost& h) {
-        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN18APX");
+TEST_F(EditChain, ElevenCharacterLocatorStopsEveryReadingUntilShortened) {
+    Run("local=JN18AP55AAX", [&](FakeHost& h) {
+        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN18AP55AAX");
         // Leaving the field reads it, and the reading sends the focus back.
         EXPECT_FALSE(h.Type(IDC_MOBILE_AZIMUTH, "90"));
         ASSERT_EQ(m_system.Boxes().size(), 2u);
-        EXPECT_NE(m_system.Boxes()[1].text.find("6 caractères"), std::string::npos);
+        EXPECT_NE(m_system.Boxes()[1].text.find("10 caractères"), std::string::npos);
         EXPECT_EQ(h.GetFocus(), IDC_LOCAL_LOCATOR);
         EXPECT_EQ(h.GetText(IDC_MOBILE_AZIMUTH), "0");
 
-        ASSERT_TRUE(h.Type(IDC_LOCAL_LOCATOR, "JN18APXYZ"));
-        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN18AP");
+        ASSERT_TRUE(h.Type(IDC_LOCAL_LOCATOR, "JN18APXYZXYZ"));
+        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN18APXYZX");
+        h.Tab();  // ten characters, but not a locator
+        ASSERT_EQ(m_system.Boxes().size(), 3u);
+        EXPECT_EQ(m_system.Boxes()[2].text,
+                  "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA\n"
+                  "Caractère 7 « X » : chiffre de 0 à 9 attendu");
+        ASSERT_TRUE(h.Type(IDC_LOCAL_LOCATOR, "JN18AP"));
         h.Tab();
         ExpectShown(h, kStartLocal);
         EXPECT_EQ(h.GetText(IDC_DISTANCE), "30,3");
-        EXPECT_EQ(m_system.Boxes().size(), 2u);
+        EXPECT_EQ(m_system.Boxes().size(), 3u);
     });
 }
 
@@ -528,21 +538,21 @@ TEST_F(EditChain, ABoxShownByOneHandlerRunsNoOtherHandler) {
     ASSERT_TRUE(m_system.BoxesTakeFocus());
     Run([&](FakeHost& h) {
         const std::size_t drawn = Compass().entries.size();
-        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "jn03"));
+        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "jn03t"));
         h.Tab();  // the latitude degrees have the focus when the box opens
         ASSERT_EQ(m_system.Boxes().size(), 1u);
         // Back to the refused text, which is selected; leaving the degrees
         // for it ran nothing.
         EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);
         EXPECT_TRUE(h.TextSelected(IDC_CORR_LOCATOR));
-        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "jn03");
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "jn03t");
         EXPECT_EQ(h.GetText(IDC_CORR_LAT_DECIMAL), "48,89597");
         EXPECT_EQ(Compass().entries.size(), drawn);
     });
     m_store = MemoryProfileStore();
     m_system.ClearBoxes();
     Run([&](FakeHost& h) {
-        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "jn03"));
+        ASSERT_TRUE(h.Type(IDC_CORR_LOCATOR, "jn03t"));
         h.Enter();  // the locator field itself loses the focus to its own box
         EXPECT_EQ(m_system.Boxes().size(), 1u);
         EXPECT_EQ(h.GetFocus(), IDC_CORR_LOCATOR);

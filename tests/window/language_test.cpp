@@ -141,7 +141,7 @@ class LanguageWindow : public StationWindow {
             EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, badDecimal));
             h.Tab();
             EXPECT_TRUE(h.Type(IDC_LOCAL_LAT_DECIMAL, decimal));
-            EXPECT_TRUE(h.Type(IDC_CORR_LOCATOR, "JN0"));
+            EXPECT_TRUE(h.Type(IDC_CORR_LOCATOR, "JN03T"));  // JN0 alone is a callsign
             h.Tab();
         });
         for (const BoxRecord& box : m_system.Boxes()) {
@@ -181,7 +181,8 @@ TEST_F(LanguageWindow, TheLocatorsCharacterAtFaultInEnglish) {
     });
     ASSERT_EQ(m_system.Boxes().size(), 1u);
     EXPECT_EQ(m_system.Boxes()[0].text,
-              "The QRA must have the form AANNAA\nCharacter 1 “Z”: letter from A to S expected");
+              "The QRA must have the form AANN, AANNAA, AANNAANN or AANNAANNAA\nCharacter 1 “Z”: "
+              "letter from A to S expected");
 }
 
 TEST_F(LanguageWindow, FrenchIsAsBeforeWithTheCommaAndNoEnglish) {
