@@ -149,12 +149,25 @@ void RotatorWorker::DropFollow() {
     m_wake.notify_one();
 }
 
+void RotatorWorker::Watch(const RotatorTarget& target) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop) {
+            return;
+        }
+        m_watch = target;
+    }
+    m_wake.notify_one();
+    Start();
+}
+
 void RotatorWorker::Forget() {
     {
         std::lock_guard lock(m_mutex);
         m_pending.reset();
         m_resume.reset();
         m_halt.reset();
+        m_watch.reset();
         m_forget = true;
     }
     m_wake.notify_one();
@@ -475,6 +488,30 @@ void RotatorWorker::Run() {
             const RotatorTarget target = std::move(*m_halt);
             m_halt.reset();
             halt(target);
+            continue;
+        }
+        if (m_watch) {
+            const RotatorTarget target = std::move(*m_watch);
+            m_watch.reset();
+            useTarget(target);
+            if (!link.open && !m_pending) {
+                RotatorStatus s;
+                {
+                    Unlocked unlocked(lock);
+                    if (!ensureOpen(s)) {
+                        if (s.LostLink()) {
+                            lostLink(s);
+                        } else {
+                            Report(s, link.target);
+                        }
+                    }
+                }
+                if (link.open) {
+                    link.PollIn(std::chrono::milliseconds{0});
+                } else if (s.LostLink()) {
+                    afterLoss();  // looked for again, slowly
+                }
+            }
             continue;
         }
         const Clock::time_point now = m_clock.Now();

@@ -86,6 +86,10 @@ class RotatorWorker {
     // The antenna no longer follows: a follow order held, or waiting for a
     // link to come back, is dropped.
     void DropFollow();
+    // Reads where the rotator on `target` points without commanding it, so
+    // that the window shows the antenna before any order (one that does not
+    // follow, say); the thread starts if it has not.
+    void Watch(const RotatorTarget& target);
     // The rotator port changed: the handle is closed now, and the next order
     // opens its own target afresh.
     void Forget();
@@ -126,6 +130,7 @@ class RotatorWorker {
     // The last follow order, sent again once when a lost link is back.
     std::optional<RotatorOrder> m_resume;
     std::optional<RotatorTarget> m_halt;
+    std::optional<RotatorTarget> m_watch;
     bool m_forget = false;
     bool m_stop = false;
     bool m_haltOnStop = false;

@@ -110,9 +110,7 @@ void CStationDlg::OnStopButton() {
         !MotorTarget().DrivenByHamlib() || m_services.rotators == nullptr) {
         return;  // the parallel byte cannot be stopped: the button is disabled
     }
-    if (!m_rotatorWorker) {
-        m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
-    }
+    EnsureRotatorWorker();
     m_rotatorWorker->Halt(MotorTarget());
 }
 
@@ -170,6 +168,22 @@ void CStationDlg::ShowAntennaControls() {
                      "répond plus."));
     Host().SetCheck(IDC_FOLLOW_CHECK, m_follow ? 1 : 0);
     Host().SetCheck(IDC_LONG_PATH_CHECK, m_longPath ? 1 : 0);
+}
+
+void CStationDlg::EnsureRotatorWorker() {
+    if (!m_rotatorWorker) {
+        m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
+    }
+}
+
+void CStationDlg::WatchRotator() {
+    const int port = m_config.m_motorPort;
+    if (port < kFirstLpt || port > kLastLpt || !MotorTarget().DrivenByHamlib() ||
+        m_services.rotators == nullptr) {
+        return;
+    }
+    EnsureRotatorWorker();
+    m_rotatorWorker->Watch(MotorTarget());
 }
 
 void CStationDlg::ShowAntennaAzimuth() {

@@ -386,6 +386,7 @@ bool CStationDlg::OnInitDialog() {
     if (std::exchange(m_hamlibCommandHeld, false)) {
         CommandHamlibRotator(FollowedAzimuth(), RotatorOrderKind::Follow);
     }
+    WatchRotator();
     ShowSunTimes();
     m_minuteClock.emplace(Host().Poster());
     StartGpsReader();
@@ -620,6 +621,7 @@ void CStationDlg::OnConfigButton() {
         }
         m_antennaAzimuth.reset();
         ShowAntennaAzimuth();
+        WatchRotator();
     }
     ShowAntennaControls();
     ShowCoordinateFormat();
@@ -722,9 +724,7 @@ void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind) {
     if (m_services.rotators == nullptr) {
         return;
     }
-    if (!m_rotatorWorker) {
-        m_rotatorWorker.emplace(*m_services.rotators, Host().Poster());
-    }
+    EnsureRotatorWorker();
     m_rotatorWorker->Command({.target = MotorTarget(),
                               .relative = azimuth,
                               .deadband = m_rotatorDeadband,

@@ -192,6 +192,10 @@ class CStationDlg : public Dialog, public StationState {
     // Which controls of the group act for the rotator port chosen, and why not.
     void ShowAntennaControls();
     void ShowAntennaAzimuth();
+    // The Hamlib rotator's thread, made at its first use; m_services.rotators set.
+    void EnsureRotatorWorker();
+    // A Hamlib rotator's position is read from the start, followed or not.
+    void WatchRotator();
     void ShowLongPathResults();
 
     StationServices m_services;

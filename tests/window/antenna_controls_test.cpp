@@ -131,6 +131,10 @@ TEST_F(AntennaControls, TheSavedStatesComeBack) {
         EXPECT_EQ(h.GetCheck(IDC_LONG_PATH_CHECK), 1);
         Settle(h);
         EXPECT_TRUE(m_server.Commands().empty());  // not following: nothing at start
+        // Followed or not, the antenna's azimuth is read and shown.
+        m_server.SetReportedPosition(123.4);
+        EXPECT_TRUE(PumpUntil(
+            h, [&] { return h.GetText(IDC_ANTENNA_AZIMUTH) == "123"; }, 7s));
     });
 }
 
