@@ -18,13 +18,21 @@ std::optional<std::string> LocatorFromDxGrid(std::string_view grid) {
     return locator;
 }
 
-std::optional<std::string> DxGridFollower::Offer(std::string_view grid) {
-    std::optional<std::string> locator = LocatorFromDxGrid(grid);
-    if (!locator || *locator == m_last) {
+std::optional<std::string> DxGridFollower::Offer(std::string_view call, std::string_view grid) {
+    if (std::optional<std::string> locator = LocatorFromDxGrid(grid)) {
+        if (*locator == m_last) {
+            return std::nullopt;
+        }
+        m_last = *locator;
+        m_lastCall = call;
+        return locator;
+    }
+    if (!grid.empty() || call.empty() || call == m_lastCall) {
         return std::nullopt;
     }
-    m_last = *locator;
-    return locator;
+    m_lastCall = call;
+    m_last.clear();  // this call's grid, when it comes, is new
+    return kDxCallMark + std::string(call);
 }
 
 bool WsjtInstanceChoice::Follows(std::string_view id) {

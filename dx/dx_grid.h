@@ -15,14 +15,22 @@ namespace orvalen {
 // any other length or a character outside its class.
 std::optional<std::string> LocatorFromDxGrid(std::string_view grid);
 
-// Tells which grids are new: a locator that differs from the last one taken.
-// Empty and refused grids change nothing, not even the memory.
+// Written before a DX call handed to the window in place of a locator.
+inline constexpr char kDxCallMark = '=';
+
+// Tells which DX stations are new. A grid wins: a locator that differs from
+// the last one taken. Without a grid, a DX call other than the last one is
+// handed over after kDxCallMark, to be looked up; a grid that comes later for
+// it replaces it, whatever the grid taken before. Refused grids change
+// nothing, not even the memory.
 class DxGridFollower {
   public:
-    std::optional<std::string> Offer(std::string_view grid);
+    std::optional<std::string> Offer(std::string_view call, std::string_view grid);
+    std::optional<std::string> Offer(std::string_view grid) { return Offer({}, grid); }
 
   private:
-    std::string m_last;
+    std::string m_last;      // the last locator taken
+    std::string m_lastCall;  // the DX call of the last one handed over
 };
 
 // Which WSJT-X instance steers: the one named, or with no name the first one

@@ -37,7 +37,7 @@ void HandOver(std::span<const std::uint8_t> datagram, Follow& follow, DxListener
     if (!status || !follow.instance.Follows(status->id)) {
         return;
     }
-    if (std::optional<std::string> locator = follow.grids.Offer(status->dxGrid)) {
+    if (std::optional<std::string> locator = follow.grids.Offer(status->dxCall, status->dxGrid)) {
         // A full mailbox is announced already: the window takes the newest.
         follow.postDue = links.mailbox.Put(std::move(*locator)) || follow.postDue;
     }

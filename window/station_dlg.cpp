@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "country/country_position.h"
 #include "country/station_text.h"
+#include "dx/dx_grid.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -1128,9 +1129,26 @@ void CStationDlg::TakeWaitingGrid() {
     if (EditingCorrLocator()) {
         return;  // until the field is left, which drops it
     }
-    const std::string locator = *std::exchange(m_waitingGrid, std::nullopt);
+    std::string text = *m_waitingGrid;
+    if (!text.empty() && text.front() == kDxCallMark) {
+        // A DX call without a grid: taken only when the file knows it.
+        if (!TakeCountryFile(true)) {
+            return;  // again once the file is read
+        }
+        m_waitingGrid.reset();
+        text.erase(0, 1);
+        const StationTextKind kind = ClassifyStationText(text);
+        if (kind == StationTextKind::Neither || !m_countries->file.Lookup(CallsignOf(text))) {
+            return;  // as an invalid grid: nothing changes, no box
+        }
+        // One shaped like a locator is written as the user would type it.
+        if (kind == StationTextKind::Locator) {
+            text.insert(text.begin(), kCallsignMark);
+        }
+    }
+    m_waitingGrid.reset();
     // As if the user had typed it and left the field.
-    Host().SetText(IDC_CORR_LOCATOR, locator);
+    Host().SetText(IDC_CORR_LOCATOR, text);
     RunEditHandler([this] { DecodeLocator(Station::Corr); });
 }
 
@@ -1226,6 +1244,7 @@ void CStationDlg::StopCountryLoad() {
 void CStationDlg::OnCountryFileRead() {
     TakeCountryFile(false);
     TakeWaitingCountry();
+    TakeWaitingGrid();  // a DX call that waited for the file
 }
 
 void CStationDlg::TakeWaitingCountry() {

@@ -88,5 +88,20 @@ TEST(DxGrid, FollowerTakesOnlyAGridThatDiffersFromTheLastOneTaken) {
     EXPECT_EQ(follower.Offer("JN03TJ").value_or(""), "JN03TJ");
 }
 
+TEST(DxGrid, FollowerTakesADxCallWithoutAGridUntilItsGridComes) {
+    DxGridFollower follower;
+    EXPECT_EQ(follower.Offer("F5ABC", "JN03TJ").value_or(""), "JN03TJ");
+    EXPECT_FALSE(follower.Offer("F5ABC", ""));  // the grid's call, its grid gone: stays
+    EXPECT_EQ(follower.Offer("JA1ABC", "").value_or(""), "=JA1ABC");
+    EXPECT_FALSE(follower.Offer("JA1ABC", ""));
+    EXPECT_FALSE(follower.Offer("JA1ABC", "PM9"));  // a refused grid changes nothing
+    // Its grid replaces the call, even the place taken before it.
+    EXPECT_EQ(follower.Offer("JA1ABC", "JN03TJ").value_or(""), "JN03TJ");
+    EXPECT_FALSE(follower.Offer("JA1ABC", "JN03TJ"));
+    EXPECT_EQ(follower.Offer("EA8/W1AW", "").value_or(""), "=EA8/W1AW");
+    EXPECT_EQ(follower.Offer("JA1ABC", "").value_or(""), "=JA1ABC");  // back to the other
+    EXPECT_FALSE(follower.Offer("", ""));
+}
+
 }  // namespace
 }  // namespace orvalen

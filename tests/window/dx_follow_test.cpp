@@ -2,9 +2,11 @@
 
 #include <cerrno>
 
+#include "country/country_source.h"
 #include "dx/dx_listener.h"
 #include "platform/system_error_text.h"
 #include "tests/dx/status_datagram.h"
+#include "tests/window/pump_until.h"
 #include "tests/window/station_window.h"
 
 namespace orvalen {
@@ -289,6 +291,38 @@ TEST_F(DxFollow, AGroupIsJoinedOnTheInterfacesNamedAndALoopbackWithoutMulticastI
     ASSERT_EQ(m_datagrams.Binds().size(), 1u);
     EXPECT_TRUE(m_datagrams.Binds()[0].interfaces.empty());
     EXPECT_TRUE(m_system.Boxes().empty());
+}
+
+TEST_F(DxFollow, ADxCallWithoutAGridIsLookedUpUntilItsGridComes) {
+    m_store.Set("Pays", "Fichier", std::string(kDebianCountryFile));
+    const auto report = [&](FakeHost& h, std::string_view call, std::string_view grid, auto done) {
+        test::StatusFields f;
+        f.dxCall = call;
+        f.dxGrid = grid;
+        m_datagrams.Send(test::StatusDatagram(f));
+        ASSERT_TRUE(m_datagrams.WaitUntilRead());
+        ASSERT_TRUE(PumpUntil(h, done));
+    };
+    Run([&](FakeHost& h) {
+        const auto shows = [&](const char* text) {
+            return [&h, text] { return h.GetText(IDC_CORR_LOCATOR) == text; };
+        };
+        report(h, "JA1ABC", "", shows("JA1ABC"));
+        EXPECT_EQ(h.GetText(IDC_CORR_COUNTRY), "Japan (JA) — centre du pays, zone CQ 25");
+        EXPECT_EQ(h.GetText(IDC_TRUE_AZIMUTH), "34");
+        // Its grid, later: the grid wins and the country line goes.
+        report(h, "JA1ABC", "PM95", shows("PM95LL"));
+        EXPECT_EQ(h.GetText(IDC_CORR_COUNTRY), "");
+        report(h, "EA8/W1AW", "", shows("EA8/W1AW"));
+        EXPECT_EQ(h.GetText(IDC_CORR_LAT_DEG), "28");
+        // A call the file does not know changes nothing and says nothing.
+        const std::vector<std::string> before = ShownValues(h);
+        report(h, "QQ9XX", "", [] { return true; });
+        PumpUntil(
+            h, [] { return false; }, 300ms);
+        EXPECT_EQ(ShownValues(h), before);
+        EXPECT_TRUE(m_system.Boxes().empty());
+    });
 }
 
 }  // namespace
