@@ -70,8 +70,8 @@ void BM_HundredThousandLookups(benchmark::State& state) {
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["per_lookup_ns"] = benchmark::Counter(
-        static_cast<double>(kLookups), benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+        static_cast<double>(kLookups),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HundredThousandLookups)->Unit(benchmark::kMillisecond);
 
