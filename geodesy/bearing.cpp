@@ -88,6 +88,14 @@ Path GreatCircle(const StationPosition& from, const StationPosition& to) {
             static_cast<double>(reduced) * kSecondsToDegrees * g_halfPi * kDegreesToQuarterTurns;
     }
 
+    // The central angle by the spherical law of cosines,
+    //   cos θ = sin φ1 sin φ2 + cos φ1 cos φ2 cos Δλ,
+    // and below the initial azimuth from its east and north components,
+    //   sin Az sin θ = sin Δλ cos φ2,
+    //   cos Az sin θ = cos φ1 sin φ2 - sin φ1 cos φ2 cos Δλ,
+    // as J. P. Snyder gives them in "Map Projections: A Working Manual"
+    // (USGS Professional Paper 1395, 1987), chapter 5. The distance is θ on
+    // the sphere of kQuarterMeridianKm.
     double c =
         (std::cos(deltaLambda) * std::cos(phi1)) * std::cos(phi2) + std::sin(phi2) * std::sin(phi1);
     // Rounding can carry c just past ±1 on near-coincident or antipodal pairs.

@@ -11,7 +11,10 @@
 namespace orvalen {
 
 // Six-character QRA locators: the text form of a position on a 2° x 1° grid
-// refined to 5' x 2.5'.
+// refined to 5' x 2.5'. The grid is the Maidenhead locator system as IARU
+// Region 1 defines it (its VHF Managers' Handbook): from 180° W and 90° S, a
+// field of 20° x 10° (letters A to R), a square of 2° x 1° (digits), a
+// subsquare of 5' x 2.5' (letters A to X); longitude first in each pair.
 
 inline constexpr int kLocatorLength = 6;
 
