@@ -68,3 +68,23 @@ int MnemonicFocusTarget(const DialogTemplate& t, const DialogHost& host, std::si
 }
 
 }  // namespace orvalen
+
+namespace orvalen {
+
+bool FollowMnemonic(const DialogTemplate& t, DialogHost& host, std::size_t index) {
+    const int key = MnemonicFocusTarget(t, host, index);
+    if (key == 0) {
+        return false;
+    }
+    host.SetFocus(key);
+    if (host.GetFocus() != key) {
+        return false;
+    }
+    const int at = ControlIndex(t, key);
+    if (at >= 0 && t.controls[static_cast<std::size_t>(at)].kind == ControlKind::Edit) {
+        host.SelectAllText(key);
+    }
+    return true;
+}
+
+}  // namespace orvalen

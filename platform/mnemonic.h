@@ -27,4 +27,9 @@ char MnemonicLetter(const ControlTemplate& control);
 // control is disabled the focus stays: 0. The key to focus otherwise.
 int MnemonicFocusTarget(const DialogTemplate& layout, const DialogHost& host, std::size_t index);
 
+// Carries out that mnemonic on `host`: the focus moves to the target and an
+// edit's text is selected, as Tab leaves it, so that what is typed next
+// replaces it. False when the focus stays.
+bool FollowMnemonic(const DialogTemplate& layout, DialogHost& host, std::size_t index);
+
 }  // namespace orvalen

@@ -280,8 +280,7 @@ bool FakeHost::PressMnemonic(char letter) {
         if (IsButton(c.layout->kind)) {
             return Click(c.key);
         }
-        const int target = MnemonicFocusTarget(m_dialog.Layout(), *this, i);
-        return target != 0 && Focus(target);
+        return FollowMnemonic(m_dialog.Layout(), *this, i);
     }
     return false;
 }

@@ -385,9 +385,7 @@ QWidget* QtDialogHost::MnemonicTarget(std::size_t index) const {
 }
 
 void QtDialogHost::OnMnemonic(std::size_t index) {
-    if (const int key = MnemonicFocusTarget(m_dialog.Layout(), *this, index)) {
-        SetFocus(key);
-    }
+    FollowMnemonic(m_dialog.Layout(), *this, index);
 }
 
 void QtDialogHost::ConnectSignals(Control& c) {

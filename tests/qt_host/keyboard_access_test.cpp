@@ -193,7 +193,11 @@ TEST(KeyboardAccess, MnemonicsLeadToTheFieldShownNow) {
             host.SetVisible(key, false);
         }
         host.SetVisible(IDC_CORR_LAT_DECIMAL, true);
+        host.SetText(IDC_CORR_LAT_DECIMAL, "48,89597");
         EXPECT_EQ(press(Qt::Key_T), IDC_CORR_LAT_DECIMAL);
+        // Its text selected, as Tab leaves it: what is typed replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), "45,5");
+        EXPECT_EQ(host.GetText(IDC_CORR_LAT_DECIMAL), "45,5");
         // Disabled, as while a receiver drives the station.
         host.SetEnabled(IDC_LOCAL_LOCATOR, false);
         EXPECT_EQ(press(Qt::Key_L), IDC_CORR_LON_HEMI);

@@ -128,6 +128,7 @@ TEST_F(Mnemonics, TypingAfterTheLetterFillsTheFieldItLedTo) {
     Run([&](FakeHost& h) {
         ASSERT_EQ(h.GetFocus(), IDC_LOCAL_LOCATOR);
         ASSERT_TRUE(h.PressMnemonic('t'));
+        EXPECT_TRUE(h.TextSelected(IDC_CORR_LAT_DECIMAL));  // typing replaces it
         ASSERT_TRUE(h.Type(h.GetFocus(), "45,5"));
         h.Tab();
         EXPECT_TRUE(m_system.Boxes().empty());
