@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geodesy/angle.h"
 #include "orbit/topocentric.h"
 
 namespace orvalen {
@@ -81,10 +82,7 @@ Seen Topocentric(Geocentric (*body)(double), Place place, double heightM, double
     const double x = bx - sx, y = by - sy, z = bz - sz;
     const double km = std::sqrt(x * x + y * y + z * z);
     ln_equ_posn topo{};
-    topo.ra = std::atan2(y, x) / kDegToRad;
-    if (topo.ra < 0) {
-        topo.ra += 360.0;
-    }
+    topo.ra = Normalise360(std::atan2(y, x) / kDegToRad);
     topo.dec = std::asin(z / km) / kDegToRad;
     ln_lnlat_posn observer{place.lonDeg, place.latDeg};
     ln_hrz_posn hrz{};

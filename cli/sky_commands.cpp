@@ -1,6 +1,7 @@
 #include "cli/sky_commands.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "cli/geodesy_commands.h"
 #include "cli/utc_text.h"
 #include "config/settings.h"
+#include "geodesy/angle.h"
 #include "map/projection.h"
 #include "orbit/element_file.h"
 #include "orbit/passes.h"
@@ -228,7 +230,7 @@ std::optional<int> CommandSky(const SkyRequest& req, double azimuth, double elev
         return std::nullopt;
     }
     const int relative =
-        static_cast<int>(std::lround(std::fmod(azimuth - req.heading + 720.0, 360.0))) % 360;
+        Normalise360(std::int64_t{std::lround(Normalise360(azimuth - req.heading))});
     HamlibRotator controller(target);
     bool open = false;
     double commanded = 0.0;
