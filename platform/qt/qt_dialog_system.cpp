@@ -11,6 +11,7 @@
 
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/translation.h"
 
 namespace orvalen {
 
@@ -29,8 +30,8 @@ int QtDialogSystem::MessageBox(std::string_view text, std::string_view caption, 
 int ShowQtMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
                      BoxIcon icon) {
     // The journal keeps what every box said, also one nobody is left to answer.
-    std::fprintf(stderr, "orvalen : %.*s : %.*s\n", static_cast<int>(caption.size()),
-                 caption.data(), static_cast<int>(text.size()), text.data());
+    const std::string line = FillText(ORV_TR("orvalen", "orvalen : %1 : %2"), {caption, text});
+    std::fprintf(stderr, "%s\n", line.c_str());
     if (SessionEnding()) {
         return IDOK;
     }

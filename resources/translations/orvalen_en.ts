@@ -170,7 +170,7 @@
     </message>
     <message>
         <source>Az&amp;imut relatif :</source>
-        <translation>Relat&amp;ive azimuth:</translation>
+        <translation>Relat&amp;ive az.:</translation>
     </message>
     <message>
         <source>&amp;Distance :</source>
@@ -362,7 +362,7 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     </message>
     <message>
         <source>All&amp;er à :</source>
-        <translation>Go to a&amp;zimuth:</translation>
+        <translation>A&amp;zimuth:</translation>
     </message>
     <message>
         <source>Aller</source>
@@ -894,6 +894,10 @@ then in $XDG_DATA_HOME/orvalen, $XDG_DATA_DIRS/orvalen and %2/orvalen.
     <message>
         <source>orvalen : aucun affichage disponible (DISPLAY ou WAYLAND_DISPLAY)</source>
         <translation>orvalen: no display available (DISPLAY or WAYLAND_DISPLAY)</translation>
+    </message>
+    <message>
+        <source>orvalen : %1 : %2</source>
+        <translation>orvalen: %1: %2</translation>
     </message>
 </context>
 <context>
