@@ -9,6 +9,7 @@
 
 #include "platform/data_files.h"
 #include "platform/language.h"
+#include "resources/translations.h"
 
 namespace orvalen {
 
@@ -19,7 +20,8 @@ TextLookup QtTextLookup(const std::string& language) {
     auto translator = std::make_shared<QTranslator>();
     const std::string file = FindDataFile("translations/orvalen_" + language + ".qm");
     if (!translator->load(QString::fromStdString(file))) {
-        return {};
+        // A build run where no .qm lies: the texts built in still speak it.
+        return BuiltInTextLookup(language);
     }
     // The GPS reader and the rotator worker compose texts too.
     auto mutex = std::make_shared<std::mutex>();

@@ -9,11 +9,12 @@
 namespace orvalen {
 
 // The texts of `language` from translations/orvalen_<language>.qm (found as
-// the compass card is), then Qt's own texts (its file chooser's buttons) from
-// Qt's translations; none for the source language's own texts.
+// the compass card is), else from the table built in; none for the source
+// language's own texts.
 TextLookup QtTextLookup(const std::string& language);
 
-// Installs Qt's own translations of `language` in the running application.
+// Installs Qt's own translations of `language` (its file chooser's buttons)
+// in the running application.
 void InstallQtOwnTexts(const std::string& language);
 
 }  // namespace orvalen

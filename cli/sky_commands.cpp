@@ -144,6 +144,41 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
     return std::nullopt;
 }
 
+// An element file's fault in the program's language (orbit/ knows no
+// translation; its own DescribeElementError is the English of these).
+std::string ElementErrorText(const orbit::ElementFileError& e) {
+    const char* what = "";
+    switch (e.fault) {
+        case orbit::ElementFault::NoSecondLine:
+            what = ORV_TR_NOOP("orvalen-cli", "ligne 1 d'éléments sans sa ligne 2");
+            break;
+        case orbit::ElementFault::NoFirstLine:
+            what = ORV_TR_NOOP("orvalen-cli", "ligne 2 d'éléments sans sa ligne 1");
+            break;
+        case orbit::ElementFault::TooShort:
+            what = ORV_TR_NOOP("orvalen-cli", "ligne d'éléments de moins de 69 colonnes");
+            break;
+        case orbit::ElementFault::Checksum:
+            what = ORV_TR_NOOP("orvalen-cli", "le chiffre de contrôle ne correspond pas");
+            break;
+        case orbit::ElementFault::Column:
+            what = ORV_TR_NOOP("orvalen-cli", "champ mal formé");
+            break;
+        case orbit::ElementFault::CatalogMismatch:
+            what = ORV_TR_NOOP("orvalen-cli", "les deux lignes nomment des objets différents");
+            break;
+        case orbit::ElementFault::VerificationTimes:
+            what = ORV_TR_NOOP("orvalen-cli", "heures de début, de fin et pas mal formées");
+            break;
+    }
+    const std::string where =
+        e.column > 0 ? FillText(ORV_TR("orvalen-cli", "ligne %1, colonne %2"),
+                                {std::to_string(e.line), std::to_string(e.column)})
+                     : FillText(ORV_TR("orvalen-cli", "ligne %1"), {std::to_string(e.line)});
+    return FillText(ORV_TR("orvalen-cli", "%1 : %2 ; jeu ignoré"),
+                    {where, Translate("orvalen-cli", what)});
+}
+
 // The target's element set from the file, its faults on the error stream.
 std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::ElementSet& found) {
     std::ifstream in(req.tlePath, std::ios::binary);
@@ -164,7 +199,8 @@ std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::El
     text.resize(static_cast<std::size_t>(in.gcount()));
     const orbit::ElementFile file = orbit::ReadElementFile(text);
     for (const orbit::ElementFileError& e : file.errors) {
-        io.err << req.tlePath << ": " << orbit::DescribeElementError(e) << '\n';
+        io.err << FillText(ORV_TR("orvalen-cli", "%1 : %2"), {req.tlePath, ElementErrorText(e)})
+               << '\n';
     }
     const std::optional<int> number = ParseInt(req.target, 0, 99999);
     for (const orbit::ElementSet& set : file.sets) {

@@ -1363,5 +1363,49 @@ not written (its message on standard error), 2 a bad argument.
         <source>ne donne pas sa position.</source>
         <translation>does not report its position.</translation>
     </message>
+    <message>
+        <source>ligne 1 d&apos;éléments sans sa ligne 2</source>
+        <translation>element line 1 without its line 2</translation>
+    </message>
+    <message>
+        <source>ligne 2 d&apos;éléments sans sa ligne 1</source>
+        <translation>element line 2 without its line 1</translation>
+    </message>
+    <message>
+        <source>ligne d&apos;éléments de moins de 69 colonnes</source>
+        <translation>element line shorter than 69 columns</translation>
+    </message>
+    <message>
+        <source>le chiffre de contrôle ne correspond pas</source>
+        <translation>checksum digit does not match</translation>
+    </message>
+    <message>
+        <source>champ mal formé</source>
+        <translation>malformed field</translation>
+    </message>
+    <message>
+        <source>les deux lignes nomment des objets différents</source>
+        <translation>the two lines name different objects</translation>
+    </message>
+    <message>
+        <source>heures de début, de fin et pas mal formées</source>
+        <translation>start, stop and step times malformed</translation>
+    </message>
+    <message>
+        <source>ligne %1, colonne %2</source>
+        <translation>line %1, column %2</translation>
+    </message>
+    <message>
+        <source>ligne %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>%1 : %2 ; jeu ignoré</source>
+        <translation>%1: %2; set skipped</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

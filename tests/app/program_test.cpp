@@ -33,13 +33,16 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// The test's environment without any display, with `extra` added.
+// The test's environment without any display or locale, with `extra` added.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view var(*e);
+        const bool locale = var.starts_with("LC_ALL=") || var.starts_with("LC_MESSAGES=") ||
+                            var.starts_with("LANG=") || var.starts_with("LANGUAGE=");
         if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") &&
-            !var.starts_with("QT_QPA_PLATFORM=") && !var.starts_with("XDG_CONFIG_HOME=")) {
+            !var.starts_with("QT_QPA_PLATFORM=") && !var.starts_with("XDG_CONFIG_HOME=") &&
+            !locale) {
             env.emplace_back(var);
         }
     }
@@ -140,6 +143,19 @@ TEST(Program, HelpAndVersionNeedNoDisplay) {
     Program version({"local=JN18AP", "--version"}, {});
     EXPECT_EQ(version.Wait(), 0);
     EXPECT_EQ(version.Out(), "orvalen " + std::string(kOrvalenVersion) + "\n");
+}
+
+// In English even from the build folder, where no .qm file lies: the texts
+// built in speak when Qt's translator finds none.
+TEST(Program, HelpInEnglishOutsideAFrenchLocale) {
+    Program help({"--help"}, {"LANG=en_GB.UTF-8"});
+    ASSERT_TRUE(help.Started());
+    EXPECT_EQ(help.Wait(), 0);
+    EXPECT_EQ(help.Out().rfind("Usage: orvalen [local=LOCATOR] [dest=LOCATOR] [Qt options]\n", 0),
+              0u)
+        << help.Out();
+    EXPECT_NE(help.Out().find("Settings: "), std::string::npos);
+    EXPECT_EQ(help.Out().find("Réglages"), std::string::npos);
 }
 
 struct NoDisplayCase {
