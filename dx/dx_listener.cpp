@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dx/dx_grid.h"
+#include "dx/wsjt_location.h"
 #include "dx/wsjt_status.h"
 
 namespace orvalen {
@@ -26,17 +27,61 @@ using Clock = std::chrono::steady_clock;
 
 // What the listener tracks between datagrams.
 struct Follow {
+    explicit Follow(std::string id) : instance(std::move(id)) {}
+
     DxGridFollower grids;
     WsjtInstanceChoice instance;
     bool postDue = false;  // a grid fills the mailbox and no message announces it yet
     Clock::time_point nextPost = Clock::now();
+    // The followed instance, once heard: its id, where it sends from and the
+    // grid it last gave as its own.
+    std::optional<DatagramSocket::Sender> sender;
+    std::string id;
+    std::string theirGrid;
+    bool sentOnce = false;
+    bool locationPending = false;  // due, held back by the pace
+    Clock::time_point nextLocation = Clock::now();
 };
 
-void HandOver(std::span<const std::uint8_t> datagram, Follow& follow, DxListenerLinks& links) {
+bool SameGrid(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto up = [](char c) {
+                   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+               };
+               return up(x) == up(y);
+           });
+}
+
+// The Location message, when one is due and allowed.
+void SendLocationWhenDue(Follow& follow, DxListenerLinks& links, DatagramSocket& socket) {
+    if (links.localGrid == nullptr || !follow.sender) {
+        return;
+    }
+    const std::string ours = links.localGrid->Get();
+    if (ours.empty()) {
+        return;
+    }
+    // Once when first heard, then whenever it gives a grid other than ours.
+    const bool due = !follow.sentOnce || !SameGrid(follow.theirGrid, ours);
+    const Clock::time_point now = Clock::now();
+    follow.locationPending = due && now < follow.nextLocation;
+    if (!due || follow.locationPending) {
+        return;
+    }
+    socket.SendTo(*follow.sender, EncodeWsjtLocation(follow.id, ours));
+    follow.sentOnce = true;
+    follow.nextLocation = now + links.locationPace;
+}
+
+void HandOver(std::span<const std::uint8_t> datagram, Follow& follow, DxListenerLinks& links,
+              const DatagramSocket& socket) {
     const std::optional<WsjtStatus> status = DecodeWsjtStatus(datagram);
     if (!status || !follow.instance.Follows(status->id)) {
         return;
     }
+    follow.id = status->id;
+    follow.sender = socket.LastSender();
+    follow.theirGrid = status->deGrid;
     if (std::optional<std::string> locator = follow.grids.Offer(status->dxCall, status->dxGrid)) {
         // A full mailbox is announced already: the window takes the newest.
         follow.postDue = links.mailbox.Put(std::move(*locator)) || follow.postDue;
@@ -56,10 +101,18 @@ void PostWhenDue(Follow& follow, DxListenerLinks& links) {
 }
 
 std::chrono::milliseconds WaitLimit(const Follow& follow) {
-    if (!follow.postDue) {
+    std::optional<Clock::time_point> until;
+    if (follow.postDue) {
+        until = follow.nextPost;
+    }
+    // A Location message held back by its pace goes out when the pace allows.
+    if (follow.locationPending) {
+        until = until ? std::min(*until, follow.nextLocation) : follow.nextLocation;
+    }
+    if (!until) {
         return DatagramSocket::kNoTimeLimit;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(follow.nextPost - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
     return std::max(left, std::chrono::milliseconds(0));
 }
 
@@ -115,6 +168,16 @@ std::vector<std::string> ParseInterfaceList(std::string_view text) {
     return names;
 }
 
+void LocalGridSlot::Put(std::string grid) {
+    std::lock_guard lock(m_mutex);
+    m_grid = std::move(grid);
+}
+
+std::string LocalGridSlot::Get() const {
+    std::lock_guard lock(m_mutex);
+    return m_grid;
+}
+
 bool DxGridMailbox::Put(std::string locator) {
     std::lock_guard lock(m_mutex);
     const bool wasEmpty = !m_locator.has_value();
@@ -136,7 +199,7 @@ int DxListenerThread(DxListenerLinks& links) {
         }
         return 0;
     }
-    Follow follow{DxGridFollower(), WsjtInstanceChoice(links.instance)};
+    Follow follow(links.instance);
     // Any UDP payload over IPv4 fits; a larger one cannot be a whole message.
     std::array<std::uint8_t, kMaxDatagramSize + 1> buffer{};
     for (;;) {
@@ -156,10 +219,11 @@ int DxListenerThread(DxListenerLinks& links) {
              (received = socket->Receive(buffer, size)) != DatagramSocket::Received::Nothing;
              ++taken) {
             if (received == DatagramSocket::Received::Datagram && size <= kMaxDatagramSize) {
-                HandOver(std::span(buffer).first(size), follow, links);
+                HandOver(std::span(buffer).first(size), follow, links, *socket);
             }
         }
         PostWhenDue(follow, links);
+        SendLocationWhenDue(follow, links, *socket);
     }
 }
 

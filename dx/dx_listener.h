@@ -53,6 +53,21 @@ class DxGridMailbox {
     std::optional<std::string> m_locator;
 };
 
+// Our own locator while the receiver drives it, for the followed instance's
+// Location message; empty until the first fix.
+class LocalGridSlot {
+  public:
+    void Put(std::string grid);
+    std::string Get() const;
+
+  private:
+    mutable std::mutex m_mutex;
+    std::string m_grid;
+};
+
+// A Location message goes out at most this often.
+inline constexpr std::chrono::milliseconds kLocationPace{10000};
+
 // Everything the listener shares with the window; all of it stays valid
 // until the listener thread has ended.
 struct DxListenerLinks {
@@ -66,6 +81,12 @@ struct DxListenerLinks {
     // WM_DX_GRID is posted only when a grid fills the empty mailbox, and at
     // most once per pace.
     std::chrono::milliseconds pace = kDxGridPace;
+    // [WSJT] Position=1: our grid, sent to the followed instance where its
+    // datagrams come from, when it is first heard and whenever its Status
+    // gives a grid of its own other than ours (the window signals `wake`
+    // when ours changes); null: nothing is sent.
+    const LocalGridSlot* localGrid = nullptr;
+    std::chrono::milliseconds locationPace = kLocationPace;
 };
 
 // The thread procedure; returns once it has seen `closing` after a wake, or

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@ class DatagramSocket {
     };
     // Takes one waiting datagram, returning at once.
     virtual Received Receive(std::span<std::uint8_t> buffer, std::size_t& size) = 0;
+
+    // Where the datagram Receive took last came from: an IPv4 address (host
+    // byte order) and port; nullopt when the socket cannot tell.
+    struct Sender {
+        std::uint32_t address = 0;
+        int port = 0;
+        bool operator==(const Sender&) const = default;
+    };
+    virtual std::optional<Sender> LastSender() const { return std::nullopt; }
+    // Sends one datagram to `to` without waiting; false when it did not go.
+    virtual bool SendTo(const Sender& /*to*/, std::span<const std::uint8_t> /*datagram*/) {
+        return false;
+    }
 };
 
 // Where to listen.

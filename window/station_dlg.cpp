@@ -974,6 +974,11 @@ void CStationDlg::ApplyGpsFix() {
     m_localLocator = EncodeLocator(fix->position.dms);
     m_mobileAzimuth = m_headingSource.OnFix(*fix, m_mobileAzimuth).heading;
     ComputeBearing();
+    // A mobile station that crosses into another subsquare tells WSJT-X.
+    if (m_sendLocation && m_dxThread.joinable() && m_localLocator != m_localGridSlot.Get()) {
+        m_localGridSlot.Put(m_localLocator);
+        m_services.dxWake->Signal();
+    }
 }
 
 void CStationDlg::OnGpsUpdate() {
@@ -1098,9 +1103,11 @@ void CStationDlg::StartDxListener() {
             Host().Poster().Post(WM_DX_SETTINGS_WARNING, 0);
         }
     }
+    m_sendLocation = ReadSetting(m_services.store, kWsjtLocationSetting) == 1;
     m_dxLinks.emplace(DxListenerLinks{
         m_closing, std::move(binding), m_dxMailbox, *m_services.dxWake, *m_services.datagramSockets,
-        Host().Poster(), ReadSetting(m_services.store, kWsjtInstance), m_services.dxGridPace});
+        Host().Poster(), ReadSetting(m_services.store, kWsjtInstance), m_services.dxGridPace,
+        m_sendLocation ? &m_localGridSlot : nullptr, m_services.locationPace});
     StartWorker(m_dxThread, [links = &*m_dxLinks] { DxListenerThread(*links); });
 }
 

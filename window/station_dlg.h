@@ -56,6 +56,8 @@ struct StationServices {
     // The time of day for the Sun and the grey line; null: the system's.
     UtcSeconds (*now)() = nullptr;
     LocalTimeOf localTime = nullptr;
+    // At most one Location message to WSJT-X per this interval.
+    std::chrono::milliseconds locationPace = kLocationPace;
 };
 
 class CStationDlg : public Dialog, public StationState {
@@ -251,6 +253,9 @@ class CStationDlg : public Dialog, public StationState {
     std::uint32_t m_dxAddress;
     std::string m_dxWarning;  // waits for the window to show
     DxGridMailbox m_dxMailbox;
+    // [WSJT] Position=1: the receiver's locator for the listener to send.
+    bool m_sendLocation = false;
+    LocalGridSlot m_localGridSlot;
     std::optional<DxListenerLinks> m_dxLinks;
     std::thread m_dxThread;
     // A new grid not yet taken: the user is editing the correspondent's

@@ -104,7 +104,10 @@ class UdpSocket : public DatagramSocket {
     Received Receive(std::span<std::uint8_t> buffer, std::size_t& size) override {
         iovec data{buffer.data(), buffer.size()};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+        sockaddr_in from{};
         msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
         message.msg_iov = &data;
         message.msg_iovlen = 1;
         if (!m_interfaces.empty()) {
@@ -120,7 +123,23 @@ class UdpSocket : public DatagramSocket {
             return Received::Refused;
         }
         size = static_cast<std::size_t>(n);
+        m_lastSender.reset();
+        if (message.msg_namelen >= sizeof from && from.sin_family == AF_INET) {
+            m_lastSender = Sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+        }
         return Received::Datagram;
+    }
+
+    std::optional<Sender> LastSender() const override { return m_lastSender; }
+
+    bool SendTo(const Sender& to, std::span<const std::uint8_t> datagram) override {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(to.address);
+        address.sin_port = htons(static_cast<std::uint16_t>(to.port));
+        const ssize_t n = sendto(m_fd, datagram.data(), datagram.size(), MSG_DONTWAIT,
+                                 reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        return n == static_cast<ssize_t>(datagram.size());
     }
 
   private:
@@ -137,6 +156,7 @@ class UdpSocket : public DatagramSocket {
     }
 
     int m_fd;
+    std::optional<Sender> m_lastSender;
     std::vector<int> m_interfaces;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dx/wsjt_location.h"
+#include "tests/dx/location_message.h"
 #include "tests/dx/status_datagram.h"
 
 namespace orvalen {
@@ -114,6 +116,22 @@ TEST(WsjtStatus, LengthsBeyondTheDatagramAreDropped) {
     bytes[lengthAt + 3] = 6;
     ASSERT_TRUE(Decode(bytes));
     EXPECT_EQ(Decode(bytes)->dxGrid, "JN03TJ");
+}
+
+TEST(WsjtLocation, TheBytesOfTheMessage) {
+    const std::vector<std::uint8_t> bytes = EncodeWsjtLocation("WSJT-X", "JN18AP");
+    // Header, the id and the grid as Qt writes byte arrays: a 32-bit length, the bytes.
+    const std::vector<std::uint8_t> expected = {
+        0xAD, 0xBC, 0xCB, 0xDA, 0,   0,   0,   2,   0,   0,   0, 11,  // magic, schema 2, type 11
+        0,    0,    0,    6,    'W', 'S', 'J', 'T', '-', 'X', 0, 0,
+        0,    6,    'J',  'N',  '1', '8', 'A', 'P'};
+    EXPECT_EQ(bytes, expected);
+    const std::optional<test::LocationMessage> m =
+        test::DecodeLocationMessage(EncodeWsjtLocation("WSJT-X - IC705", "IO91WM"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->id, "WSJT-X - IC705");
+    EXPECT_EQ(m->grid, "IO91WM");
+    EXPECT_FALSE(DecodeWsjtStatus(bytes));  // not a Status
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,8 +14,11 @@
 #include "dx/dx_listener.h"
 #include "dx/wsjt_status.h"
 #include "platform/linux/udp_socket.h"
+#include "tests/dx/location_message.h"
 #include "tests/dx/status_datagram.h"
 #include "tests/dx/udp_helpers.h"
+#include "tests/gps/nmea_text.h"
+#include "tests/window/pump_until.h"
 #include "tests/window/station_window.h"
 
 namespace orvalen {
@@ -163,6 +167,125 @@ TEST_F(DxOverUdp, TheCorrespondentFollowsStatusDatagramsSentToTheConfiguredPort)
         EXPECT_NE(m_parallel.Port(1).written.back(), london);
     });
     EXPECT_TRUE(m_system.Boxes().empty());
+}
+
+// WSJT-X played by a socket of its own: it sends Status messages from its
+// port and reads what comes back to it there.
+class WsjtPeer {
+  public:
+    WsjtPeer() {
+        m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = test::Ipv4(INADDR_LOOPBACK, 0);
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    ~WsjtPeer() { close(m_fd); }
+    void Status(int port, std::string_view deGrid) {
+        test::StatusFields f;
+        f.deGrid = deGrid;
+        f.dxGrid = "";
+        f.dxCall = "";
+        const std::vector<std::uint8_t> bytes = test::StatusDatagram(f);
+        const sockaddr_in to = test::Ipv4(INADDR_LOOPBACK, port);
+        sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
+    }
+    // The next datagram within `limit`; empty when none came.
+    std::vector<std::uint8_t> Next(std::chrono::milliseconds limit) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(limit.count())) != 1) {
+            return {};
+        }
+        std::vector<std::uint8_t> bytes(kMaxDatagramSize);
+        const ssize_t n = recv(m_fd, bytes.data(), bytes.size(), 0);
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return bytes;
+    }
+
+  private:
+    int m_fd = -1;
+};
+
+TEST_F(DxOverUdp, TheMobileGridGoesBackToWsjtXInALocationMessage) {
+    const int port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    m_store.Set("WSJT", "Port", std::to_string(port));
+    m_store.Set("WSJT", "Position", "1");
+    WsjtPeer wsjt;
+    const auto grid = [&](std::chrono::milliseconds limit) -> std::string {
+        const std::vector<std::uint8_t> bytes = wsjt.Next(limit);
+        if (bytes.empty()) {
+            return "(none)";
+        }
+        const std::optional<test::LocationMessage> m = test::DecodeLocationMessage(bytes);
+        EXPECT_TRUE(m);
+        EXPECT_EQ(m ? m->id : "", "WSJT-X");
+        return m ? m->grid : "(not a Location message)";
+    };
+    Run([&](FakeHost& h) {
+        // 45° 23' 27" N, 6° 12' 59" E: JN35CJ.
+        m_serial.Send(1,
+                      Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A"));
+        ASSERT_TRUE(PumpUntil(h, [&] { return h.IsEnabled(IDC_GPS_CHECK); }));
+        EXPECT_EQ(h.GetText(IDC_LOCAL_LOCATOR), "JN35CJ");
+        // First heard: our grid at once; the listener may still be binding.
+        std::string sent = "(none)";
+        for (int tries = 0; tries < 50 && sent == "(none)"; ++tries) {
+            wsjt.Status(port, "JN18");
+            sent = grid(100ms);
+        }
+        EXPECT_EQ(sent, "JN35CJ");
+        // Taken: it reports ours as its own, and nothing more is sent.
+        wsjt.Status(port, "JN35CJ");
+        EXPECT_EQ(grid(300ms), "(none)");
+        // Across the subsquare edge (5' east): the new grid goes at once.
+        m_serial.Send(1,
+                      Sentence("GPRMC,094513.00,A,4523.4567,N,00617.9876,E,3.2,90.0,150600,,,A"));
+        ASSERT_TRUE(PumpUntil(h, [&] { return h.GetText(IDC_LOCAL_LOCATOR) == "JN35DJ"; }));
+        EXPECT_EQ(grid(2s), "JN35DJ");
+        // A fix in the same subsquare sends nothing.
+        m_serial.Send(1,
+                      Sentence("GPRMC,094514.00,A,4523.4600,N,00617.9900,E,3.2,90.0,150600,,,A"));
+        EXPECT_EQ(grid(300ms), "(none)");
+    });
+}
+
+TEST_F(DxOverUdp, LocationMessagesAreHeldToTheirPaceAndOffByDefault) {
+    const int port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    m_store.Set("WSJT", "Port", std::to_string(port));
+    m_locationPace = 1500ms;
+    WsjtPeer wsjt;
+    const auto fix = [&](FakeHost& h) {
+        m_serial.Send(1,
+                      Sentence("GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A"));
+        ASSERT_TRUE(PumpUntil(h, [&] { return h.IsEnabled(IDC_GPS_CHECK); }));
+    };
+    // [WSJT] Position=0: nothing, whatever WSJT-X reports.
+    Run([&](FakeHost& h) {
+        fix(h);
+        for (int i = 0; i < 5; ++i) {
+            wsjt.Status(port, "JN18");
+        }
+        EXPECT_TRUE(wsjt.Next(500ms).empty());
+    });
+    m_store.Set("WSJT", "Position", "1");
+    Run([&](FakeHost& h) {
+        fix(h);
+        std::vector<std::uint8_t> first;
+        for (int tries = 0; tries < 50 && first.empty(); ++tries) {
+            wsjt.Status(port, "JN18");
+            first = wsjt.Next(100ms);
+        }
+        ASSERT_FALSE(first.empty());
+        // It keeps reporting its own grid: the next message waits for the pace.
+        const auto sentAt = std::chrono::steady_clock::now();
+        wsjt.Status(port, "JN18");
+        wsjt.Status(port, "JN18");
+        const std::vector<std::uint8_t> second = wsjt.Next(3s);
+        ASSERT_FALSE(second.empty());
+        EXPECT_GE(std::chrono::steady_clock::now() - sentAt, 1000ms);
+        EXPECT_TRUE(wsjt.Next(200ms).empty());  // one, not one per Status
+    });
 }
 
 }  // namespace
