@@ -105,9 +105,13 @@ TEST(ElementFile, ReportsABadSetWithItsLineAndSkipsIt) {
             return line;
         };
         const bool checksumFault = c.fault == ElementFault::Checksum;
-        const std::string text = kOtherLine1 + "\n" + kOtherLine2 + "\n" +
-                                 fix(c.first, checksumFault) + "\n" + fix(c.second, checksumFault) +
-                                 "\n" + "NEXT\n" + kLine1 + "\n" + kLine2 + "\n";
+        std::string text;
+        for (const std::string& line :
+             {kOtherLine1, kOtherLine2, fix(c.first, checksumFault), fix(c.second, checksumFault),
+              std::string("NEXT"), kLine1, kLine2}) {
+            text += line;
+            text += '\n';
+        }
         const ElementFile file = ReadElementFile(text);
         ASSERT_EQ(file.errors.size(), 1u);
         EXPECT_EQ(file.errors[0].line, c.line);
