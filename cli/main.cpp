@@ -147,12 +147,14 @@ const Command kCommands[] = {
      ORV_TR_NOOP(
          "orvalen-cli",
          "passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]\n"
-         "       [--elevation-max 90|180] [--tle FILE] [--height M]\n"
+         "       [--azimuth-range MIN:MAX] [--elevation-max 90|180] [--tle FILE] [--height M]\n"
          "      une ligne par passage dans les H heures qui viennent (24 par défaut)\n"
          "      au-dessus de E degrés (0 par défaut) : début, point culminant et fin avec\n"
-         "      leurs azimuts et hauteurs ; avec --elevation-max 180 un passage dont\n"
-         "      l'azimut tournerait de plus de 90 degrés près du sommet est donné retourné\n"
-         "      (azimut + 180, hauteur 180 - e)\n")},
+         "      leurs azimuts et hauteurs ; avec la course d'un rotor (azimuts de MIN à\n"
+         "      MAX dans son repère, 0:360 par défaut ; hauteur jusqu'à 90 ou 180), les\n"
+         "      points comme il les suit : du côté de la butée qui garde tout le passage,\n"
+         "      retourné (azimut + 180, hauteur 180 - e) quand seul ce côté le garde,\n"
+         "      \"fits\" faux quand aucun ne le garde\n")},
 };
 
 void PrintHelp(std::ostream& out) {

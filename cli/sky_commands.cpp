@@ -14,6 +14,7 @@
 #include "geodesy/angle.h"
 #include "map/projection.h"
 #include "orbit/element_file.h"
+#include "orbit/pass_plan.h"
 #include "orbit/passes.h"
 #include "platform/ascii.h"
 #include "platform/data_files.h"
@@ -39,6 +40,10 @@ constexpr int kMaxHours = 24 * 30;
 constexpr int kMaxMinElevation = 89;
 constexpr int kRotatorElevationFlip = 180;
 constexpr int kRotatorElevationPlain = 90;
+constexpr int kFullTurn = 360;
+// A rotator's azimuth range lies within these.
+constexpr int kMinRangeAzimuth = -360;
+constexpr int kMaxRangeAzimuth = 720;
 constexpr int kMaxHeading = 360;
 // The next rise and set of the Moon and the Sun are looked for this far on.
 constexpr UtcSeconds kPassageSearch = 2 * 86400;
@@ -51,6 +56,9 @@ struct SkyRequest {
     int hours = kDefaultHours;
     int minElevation = 0;
     int elevationMax = kRotatorElevationPlain;
+    // A rotator's ranges for passes: given when either option is.
+    bool forRotator = false;
+    int azimuthMin = 0, azimuthMax = kFullTurn;
     std::optional<std::string_view> rotator;
     int heading = 0;
 };
@@ -67,10 +75,11 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
             target = arg;
             continue;
         }
-        const bool known =
-            arg == "--from" || arg == "--at" || arg == "--tle" || arg == "--height" ||
-            (!passes && (arg == "--rotator" || arg == "--heading")) ||
-            (passes && (arg == "--hours" || arg == "--min-elevation" || arg == "--elevation-max"));
+        const bool known = arg == "--from" || arg == "--at" || arg == "--tle" ||
+                           arg == "--height" ||
+                           (!passes && (arg == "--rotator" || arg == "--heading")) ||
+                           (passes && (arg == "--hours" || arg == "--min-elevation" ||
+                                       arg == "--elevation-max" || arg == "--azimuth-range"));
         if (!known) {
             return UsageError(io, UnexpectedArgumentText(arg));
         }
@@ -115,12 +124,29 @@ std::optional<int> ParseSkyArguments(CommandArgs args, CommandIo io, bool passes
                 return bad();
             }
             req.minElevation = *e;
-        } else {
+        } else if (arg == "--elevation-max") {
             const auto e = ParseInt(value, kRotatorElevationPlain, kRotatorElevationFlip);
             if (!e || (*e != kRotatorElevationPlain && *e != kRotatorElevationFlip)) {
                 return bad();
             }
             req.elevationMax = *e;
+            req.forRotator = true;
+        } else {
+            const std::size_t colon = value.find(':', 1);
+            const auto lo =
+                colon == std::string_view::npos
+                    ? std::nullopt
+                    : ParseInt(value.substr(0, colon), kMinRangeAzimuth, kMaxRangeAzimuth);
+            const auto hi =
+                colon == std::string_view::npos
+                    ? std::nullopt
+                    : ParseInt(value.substr(colon + 1), kMinRangeAzimuth, kMaxRangeAzimuth);
+            if (!lo || !hi || *hi <= *lo) {
+                return bad();
+            }
+            req.azimuthMin = *lo;
+            req.azimuthMax = *hi;
+            req.forRotator = true;
         }
     }
     if (!target || !from) {
@@ -356,19 +382,35 @@ int RunPasses(CommandArgs args, CommandIo io) {
     orbit::SatelliteView view(set.elements, req.station);
     const double from = static_cast<double>(req.at);
     const double to = from + req.hours * 3600.0;
+    const orbit::RotatorAxes axes{static_cast<double>(req.azimuthMin),
+                                  static_cast<double>(req.azimuthMax),
+                                  static_cast<double>(req.elevationMax)};
     for (const orbit::Pass& p : orbit::FindPasses(view, from, to, req.minElevation)) {
-        const bool flipped =
-            req.elevationMax == kRotatorElevationFlip && orbit::ShouldFlyFlipped(view, p);
-        const auto shown = [&](const orbit::PassPoint& point) {
-            return PointJson(flipped ? orbit::Flipped(point) : point);
-        };
         JsonObject json;
-        json.AddObject("start", shown(p.start))
-            .AddObject("highest", shown(p.highest))
-            .AddObject("end", shown(p.end))
-            .AddBool("flipped", flipped)
-            .AddBool("starts_before", p.startsBefore)
-            .AddBool("ends_after", p.endsAfter);
+        if (!req.forRotator) {
+            json.AddObject("start", PointJson(p.start))
+                .AddObject("highest", PointJson(p.highest))
+                .AddObject("end", PointJson(p.end));
+        } else {
+            // As that rotator flies it: the plan that prefers the pass as it
+            // is, from where it rises.
+            const orbit::PassPlan plan = orbit::PlanPass(view, p, axes, p.start.azimuthDeg);
+            const auto flown = [&](const orbit::PassPoint& point) {
+                const auto c = orbit::PlannedCommand(view, p, plan, axes, point.unixSeconds);
+                orbit::PassPoint shown = point;
+                if (c) {
+                    shown.azimuthDeg = c->azimuth;
+                    shown.elevationDeg = c->elevation;
+                }
+                return PointJson(shown);
+            };
+            json.AddObject("start", flown(p.start))
+                .AddObject("highest", flown(p.highest))
+                .AddObject("end", flown(p.end))
+                .AddBool("flipped", plan.flipped)
+                .AddBool("fits", plan.fits);
+        }
+        json.AddBool("starts_before", p.startsBefore).AddBool("ends_after", p.endsAfter);
         io.out << json.Text() << '\n';
     }
     return kExitOk;

@@ -10,12 +10,6 @@ constexpr double kEdgePrecisionS = 1.0e-3;
 constexpr double kTopPrecisionS = 0.01;
 // Where the model refuses a time the object counts as out of sight.
 constexpr double kOutOfSight = -90.0;
-// The swing is judged while the elevation stays this close to its highest:
-// over 90° of it takes a top above about 78° for a low satellite.
-constexpr double kNearTopDeg = 5.0;
-constexpr double kMaxSwingDeg = 90.0;
-constexpr double kMinSwingStepS = 1.0;
-constexpr double kSwingSteps = 600.0;
 
 constexpr double kMinutesPerSecond = 1.0 / 60.0;
 
@@ -67,17 +61,6 @@ double Top(SatelliteView& view, double a, double b) {
         }
     }
     return 0.5 * (a + b);
-}
-
-double Wrap180(double deg) {
-    double d = std::fmod(deg, 360.0);
-    if (d > 180.0) {
-        d -= 360.0;
-    }
-    if (d < -180.0) {
-        d += 360.0;
-    }
-    return d;
 }
 
 }  // namespace
@@ -162,28 +145,6 @@ std::vector<Pass> FindPasses(SatelliteView& view, double from, double to, double
         finish(to, true);
     }
     return passes;
-}
-
-bool ShouldFlyFlipped(SatelliteView& view, const Pass& pass) {
-    // Near the top: while the elevation stays within a few degrees of its
-    // highest, found on either side where it is monotone.
-    const double level = pass.highest.elevationDeg - kNearTopDeg;
-    const double a = pass.start.elevationDeg >= level
-                         ? pass.start.unixSeconds
-                         : Crossing(view, pass.start.unixSeconds, pass.highest.unixSeconds, level);
-    const double b = pass.end.elevationDeg >= level
-                         ? pass.end.unixSeconds
-                         : Crossing(view, pass.end.unixSeconds, pass.highest.unixSeconds, level);
-    // Summed in small steps, so that a swing through north counts whole.
-    const double step = std::max(kMinSwingStepS, (b - a) / kSwingSteps);
-    double swing = 0.0;
-    double prev = PointAt(view, a).azimuthDeg;
-    for (double t = a + step; t < b + 0.5 * step; t += step) {
-        const double az = PointAt(view, std::min(t, b)).azimuthDeg;
-        swing += Wrap180(az - prev);
-        prev = az;
-    }
-    return std::fabs(swing) > kMaxSwingDeg;
 }
 
 PassPoint Flipped(const PassPoint& p) {

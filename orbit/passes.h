@@ -39,10 +39,8 @@ struct Pass {
 std::vector<Pass> FindPasses(SatelliteView& view, double fromUnix, double toUnix,
                              double minElevationDeg);
 
-// A rotator whose elevation reaches 180° flies a pass "flipped" (azimuth +
-// 180°, elevation 180° − e) when its azimuth would swing by more than 90°
-// while the elevation stays within 5° of its highest.
-bool ShouldFlyFlipped(SatelliteView& view, const Pass& pass);
+// The same direction as a rotator whose elevation reaches 180° writes it:
+// azimuth + 180°, elevation 180° − e.
 PassPoint Flipped(const PassPoint& point);
 
 }  // namespace orvalen::orbit

@@ -1244,20 +1244,24 @@ Commands:
     </message>
     <message>
         <source>passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]
-       [--elevation-max 90|180] [--tle FILE] [--height M]
+       [--azimuth-range MIN:MAX] [--elevation-max 90|180] [--tle FILE] [--height M]
       une ligne par passage dans les H heures qui viennent (24 par défaut)
       au-dessus de E degrés (0 par défaut) : début, point culminant et fin avec
-      leurs azimuts et hauteurs ; avec --elevation-max 180 un passage dont
-      l&apos;azimut tournerait de plus de 90 degrés près du sommet est donné retourné
-      (azimut + 180, hauteur 180 - e)
+      leurs azimuts et hauteurs ; avec la course d&apos;un rotor (azimuts de MIN à
+      MAX dans son repère, 0:360 par défaut ; hauteur jusqu&apos;à 90 ou 180), les
+      points comme il les suit : du côté de la butée qui garde tout le passage,
+      retourné (azimut + 180, hauteur 180 - e) quand seul ce côté le garde,
+      &quot;fits&quot; faux quand aucun ne le garde
 </source>
         <translation>passes SATELLITE --from STATION [--at T] [--hours H] [--min-elevation E]
-       [--elevation-max 90|180] [--tle FILE] [--height M]
+       [--azimuth-range MIN:MAX] [--elevation-max 90|180] [--tle FILE] [--height M]
       one line per pass over the next H hours (default 24) above E degrees
       (default 0): start, highest point and end with their azimuths and
-      elevations; with --elevation-max 180 a pass whose azimuth would swing
-      by more than 90 degrees near its top is given flipped (azimuth + 180,
-      elevation 180 - e)
+      elevations; with a rotator&apos;s ranges (azimuths MIN to MAX in its own
+      frame, default 0:360; elevation up to 90 or 180), the points as it flies
+      them: on the side of the stop that holds the whole pass, flipped
+      (azimuth + 180, elevation 180 - e) when only that holds it, &quot;fits&quot;
+      false when none does
 </translation>
     </message>
     <message>

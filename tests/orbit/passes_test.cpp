@@ -26,13 +26,13 @@ using sky_test::Below;
 using sky_test::LowSatellite;
 const double kEpoch = sky_test::kLowEpoch;
 
-TEST(Passes, AZenithPassIsFlownFlippedAndALowOneIsNot) {
+TEST(Passes, AnOverheadPassAndALowOneWithTheirEdgesAndTop) {
     const double top = kEpoch + 7200.0;
     const GeodeticStation under = Below(LowSatellite(), top);
     struct Case {
         const char* name;
         GeodeticStation station;
-        bool flipped;
+        bool overhead;
     };
     const Case cases[] = {
         {"under the track", under, true},
@@ -54,10 +54,9 @@ TEST(Passes, AZenithPassIsFlownFlippedAndALowOneIsNot) {
         for (double dt : {-1.0, 1.0}) {
             EXPECT_GT(p.highest.elevationDeg, view.At(p.highest.unixSeconds + dt)->elevationDeg);
         }
-        if (c.flipped) {
+        if (c.overhead) {
             EXPECT_GT(p.highest.elevationDeg, 85.0);
         }
-        EXPECT_EQ(ShouldFlyFlipped(view, p), c.flipped);
     }
     const PassPoint f = Flipped({0.0, 350.0, 80.0});
     EXPECT_DOUBLE_EQ(f.azimuthDeg, 170.0);
@@ -84,7 +83,6 @@ TEST(Passes, AboveALimitAndAtTheSearchEdges) {
     ASSERT_EQ(up.size(), 1u);
     EXPECT_TRUE(up[0].startsBefore);
     EXPECT_TRUE(up[0].endsAfter);
-    EXPECT_FALSE(ShouldFlyFlipped(seen, up[0]));
     EXPECT_TRUE(FindPasses(seen, epoch, epoch, 0.0).empty());
 }
 

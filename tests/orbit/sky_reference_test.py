@@ -163,6 +163,33 @@ for name in ("DELTA DEB", "SUNSYNC"):
                 passes_checked += 1
 check(passes_checked >= 20, f"only {passes_checked} passes compared")
 
+# The same passes as rotators fly them: a pass through the north does not fit
+# a one-turn rotator, is flown flipped on one whose elevation reaches 180 and
+# on the far side of the overlap of a 450-degree one.
+common = ["--from", "48:51:24N,2:21:8E", "--at", iso(START), "--hours", "48", "--tle", tle]
+one_turn = cli("passes", "DELTA DEB", *common, "--azimuth-range", "0:360")
+over_top = cli("passes", "DELTA DEB", *common, "--azimuth-range", "0:360", "--elevation-max", "180")
+overlap = cli("passes", "DELTA DEB", *common, "--azimuth-range", "0:450")
+check(len(one_turn) == len(over_top) == len(overlap), "rotator forms give other passes")
+north = [i for i, p in enumerate(one_turn) if not p["fits"]]
+check(len(north) >= 1, "no pass through the north in two days")
+for i in north:
+    flipped = over_top[i]
+    check(flipped["fits"] and flipped["flipped"], f"pass {i} not flown flipped: {flipped}")
+    check(all(flipped[k]["elevation"] >= 90 for k in ("start", "highest", "end")),
+          f"pass {i} flipped below the vertical: {flipped}")
+    shifted = overlap[i]
+    check(not shifted["flipped"], f"pass {i} flipped on an azimuth-only rotator: {shifted}")
+    if shifted["fits"]:
+        check(shifted["end"]["azimuth"] > 360 or shifted["start"]["azimuth"] > 360,
+              f"pass {i} not on the far side of the overlap: {shifted}")
+# 90 degrees of overlap hold a pass through the north that turns less than that
+# beyond it, not one that turns more.
+check(any(overlap[i]["fits"] for i in north), "no pass through the north fits the overlap")
+for i, p in enumerate(one_turn):
+    if p["fits"]:
+        check(not over_top[i]["flipped"], f"pass {i} flipped though it fits: {over_top[i]}")
+
 # The Moon against PyEphem, refraction off.
 moon_worst = {"angle": 0.0, "edge": 0.0}
 for sname, dms, lat, lon, h in STATIONS:
