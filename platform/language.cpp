@@ -45,7 +45,7 @@ std::string ChooseLanguage(std::string_view setting, const LocaleEnvironment& en
         return std::string(setting);
     }
     const std::optional<std::string>& locale = MessageLocale(env);
-    const std::string language = locale ? LanguageOfLocale(*locale) : std::string();
+    std::string language = locale ? LanguageOfLocale(*locale) : std::string();
     if (language.empty() || language == "C" || language == "POSIX") {
         return std::string(kSourceLanguage);
     }
@@ -53,7 +53,7 @@ std::string ChooseLanguage(std::string_view setting, const LocaleEnvironment& en
         std::string_view list = *env.language;
         while (!list.empty()) {
             const std::size_t colon = list.find(':');
-            const std::string entry = LanguageOfLocale(list.substr(0, colon));
+            std::string entry = LanguageOfLocale(list.substr(0, colon));
             if (Ships(shipped, entry)) {
                 return entry;
             }

@@ -43,7 +43,7 @@ namespace {
 // whose west is W, is its W twin when that lies beside it (ours, then); any
 // other picture is read as named.
 std::string CardFile(const std::string& name) {
-    const std::string path = FindDataFile(name);
+    std::string path = FindDataFile(name);
     if (name != kCompassImageSetting.defaultValue || ShownWestLetter() != WestLetter::W) {
         return path;
     }

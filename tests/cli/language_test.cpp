@@ -18,6 +18,7 @@ CliRun RunIn(const std::vector<std::string>& args, std::vector<std::string> vars
     vars.push_back("HOME=" + testing::TempDir() + "orvalen_no_home");
     vars.push_back("XDG_CONFIG_HOME=" + testing::TempDir() + "orvalen_no_home");
     std::vector<char*> env;
+    env.reserve(vars.size() + 1);
     for (std::string& v : vars) {
         env.push_back(v.data());
     }
