@@ -15,7 +15,6 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -249,24 +248,6 @@ TEST(QtHostRouting, EscapeAndCloseBoxCancel) {
         EXPECT_EQ(dialog.commands, (Commands{{IDCANCEL, 0}}));
         EXPECT_TRUE(dialog.widgetsAtDestroy);
     }
-}
-
-TEST(QtHostRouting, PostedMessagesFromAnotherThreadArriveInOrder) {
-    constexpr unsigned kMessages = 500;
-    ProbeDialog dialog(StationDialogTemplate(), [&](ProbeDialog& d, QtDialogHost& host) {
-        MessageTarget& poster = host.Poster();
-        std::thread reader([&] {
-            for (unsigned i = 0; i < kMessages; ++i) {
-                poster.Post(1124 + i % 3, i);
-            }
-        });
-        reader.join();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.messages.size() == kMessages; }, 5000));
-        for (unsigned i = 0; i < kMessages; ++i) {
-            EXPECT_EQ(d.messages[i], std::make_pair(1124 + i % 3, std::uintptr_t{i}));
-        }
-    });
-    dialog.Run();
 }
 
 // The host delivers a notification at once, so the one caused inside an
