@@ -63,7 +63,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DORVALEN_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j$(JOBS)
 	for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
-	python3 bench/cli/nmea_throughput.py build-bench/cli/orvalen-cli
+	/usr/bin/python3 bench/cli/nmea_throughput.py build-bench/cli/orvalen-cli
 	/usr/bin/python3 bench/orbit/catalogue_propagation.py build-bench/bench/orbit/orbit_catalogue
 
 # FUZZ_SECONDS per target; CI runs a short pass.

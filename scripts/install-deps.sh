@@ -23,6 +23,7 @@ adwaita-qt6
 desktop-file-utils
 appstream
 qt6-tools-dev
+qt6-tools-dev-tools
 qt6-l10n-tools
 linguist-qt6
 "

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """orvalen-cli sun against PyEphem (Debian's python3-ephem), an astronomy
 library from outside the project, on a table of places and dates: every rise,
 set, dawn and dusk within a minute of PyEphem's, polar day and night named as

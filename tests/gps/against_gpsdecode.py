@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The fixes orvalen-cli nmea decodes from the recorded logs against those of
 gpsd's own decoder (gpsdecode, from gpsd-clients) on the same RMC sentences:
 the same sentences accepted, the same position to within the half second of

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The Sun's elevation by PyEphem (Debian's python3-ephem) on a grid of the
 globe at a moment: the outside reference for the grey line on the map card.
 Prints "LAT LON ELEVATION" (degrees, no refraction) for the points that lie
