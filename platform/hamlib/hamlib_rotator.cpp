@@ -71,6 +71,23 @@ class SigpipeGuard {
     bool m_wasPending = false;
 };
 
+// Hamlib keeps process-wide state that its calls write without a lock (the
+// text of the last diagnostic among it, silenced or not): one call into it at a
+// time in the whole program, whichever controller or thread makes it.
+std::mutex& HamlibMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+class HamlibCall {
+  public:
+    HamlibCall() : m_lock(HamlibMutex()) {}
+
+  private:
+    std::lock_guard<std::mutex> m_lock;
+    SigpipeGuard m_pipe;
+};
+
 RotatorStatus FromHamlib(int result, int systemError = 0) {
     const int code = std::abs(result);
     switch (code) {
@@ -172,7 +189,7 @@ RotatorStatus HamlibRotator::Open() {
             return s;
         }
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     const rot_model_t model =
         m_target.kind == RotatorTargetKind::Rotctld ? ROT_MODEL_NETROTCTL : m_target.model;
     ROT* rot = rot_init(model);
@@ -243,7 +260,7 @@ void HamlibRotator::Close() {
     if (m_rot == nullptr) {
         return;
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     rot_close(m_rot);
     rot_cleanup(m_rot);
     m_rot = nullptr;
@@ -253,7 +270,7 @@ RotatorStatus HamlibRotator::SetAzimuth(double azimuth) {
     if (m_rot == nullptr) {
         return {RotatorError::Io, 0, {}};
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     return FromHamlib(rot_set_position(m_rot, static_cast<azimuth_t>(azimuth), 0));
 }
 
@@ -264,7 +281,7 @@ RotatorStatus HamlibRotator::SetPosition(double azimuth, double elevation) {
     if (!m_elevation.Present()) {
         return SetAzimuth(azimuth);
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     return FromHamlib(rot_set_position(m_rot, static_cast<azimuth_t>(azimuth),
                                        static_cast<elevation_t>(elevation)));
 }
@@ -273,7 +290,7 @@ RotatorStatus HamlibRotator::GetAzimuth(double& azimuth) {
     if (m_rot == nullptr) {
         return {RotatorError::Io, 0, {}};
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     azimuth_t az = 0;
     elevation_t el = 0;
     RotatorStatus s = FromHamlib(rot_get_position(m_rot, &az, &el));
@@ -287,7 +304,7 @@ RotatorStatus HamlibRotator::Park() {
     if (m_rot == nullptr) {
         return {RotatorError::Io, 0, {}};
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     return FromHamlib(rot_park(m_rot));
 }
 
@@ -295,7 +312,7 @@ RotatorStatus HamlibRotator::Stop() {
     if (m_rot == nullptr) {
         return {RotatorError::Io, 0, {}};
     }
-    SigpipeGuard guard;
+    HamlibCall call;
     return FromHamlib(rot_stop(m_rot));
 }
 

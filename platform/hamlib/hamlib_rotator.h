@@ -1,6 +1,7 @@
 // Rotators through Hamlib's rotator library: a rotctld server (Hamlib's
 // network rotator model) or a controller driven directly. Hamlib's own
-// diagnostic output is silenced for the whole process.
+// diagnostic output is silenced for the whole process, and its calls are made
+// one at a time across every controller and thread.
 #pragma once
 
 #include <memory>

@@ -2,9 +2,11 @@
 // loopback port, ended when the object goes.
 #pragma once
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,10 +107,25 @@ class RealRotctld {
             argv.push_back(e.c_str());
         }
         argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (::posix_spawnp(&pid, "rotctld", nullptr, nullptr, const_cast<char* const*>(argv.data()),
-                           environ) != 0) {
+        // A test that ends without its destructors (a sanitizer's halt, a
+        // crash) takes the daemon with it; and the daemon never holds the
+        // test's output open, which would keep ctest waiting for it.
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid < 0) {
             return;
+        }
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) {
+                ::_exit(127);
+            }
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execvp("rotctld", const_cast<char* const*>(argv.data()));
+            ::_exit(127);
         }
         for (int wait = 0; wait < 200; ++wait) {
             if (Accepts(m_port)) {
