@@ -14,7 +14,6 @@ namespace orvalen {
 
 namespace {
 
-constexpr std::string_view kContext = "CStationDlg";
 constexpr int kLastDegree = 359;
 // The whole great circle of our sphere: the long path is the rest of it.
 constexpr double kGreatCircleKm = 4 * kQuarterMeridianKm;

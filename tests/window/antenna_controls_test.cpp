@@ -154,7 +154,7 @@ TEST_F(AntennaControls, StopByButtonOrKeyAndNothingAfterIt) {
         ASSERT_TRUE(h.Focus(IDC_CORR_LOCATOR));
         const std::size_t lines = m_server.Lines().size();
         ASSERT_TRUE(h.PressShortcut("F12"));
-        ASSERT_TRUE(PumpUntil(h, [&] { return m_server.TextsSince(lines).size() > 0; }));
+        ASSERT_TRUE(PumpUntil(h, [&] { return !m_server.TextsSince(lines).empty(); }));
         const auto after = m_server.TextsSince(lines);
         EXPECT_NE(std::find(after.begin(), after.end(), "S"), after.end());
     });
