@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
 #include "platform/linux/ini_profile_store.h"
 
 using namespace orvalen;
@@ -24,29 +26,34 @@ using namespace orvalen;
 namespace {
 
 struct Entry {
-    const char* section;
-    const char* name;
+    std::string_view section;
+    std::string_view name;
     bool integer;
     int fallback;  // the program's default for an integer
 };
 
-// The program's eight entries, integers first, then the port map it reads
-// and never writes.
-constexpr int kIntegerEntries = 5;
-constexpr int kTextEntries = 3;
-constexpr std::array kEntries = {
-    Entry{"GPS", "Port", true, 1},        Entry{"Moteur", "Port", true, 0},
-    Entry{"Moteur", "Rotation", true, 1}, Entry{"Moteur", "Butée", true, 180},
-    Entry{"Config", "Coord", true, 0},    Entry{"Compas", "Image", false, 0},
-    Entry{"Contexte", "Local", false, 0}, Entry{"Contexte", "Corres", false, 0},
-    Entry{"Ports", "COM1", false, 0},     Entry{"Ports", "COM2", false, 0},
-    Entry{"Ports", "COM3", false, 0},     Entry{"Ports", "COM4", false, 0},
-    Entry{"Ports", "COM5", false, 0},     Entry{"Ports", "COM6", false, 0},
-    Entry{"Ports", "COM7", false, 0},     Entry{"Ports", "COM8", false, 0},
-    Entry{"Ports", "COM9", false, 0},     Entry{"Ports", "LPT1", false, 0},
-    Entry{"Ports", "LPT2", false, 0},     Entry{"Ports", "LPT3", false, 0},
+// Every entry of the settings table, integers first, then the port map the
+// program reads and never writes.
+constexpr std::array<std::string_view, 12> kPortNames = {
+    "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
 };
-constexpr std::size_t kEntryCount = kEntries.size();
+constexpr std::size_t kIntegerEntries = std::size(kIntSettings);
+constexpr std::size_t kTextEntries = std::size(kTextSettings);
+constexpr std::size_t kEntryCount = kIntegerEntries + kTextEntries + kPortNames.size();
+constexpr std::array<Entry, kEntryCount> kEntries = [] {
+    std::array<Entry, kEntryCount> entries{};
+    std::size_t n = 0;
+    for (const IntSetting& s : kIntSettings) {
+        entries[n++] = {s.section, s.entry, true, s.defaultValue};
+    }
+    for (const TextSetting& s : kTextSettings) {
+        entries[n++] = {s.section, s.entry, false, 0};
+    }
+    for (const std::string_view name : kPortNames) {
+        entries[n++] = {kPortsSection, name, false, 0};
+    }
+    return entries;
+}();
 
 // Prefixes for the written text; the input adds arbitrary bytes behind them.
 const std::array<std::string_view, 9> kAwkwardTexts = {
@@ -184,8 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot after = Read(store);
     for (std::size_t i = 0; i < kEntryCount; ++i) {
         if (after.texts[i] != expected.texts[i] || after.integers[i] != expected.integers[i]) {
-            std::fprintf(stderr, "entry [%s] %s differs after the writes\n", kEntries[i].section,
-                         kEntries[i].name);
+            const Entry& e = kEntries[i];
+            std::fprintf(stderr, "entry [%.*s] %.*s differs after the writes\n",
+                         static_cast<int>(e.section.size()), e.section.data(),
+                         static_cast<int>(e.name.size()), e.name.data());
         }
     }
     Check(after == expected, "written entries read back, others unchanged");
