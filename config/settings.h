@@ -250,6 +250,47 @@ inline constexpr IntSetting kStationAltitudeSetting{.section = "Station",
 inline constexpr TextSetting kSatelliteFileSetting{
     .section = "Satellites", .entry = "Fichier", .defaultValue = "satellites.tle"};
 
+// The map's own window as it was at the end of the last run: its size out of
+// full screen, its corner where the platform tells it (X11; a Wayland session
+// leaves X and Y as they were), and whether it was full screen. Set by the
+// map window, written at the end.
+inline constexpr int kMapWindowUnplaced = INT_MIN;  // X and Y: never placed
+inline constexpr IntSetting kMapWindowWidthSetting{.section = "Carte",
+                                                   .entry = "Largeur",
+                                                   .defaultValue = 700,
+                                                   .minValue = 200,
+                                                   .maxValue = 16384,
+                                                   .control = IDC_MAP_BUTTON,
+                                                   .written = Written::Always};
+inline constexpr IntSetting kMapWindowHeightSetting{.section = "Carte",
+                                                    .entry = "Hauteur",
+                                                    .defaultValue = 700,
+                                                    .minValue = 200,
+                                                    .maxValue = 16384,
+                                                    .control = IDC_MAP_BUTTON,
+                                                    .written = Written::Always};
+inline constexpr IntSetting kMapWindowXSetting{.section = "Carte",
+                                               .entry = "X",
+                                               .defaultValue = kMapWindowUnplaced,
+                                               .minValue = kMapWindowUnplaced,
+                                               .maxValue = INT_MAX,
+                                               .control = IDC_MAP_BUTTON,
+                                               .written = Written::Always};
+inline constexpr IntSetting kMapWindowYSetting{.section = "Carte",
+                                               .entry = "Y",
+                                               .defaultValue = kMapWindowUnplaced,
+                                               .minValue = kMapWindowUnplaced,
+                                               .maxValue = INT_MAX,
+                                               .control = IDC_MAP_BUTTON,
+                                               .written = Written::Always};
+inline constexpr IntSetting kMapWindowFullScreenSetting{.section = "Carte",
+                                                        .entry = "PleinEcran",
+                                                        .defaultValue = 0,
+                                                        .minValue = 0,
+                                                        .maxValue = 1,
+                                                        .control = IDC_MAP_BUTTON,
+                                                        .written = Written::Always};
+
 // --- The table ------------------------------------------------------------
 
 inline constexpr IntSetting kIntSettings[] = {
@@ -259,7 +300,8 @@ inline constexpr IntSetting kIntSettings[] = {
     kMapModeSetting,         kMapRadiusSetting,          kRotatorDeadbandSetting,
     kRotatorIntervalSetting, kRotatorFollowSetting,      kRotatorLongPathSetting,
     kRotatorReversalSetting, kRotatorStopOnCloseSetting, kStationAltitudeSetting,
-    kWsjtLocationSetting,
+    kWsjtLocationSetting,    kMapWindowWidthSetting,     kMapWindowHeightSetting,
+    kMapWindowXSetting,      kMapWindowYSetting,         kMapWindowFullScreenSetting,
 };
 inline constexpr TextSetting kTextSettings[] = {
     kCompassImageSetting, kLocalLocatorSetting,  kCorrLocatorSetting, kGpsDeclinationSetting,

@@ -451,10 +451,16 @@ std::vector<std::uint8_t> BuildMapCard(const ProjectedLand& land, const MapCardO
 
 void DrawMapTarget(Painter& painter, PixelSize surface, const MapTarget& target, double radiusKm,
                    double headingDeg) {
+    DrawMapTarget(painter, PixelRect{0, 0, surface.cx, surface.cy}, target, radiusKm, headingDeg);
+}
+
+void DrawMapTarget(Painter& painter, const PixelRect& area, const MapTarget& target,
+                   double radiusKm, double headingDeg) {
     const double r = MapRadiusKm(radiusKm);
     const PointD card = TargetCardPoint({target.distanceKm, target.trueAzimuthDeg - headingDeg}, r);
-    const double sx = surface.cx / (2.0 * kCardHalf), sy = surface.cy / (2.0 * kCardHalf);
-    const PointD centre{surface.cx / 2.0, surface.cy / 2.0};
+    const double width = area.right - area.left, height = area.bottom - area.top;
+    const double sx = width / (2.0 * kCardHalf), sy = height / (2.0 * kCardHalf);
+    const PointD centre{area.left + width / 2.0, area.top + height / 2.0};
     const PointD dot{centre.x + card.x * sx, centre.y + card.y * sy};
     PathData path;
     path.MoveTo(centre);

@@ -96,5 +96,8 @@ inline constexpr Rgb kMapTerminator{70, 62, 110};
 // `surface`, turned by `headingDeg` as the card is.
 void DrawMapTarget(Painter& painter, PixelSize surface, const MapTarget& target, double radiusKm,
                    double headingDeg);
+// The same over a card stretched onto `area` of the surface.
+void DrawMapTarget(Painter& painter, const PixelRect& area, const MapTarget& target,
+                   double radiusKm, double headingDeg);
 
 }  // namespace orvalen

@@ -42,6 +42,11 @@ bool MapCompass::Differs(const MapView& view) const {
 }
 
 void MapCompass::Draw(Painter& painter, const MapView& view) {
+    const PixelSize size = painter.Size();
+    Draw(painter, view, PixelRect{0, 0, size.cx, size.cy});
+}
+
+void MapCompass::Draw(Painter& painter, const MapView& view, const PixelRect& area) {
     if (NeedsNewCard(view)) {
         if (m_land == nullptr) {
             m_land = &LandData::Builtin();
@@ -56,7 +61,7 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
         m_layer.reset();
         ++m_cardsMade;
     }
-    const PixelSize size = painter.Size();
+    const PixelSize size{area.right - area.left, area.bottom - area.top};
     if (m_card && (!m_layer || m_layer->Size() != size)) {
         m_layer = painter.CreateLayer(size);
         if (m_layer) {
@@ -65,7 +70,7 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
     }
     if (m_layer) {
         if (view.headingDeg == 0) {
-            painter.DrawLayer(*m_layer, 0, 0);
+            painter.DrawLayer(*m_layer, area.left, area.top);
         } else {
             // Turned about the centre on the unstretched card, then stretched
             // onto the surface as the card is.
@@ -73,7 +78,8 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
             const double w = size.cx, ht = size.cy;
             const PointD xEdge{w * std::cos(h), -ht * std::sin(h)};
             const PointD yEdge{w * std::sin(h), ht * std::cos(h)};
-            const PointD origin{w / 2 - (xEdge.x + yEdge.x) / 2, ht / 2 - (xEdge.y + yEdge.y) / 2};
+            const PointD origin{area.left + w / 2 - (xEdge.x + yEdge.x) / 2,
+                                area.top + ht / 2 - (xEdge.y + yEdge.y) / 2};
             painter.DrawLayerTransformed(*m_layer, origin, xEdge, yEdge);
         }
     }

@@ -42,6 +42,8 @@ class MapCompass {
     bool Differs(const MapView& view) const;
     // Draws the card stretched over the whole surface, as a picture is.
     void Draw(Painter& painter, const MapView& view);
+    // The same, stretched over `area` of the surface.
+    void Draw(Painter& painter, const MapView& view, const PixelRect& area);
     // The correspondent's path and dot, over the card and the needle, so
     // that the needle does not hide them.
     void DrawTarget(Painter& painter, const MapView& view) const;

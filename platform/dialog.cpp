@@ -188,6 +188,11 @@ void DialogHost::SetToolTip(int, std::string_view) {}
 
 void DialogHost::SetAppShortcut(std::string_view, int) {}
 
+std::unique_ptr<CanvasWindow> DialogHost::OpenCanvasWindow(std::string_view, const CanvasGeometry&,
+                                                           CanvasEvents&) {
+    return nullptr;
+}
+
 DialogTemplate TranslatedTemplate(const DialogTemplate& layout) {
     DialogTemplate t = layout;
     if (t.textContext.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/canvas_window.h"
 #include "platform/dialog_template.h"
 #include "platform/painter.h"
 
@@ -21,6 +22,7 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int EN_KILLFOCUS = 0x0200;
+inline constexpr int STN_DBLCLK = 1;  // a double click on a picture box
 
 enum class BoxIcon { Exclamation, Warning, Information, Error };
 
@@ -93,6 +95,12 @@ class DialogHost {
     // The key `keys` ("F12") clicks the button `id` wherever the focus is in
     // the window, also while one of its boxes is open. By default none.
     virtual void SetAppShortcut(std::string_view keys, int id);
+    // A window of its own, titled `title`, at `geometry` (its position only
+    // where the platform places windows), reporting to `events`, which
+    // outlives it. By default none: a host without windows of its own.
+    virtual std::unique_ptr<CanvasWindow> OpenCanvasWindow(std::string_view title,
+                                                           const CanvasGeometry& geometry,
+                                                           CanvasEvents& events);
 
     // A modal box owned by this window; returns IDOK.
     virtual int MessageBox(std::string_view text, std::string_view caption, BoxIcon icon) = 0;

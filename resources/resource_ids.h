@@ -69,6 +69,7 @@ inline constexpr int IDC_CORR_LON_UNIT = 1055;
 // Added below the document's layout: each station's Sun.
 inline constexpr int IDC_SUN_LOCAL = 1300;
 inline constexpr int IDC_SUN_CORR = 1301;
+inline constexpr int IDC_MAP_BUTTON = 1302;  // opens the map's own window
 // What a looked-up callsign's position stands for: its country.
 inline constexpr int IDC_CORR_COUNTRY = 1056;
 // The About box's line on the country file.

@@ -202,11 +202,14 @@ const DialogTemplate& StationDialogTemplate() {
             {K::PushButton, IDC_PARK_BUTTON, ORV_TR_NOOP("CStationDlg", "Parc"), 295, 128, 30, 14,
              kTabStop},
             // Each station's Sun, below the antenna.
-            {K::GroupBox, kNoId, ORV_TR_NOOP("CStationDlg", "Soleil"), 2, 148, 325, 44},
+            {K::GroupBox, kNoId, ORV_TR_NOOP("CStationDlg", "Soleil"), 2, 148, 260, 44},
             {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Ici :"), 6, 160, 30, 11, kRightAlign},
-            {K::Edit, IDC_SUN_LOCAL, "", 38, 159, 285, 12, kSunLine},
+            {K::Edit, IDC_SUN_LOCAL, "", 38, 159, 220, 12, kSunLine},
             {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Là-bas :"), 6, 175, 30, 11, kRightAlign},
-            {K::Edit, IDC_SUN_CORR, "", 38, 174, 285, 12, kSunLine},
+            {K::Edit, IDC_SUN_CORR, "", 38, 174, 220, 12, kSunLine},
+            // The map in a window of its own, as a double click on the compass opens it.
+            {K::PushButton, IDC_MAP_BUTTON, ORV_TR_NOOP("CStationDlg", "Carte du glo&be"), 266, 153,
+             61, 36, kTabStop},
             // Below the layout: the correspondent's country when a callsign gave its position.
             {K::Label, kNoId, ORV_TR_NOOP("CStationDlg", "Pa&ys :"), 2, 197, 24, 11, kRightAlign},
             {K::Edit, IDC_CORR_COUNTRY, "", 29, 196, 298, 12, kBorder | kAutoHScroll | kReadOnly},

@@ -112,6 +112,25 @@ bool ReadCheck(ProfileStore& store, const IntSetting& setting) {
     return value == 0 || value == 1 ? value == 1 : setting.defaultValue == 1;
 }
 
+// An entry of the map window: inside its range, else its default.
+int ReadRanged(ProfileStore& store, const IntSetting& setting) {
+    const int value = ReadSetting(store, setting);
+    return value < setting.minValue || value > setting.maxValue ? setting.defaultValue : value;
+}
+
+CanvasGeometry ReadMapWindow(ProfileStore& store) {
+    CanvasGeometry g;
+    g.size = {ReadRanged(store, kMapWindowWidthSetting),
+              ReadRanged(store, kMapWindowHeightSetting)};
+    const int x = ReadRanged(store, kMapWindowXSetting);
+    const int y = ReadRanged(store, kMapWindowYSetting);
+    if (x != kMapWindowUnplaced && y != kMapWindowUnplaced) {
+        g.position = ScreenPoint{x, y};
+    }
+    g.fullScreen = ReadCheck(store, kMapWindowFullScreenSetting);
+    return g;
+}
+
 }  // namespace
 
 StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAvailable)
@@ -123,6 +142,7 @@ StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAva
                        m_minSpeedKmh}),
       m_follow(ReadCheck(store, kRotatorFollowSetting)),
       m_longPath(ReadCheck(store, kRotatorLongPathSetting)),
+      m_mapWindowGeometry(ReadMapWindow(store)),
       m_store(store) {
     m_localLocator = ReadSetting(store, kLocalLocatorSetting);
     m_corrLocator = ReadSetting(store, kCorrLocatorSetting);
@@ -134,6 +154,15 @@ int StationState::Save() {
     WriteSetting(m_store, kCorrLocatorSetting, m_corrLocator);
     WriteSetting(m_store, kRotatorFollowSetting, m_follow ? 1 : 0);
     WriteSetting(m_store, kRotatorLongPathSetting, m_longPath ? 1 : 0);
+    WriteSetting(m_store, kMapWindowWidthSetting, m_mapWindowGeometry.size.cx);
+    WriteSetting(m_store, kMapWindowHeightSetting, m_mapWindowGeometry.size.cy);
+    // A Wayland session does not tell where the window was: the place kept is
+    // the one last known.
+    if (m_mapWindowGeometry.position) {
+        WriteSetting(m_store, kMapWindowXSetting, m_mapWindowGeometry.position->x);
+        WriteSetting(m_store, kMapWindowYSetting, m_mapWindowGeometry.position->y);
+    }
+    WriteSetting(m_store, kMapWindowFullScreenSetting, m_mapWindowGeometry.fullScreen ? 1 : 0);
     m_config.Save();
     return m_store.CommitWrites();
 }

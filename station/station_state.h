@@ -90,6 +90,8 @@ struct StationState {
     // The antenna group's check boxes, [Moteur] Suivre and LongChemin.
     bool m_follow;
     bool m_longPath;
+    // [Carte]: the map's own window, as it was last closed.
+    CanvasGeometry m_mapWindowGeometry;
 
   private:
     static std::size_t Index(Station station) { return station == Station::Local ? 0 : 1; }

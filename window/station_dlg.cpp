@@ -17,6 +17,7 @@
 #include "country/country_position.h"
 #include "country/station_text.h"
 #include "dx/dx_grid.h"
+#include "geodesy/angle.h"
 #include "geodesy/bearing.h"
 #include "geodesy/coordinates.h"
 #include "geodesy/locator.h"
@@ -235,6 +236,8 @@ const DialogRoute CStationDlg::kMessageTable[] = {
     Route<&CStationDlg::OnKillFocusCorrLocator>(IDC_CORR_LOCATOR, EN_KILLFOCUS),
     Route<&CStationDlg::OnKillFocusMobileAzimuth>(IDC_MOBILE_AZIMUTH, EN_KILLFOCUS),
     Route<&CStationDlg::OnAboutButton>(IDC_ABOUT_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnMapButton>(IDC_MAP_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnMapButton>(IDC_COMPASS_BOX, STN_DBLCLK),
     Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_DEG, EN_KILLFOCUS),
     Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_MIN, EN_KILLFOCUS),
     Route<&CStationDlg::OnLocalDmsChanged>(IDC_LOCAL_LAT_SEC, EN_KILLFOCUS),
@@ -483,6 +486,11 @@ void CStationDlg::OnDestroy() {
     }
     m_minuteClock.reset();
     m_rotatorWorker.reset();
+    // The map's window goes with the main one; its place is kept for the next run.
+    if (m_mapWindow) {
+        m_mapWindowGeometry = m_mapWindow->LastGeometry();
+        m_mapWindow.reset();
+    }
 }
 
 void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
@@ -735,12 +743,17 @@ void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind) {
 }
 
 void CStationDlg::DrawCompass(bool force) {
+    UpdateMapWindow();
     const PixelSize box = Host().ClientSize(IDC_COMPASS_BOX);
-    const double angle = m_relativeAzimuth * g_halfPi * kDegreesToQuarterTurns;
     const std::optional<MapView> map = CurrentMapView();
-    // The rotator's frame is the vehicle's, as the relative azimuth is.
-    const double antennaAngle =
-        m_antennaAzimuth ? *m_antennaAzimuth * g_halfPi * kDegreesToQuarterTurns : kNoNeedleYet;
+    // On a north-up map both needles point at true azimuths, so that the beam
+    // passes through the correspondent's dot whatever the heading; elsewhere
+    // they are the vehicle's, as the relative azimuth and the rotator are.
+    const int turn = m_mapMode == MapMode::NorthUp && map ? m_mobileAzimuth : 0;
+    const double angle = Normalise360(m_relativeAzimuth + turn) * g_halfPi * kDegreesToQuarterTurns;
+    const double antennaAngle = m_antennaAzimuth ? Normalise360(*m_antennaAzimuth + turn) *
+                                                       g_halfPi * kDegreesToQuarterTurns
+                                                 : kNoNeedleYet;
     // The map also changes with the station, the correspondent and, heading
     // up, the heading, while the needle may stay.
     if (!force && angle == m_lastNeedleAngle && antennaAngle == m_lastAntennaAngle &&
@@ -849,6 +862,57 @@ void CStationDlg::OnClockMinute() {
     ShowSunTimes();
     // The grey line of the map moves with the minute.
     DrawCompass(false);
+}
+
+void CStationDlg::OnMapButton() {
+    if (m_mapWindow && m_mapWindow->IsOpen()) {
+        m_mapWindow->Raise();
+        return;
+    }
+    const CanvasGeometry geometry = m_mapWindow ? m_mapWindow->LastGeometry() : m_mapWindowGeometry;
+    m_mapWindow = std::make_unique<MapWindow>(Host(), ORV_TR("MapWindow", "Carte"), geometry);
+    UpdateMapWindow();
+}
+
+MapScene CStationDlg::CurrentMapScene() const {
+    MapScene scene;
+    if (!HasPosition(Station::Local)) {
+        return scene;
+    }
+    const bool driving = m_gpsSeen && Host().GetCheck(IDC_GPS_CHECK) == 1;
+    scene.placed = true;
+    scene.view.centre = GeoPointFromDms(Position(Station::Local).dms);
+    scene.view.radiusKm = m_mapRadiusKm;
+    // Heading up only where the main window's map turns, and only while the
+    // receiver drives the heading; north up otherwise.
+    if (m_mapMode == MapMode::HeadingUp && driving) {
+        scene.view.headingDeg = m_mobileAzimuth;
+    }
+    constexpr UtcSeconds kMinute = 60;
+    const UtcSeconds now = Now();
+    scene.view.greyLineMinute = now - now % kMinute;
+    scene.centreLabel = m_localLocator;
+    if (HasResults() && m_distance > 0) {
+        scene.view.target = MapTarget{m_distance, double(m_trueAzimuth)};
+        scene.beamDeg = m_longPath ? Opposite(m_trueAzimuth) : m_trueAzimuth;
+        scene.targetLabel = m_corrLocator;
+        scene.targetDetail =
+            FormatFixedComma(m_distance, 1) + " km, " + FormatInt(m_trueAzimuth) + "°";
+    }
+    if (m_antennaAzimuth) {
+        // The rotator turns with the vehicle: its azimuth is the vehicle's.
+        scene.antennaDeg = Normalise360(*m_antennaAzimuth + m_mobileAzimuth);
+    }
+    if (driving) {
+        scene.vehicleHeadingDeg = m_mobileAzimuth;
+    }
+    return scene;
+}
+
+void CStationDlg::UpdateMapWindow() {
+    if (m_mapWindow && m_mapWindow->IsOpen()) {
+        m_mapWindow->Show(CurrentMapScene());
+    }
 }
 
 std::optional<MapView> CStationDlg::CurrentMapView() const {

@@ -28,6 +28,7 @@
 #include "rotator/rotator_target.h"
 #include "rotator/rotator_worker.h"
 #include "station/station_state.h"
+#include "window/map_window.h"
 #include "window/minute_clock.h"
 #include "window/sun_line.h"
 
@@ -99,6 +100,8 @@ class CStationDlg : public Dialog, public StationState {
     void OnCorrDmsChanged();
     void OnCorrDecimalChanged();
     void OnAboutButton();
+    // The map's own window: opened, or brought to the front.
+    void OnMapButton();
     void OnConfigButton();
     void OnGpsCheck();
 
@@ -128,6 +131,10 @@ class CStationDlg : public Dialog, public StationState {
     // The map card to draw in place of the picture; none with [Compas] Carte=0.
     std::optional<MapView> CurrentMapView() const;
     void ShowPictureWarning();
+
+    // What the map's own window shows now.
+    MapScene CurrentMapScene() const;
+    void UpdateMapWindow();
 
     // Each station's Sun, when its position or the minute changed.
     void ShowSunTimes();
@@ -235,6 +242,7 @@ class CStationDlg : public Dialog, public StationState {
     };
     std::optional<NeedleSet> m_drawnNeedles;
 
+    std::unique_ptr<MapWindow> m_mapWindow;  // from its first opening on
     std::optional<MinuteClock> m_minuteClock;
     // What the Sun's lines were last made for: the minute and both places.
     struct SunLineInputs {

@@ -228,6 +228,16 @@ void FakeHost::SetAppShortcut(std::string_view keys, int id) {
     m_shortcuts[std::string(keys)] = id;
 }
 
+bool FakeHost::DoubleClick(int key) {
+    const Control* found = Find(key);
+    if (m_ended || found == nullptr || found->layout->kind != ControlKind::PictureBox ||
+        !found->visible) {
+        return false;
+    }
+    m_dialog.HandleCommand(key, STN_DBLCLK);
+    return true;
+}
+
 bool FakeHost::Click(int key) {
     const Control* found = Find(key);
     if (found == nullptr || !IsButton(found->layout->kind) || !Focus(key)) {
@@ -482,6 +492,45 @@ PixelSize FakeHost::ClientSize(int key) const {
         Find(key);
     }
     return m_system.ClientSizeOf(key);
+}
+
+std::unique_ptr<CanvasWindow> FakeHost::OpenCanvasWindow(std::string_view title,
+                                                         const CanvasGeometry& geometry,
+                                                         CanvasEvents& events) {
+    m_system.m_canvasOpenings.push_back(geometry);
+    auto window = std::make_unique<FakeCanvasWindow>(title, geometry, events, m_system.m_canvasLog,
+                                                     &m_system.m_canvasOpen);
+    m_system.m_canvas = window.get();
+    return window;
+}
+
+FakeCanvasWindow::FakeCanvasWindow(std::string_view title, const CanvasGeometry& geometry,
+                                   CanvasEvents& events, PaintLog& log, bool* open)
+    : m_title(title), m_geometry(geometry), m_events(events), m_log(log), m_open(open) {
+    *m_open = true;
+}
+
+FakeCanvasWindow::~FakeCanvasWindow() {
+    *m_open = false;
+}
+
+void FakeCanvasWindow::Resize(PixelSize size) {
+    m_geometry.size = size;
+    Paint();
+}
+
+void FakeCanvasWindow::Paint() {
+    RecordingPainter painter(Size(), m_log);
+    m_events.OnCanvasPaint(painter);
+}
+
+PixelSize FakeCanvasWindow::Size() const {
+    return m_geometry.fullScreen ? kScreen : m_geometry.size;
+}
+
+void FakeCanvasWindow::SetFullScreen(bool on) {
+    m_geometry.fullScreen = on;
+    Paint();
 }
 
 std::unique_ptr<Painter> FakeHost::BeginDraw(int key) {

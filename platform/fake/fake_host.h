@@ -21,6 +21,47 @@
 namespace orvalen {
 
 class FakeHost;
+
+// A window of its own in memory: a test resizes it, presses F11, double
+// clicks or closes it as a user would, and reads what it shows.
+class FakeCanvasWindow : public CanvasWindow {
+  public:
+    FakeCanvasWindow(std::string_view title, const CanvasGeometry& geometry, CanvasEvents& events,
+                     PaintLog& log, bool* open);
+    ~FakeCanvasWindow() override;
+
+    // The user's actions; each paints the window as a real one would.
+    void Resize(PixelSize size);
+    void PressF11() { m_events.OnCanvasToggleFullScreen(); }
+    void DoubleClick() { m_events.OnCanvasToggleFullScreen(); }
+    // May destroy this object.
+    void Close() { m_events.OnCanvasClosed(); }
+    // Runs OnCanvasPaint into a recording painter at the present size.
+    void Paint();
+
+    const std::string& Title() const { return m_title; }
+    int Invalidations() const { return m_invalidations; }
+
+    PixelSize Size() const override;
+    void Invalidate() override { ++m_invalidations; }
+    void SetFullScreen(bool on) override;
+    CanvasGeometry Geometry() const override { return m_geometry; }
+    void Raise() override { ++m_raised; }
+    int Raised() const { return m_raised; }
+
+    // The size a full screen has.
+    static constexpr PixelSize kScreen{1920, 1080};
+
+  private:
+    std::string m_title;
+    CanvasGeometry m_geometry;
+    CanvasEvents& m_events;
+    PaintLog& m_log;
+    bool* m_open;
+    int m_invalidations = 0;
+    int m_raised = 0;
+};
+
 using FakeScript = std::function<void(FakeHost&)>;
 
 struct BoxRecord {
@@ -64,6 +105,11 @@ class FakeDialogSystem : public DialogSystem {
     PaintLog& PaintLogOf(int templateId, int key) { return m_paintLogs[{templateId, key}]; }
     // Keys that a dialog asked for but that its template does not have.
     const std::vector<int>& UnknownKeys() const { return m_unknownKeys; }
+    // What the windows of their own showed, across runs; the one open now.
+    PaintLog& CanvasLog() { return m_canvasLog; }
+    FakeCanvasWindow* OpenCanvas() { return m_canvasOpen ? m_canvas : nullptr; }
+    // Where the windows of their own were asked to open, in order.
+    const std::vector<CanvasGeometry>& CanvasOpenings() const { return m_canvasOpenings; }
     // Filters of the open-file choosers shown, in order.
     const std::vector<FileFilter>& ChooserFilters() const { return m_chooserFilters; }
 
@@ -82,6 +128,10 @@ class FakeDialogSystem : public DialogSystem {
     std::vector<int> m_unknownKeys;
     std::vector<FileFilter> m_chooserFilters;
     bool m_boxesTakeFocus = true;
+    PaintLog m_canvasLog;
+    FakeCanvasWindow* m_canvas = nullptr;
+    bool m_canvasOpen = false;
+    std::vector<CanvasGeometry> m_canvasOpenings;
 };
 
 class FakeHost : public DialogHost, private MessageTarget {
@@ -106,6 +156,8 @@ class FakeHost : public DialogHost, private MessageTarget {
     // button of its group, then reports the click.
     bool Click(int key);
     bool Choose(int key, int index);
+    // A double click on a picture box.
+    bool DoubleClick(int key);
     // Alt + a letter: a label's or group box's letter moves the focus as
     // MnemonicFocusTarget says; a button's clicks it (Click). False when
     // nothing reacted.
@@ -178,6 +230,9 @@ class FakeHost : public DialogHost, private MessageTarget {
     MessageTarget& Poster() override { return *this; }
     void SetToolTip(int key, std::string_view utf8) override;
     void SetAppShortcut(std::string_view keys, int id) override;
+    std::unique_ptr<CanvasWindow> OpenCanvasWindow(std::string_view title,
+                                                   const CanvasGeometry& geometry,
+                                                   CanvasEvents& events) override;
 
   private:
     struct Control {

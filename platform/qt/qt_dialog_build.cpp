@@ -405,6 +405,10 @@ void QtDialogHost::ConnectSignals(Control& c) {
                                  }
                              });
             break;
+        case ControlKind::PictureBox:
+            static_cast<PictureSurface*>(c.widget)->OnDoubleClick(
+                [this, id] { Notify(id, STN_DBLCLK); });
+            break;
         case ControlKind::ComboBox:
             // Only the user's choice, never a programmatic selection.
             QObject::connect(static_cast<QComboBox*>(c.widget), &QComboBox::activated,

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "platform/qt/control_text.h"
+#include "platform/qt/qt_canvas_window.h"
 #include "platform/qt/qt_dialog_system.h"
 #include "platform/qt/qt_dialog_window.h"
 #include "platform/qt/qt_widgets.h"
@@ -458,6 +459,13 @@ void EndAllDialogs() {
     if (dialogLeft) {
         QTimer::singleShot(kEndRetryMs, qApp, &EndAllDialogs);
     }
+}
+
+std::unique_ptr<CanvasWindow> QtDialogHost::OpenCanvasWindow(std::string_view title,
+                                                             const CanvasGeometry& geometry,
+                                                             CanvasEvents& events) {
+    // A child of the dialog's window: its modal run leaves the map's window free.
+    return std::make_unique<QtCanvasWindow>(m_window.get(), title, geometry, events);
 }
 
 }  // namespace orvalen

@@ -108,6 +108,9 @@ class QtDialogHost : public DialogHost {
     MessageTarget& Poster() override { return m_poster; }
     void SetToolTip(int key, std::string_view utf8) override;
     void SetAppShortcut(std::string_view keys, int id) override;
+    std::unique_ptr<CanvasWindow> OpenCanvasWindow(std::string_view title,
+                                                   const CanvasGeometry& geometry,
+                                                   CanvasEvents& events) override;
 
   private:
     friend class QtDialogWindow;

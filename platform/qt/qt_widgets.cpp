@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -452,6 +453,14 @@ void PictureSurface::Changed(const QRect& area) {
     m_blank = false;
     m_unshown += changed;
     update(changed);
+}
+
+void PictureSurface::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (m_doubleClick && e->button() == Qt::LeftButton) {
+        m_doubleClick();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(e);
 }
 
 void PictureSurface::paintEvent(QPaintEvent* e) {

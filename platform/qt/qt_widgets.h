@@ -202,15 +202,18 @@ class PictureSurface : public QWidget {
     void Changed(const QRect& area);
     // Whether the screen shows the image as it is now.
     bool Shown() const { return m_painted && m_unshown.isEmpty(); }
+    void OnDoubleClick(std::function<void()> handler) { m_doubleClick = std::move(handler); }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
   private:
     QImage m_image;
     QRegion m_unshown;  // changed since the screen showed it
     bool m_painted = false;
     bool m_blank = true;
+    std::function<void()> m_doubleClick;
 };
 
 // What a draw on the picture box produced shows once the painter is gone.

@@ -480,6 +480,10 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
         <source>Fichier des pays du %3/%2/%1</source>
         <translation>Country file of %1-%2-%3</translation>
     </message>
+    <message>
+        <source>Carte du glo&amp;be</source>
+        <translation>&amp;View map</translation>
+    </message>
 </context>
 <context>
     <name>CompassCard</name>
@@ -635,6 +639,13 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
     <message>
         <source>Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA</source>
         <translation>The QRA must have the form AANN, AANNAA, AANNAANN or AANNAANNAA</translation>
+    </message>
+</context>
+<context>
+    <name>MapWindow</name>
+    <message>
+        <source>Carte</source>
+        <translation>Map</translation>
     </message>
 </context>
 <context>

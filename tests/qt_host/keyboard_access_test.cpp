@@ -148,6 +148,7 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
             {IDC_SUN_LOCAL, "Ici"},
             {IDC_SUN_CORR, "Là-bas"},
             {IDC_CORR_COUNTRY, "Pays"},
+            {IDC_MAP_BUTTON, "Carte du globe"},
         };
         for (const auto& [key, name] : names) {
             EXPECT_EQ(NameOf(host, key), name) << "control " << key;
