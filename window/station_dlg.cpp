@@ -664,6 +664,7 @@ void CStationDlg::DecodeLocator(Station station) {
         return;
     }
     SetPosition(station, DecodeAnyLocator(locator));
+    m_textPosition[static_cast<std::size_t>(station)] = Position(station).dms;
     ComputeBearing();
     DrawCompass(false);
     ShowSunTimes();
@@ -685,11 +686,17 @@ void CStationDlg::DecimalToDmsForm(Station station) {
 }
 
 void CStationDlg::ApplyCoordinates(Station station) {
-    Locator(station) = EncodeLocator(Position(station).dms);
-    if (station == Station::Corr) {
-        // Typed coordinates are the station's own, no longer its country's.
-        m_corrAwaitingCountry = false;
-        ShowCountryLine({});
+    // Leaving a coordinate unchanged keeps the text that gave the position (a
+    // callsign, a locator of 4, 8 or 10 characters) and what the line says.
+    std::optional<StationPosition>& fromText = m_textPosition[static_cast<std::size_t>(station)];
+    if (!fromText || *fromText != Position(station).dms) {
+        fromText.reset();
+        Locator(station) = EncodeLocator(Position(station).dms);
+        if (station == Station::Corr) {
+            // Typed coordinates are the station's own, no longer its country's.
+            m_corrAwaitingCountry = false;
+            ShowCountryLine({});
+        }
     }
     ComputeBearing();
     DrawCompass(false);
@@ -1346,7 +1353,9 @@ void CStationDlg::LookUpCorrespondent() {
     if (!match) {
         // As after a refused locator: the station keeps its last position.
         const bool waited = std::exchange(m_corrAwaitingCountry, false);
-        ShowCountryLine({});
+        if (waited) {
+            ShowCountryLine({});  // no position: the line stands for nothing
+        }
         std::string text =
             FillText(ORV_TR("CStationDlg", "Indicatif %1 : pays inconnu du fichier des pays"),
                      {Quoted(m_corrLocator)});
@@ -1363,6 +1372,7 @@ void CStationDlg::LookUpCorrespondent() {
     }
     m_corrAwaitingCountry = false;
     SetPosition(Station::Corr, CountryPosition(*match));
+    m_textPosition[static_cast<std::size_t>(Station::Corr)] = Position(Station::Corr).dms;
     // The entity's name as the file writes it.
     const std::string cq = std::to_string(match->cq);
     ShowCountryLine(
@@ -1373,6 +1383,7 @@ void CStationDlg::LookUpCorrespondent() {
                        {match->entity->name, match->entity->prefix, cq}));
     ComputeBearing();
     DrawCompass(false);
+    ShowSunTimes();
     UpdateData(false);
 }
 

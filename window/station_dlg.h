@@ -282,6 +282,9 @@ class CStationDlg : public Dialog, public StationState {
     bool m_corrAwaitingCountry = false;
     bool m_retryCountryAfterHandler = false;
     std::string m_countryLine;  // what IDC_CORR_COUNTRY shows
+    // Where each station's text (locator or callsign) put it, until its
+    // coordinates are changed by hand; indexed by Station.
+    std::array<std::optional<StationPosition>, 2> m_textPosition;
 };
 
 }  // namespace orvalen

@@ -54,8 +54,11 @@ TEST_F(Callsigns, ACallsignGivesItsCountrysPositionAndTheLineSaysSo) {
     };
     Run([&](FakeHost& h) {
         EXPECT_EQ(h.GetText(IDC_CORR_COUNTRY), "");
+        const std::string sunBefore = h.GetText(IDC_SUN_CORR);
         Leave(h, IDC_CORR_LOCATOR, "ja1abc");
         ExpectShown(h, japan);
+        // The Sun over there is Japan's (night at 12:00 UTC), no longer France's.
+        EXPECT_NE(h.GetText(IDC_SUN_CORR), sunBefore);
         EXPECT_EQ(h.GetCurSel(IDC_CORR_LON_HEMI), 0);
         // A locator's shape but not a locator's start: a callsign (Japan too).
         Leave(h, IDC_CORR_LOCATOR, "EA8/W1AW");
@@ -69,6 +72,10 @@ TEST_F(Callsigns, ACallsignGivesItsCountrysPositionAndTheLineSaysSo) {
         ExpectShown(h, {{IDC_CORR_LOCATOR, "=GB75RD"},
                         {IDC_TRUE_AZIMUTH, "333"},
                         {IDC_CORR_COUNTRY, "England (G) — centre du pays, zone CQ 14"}});
+        // Passing through a coordinate without changing it keeps the callsign.
+        Leave(h, IDC_CORR_LAT_DEG, "52");
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "=GB75RD");
+        EXPECT_NE(h.GetText(IDC_CORR_COUNTRY), "");
         // A typed coordinate is the station's own: the line goes.
         Leave(h, IDC_CORR_LAT_DEG, "50");
         EXPECT_EQ(h.GetText(IDC_CORR_COUNTRY), "");
@@ -103,6 +110,7 @@ TEST_F(Callsigns, LocatorAttemptsAreNeverLookedUpAndUnknownCallsAreRefused) {
     };
     Run([&](FakeHost& h) {
         Leave(h, IDC_CORR_LOCATOR, "JA1ABC");
+        ASSERT_EQ(h.GetText(IDC_CORR_COUNTRY), "Japan (JA) — centre du pays, zone CQ 25");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.text);
             m_system.ClearBoxes();
@@ -110,8 +118,10 @@ TEST_F(Callsigns, LocatorAttemptsAreNeverLookedUpAndUnknownCallsAreRefused) {
             ASSERT_EQ(m_system.Boxes().size(), 1u);
             EXPECT_EQ(m_system.Boxes()[0].text, c.box);
             EXPECT_EQ(m_system.Boxes()[0].caption, "Attention");
-            // The station keeps its last position.
-            ExpectShown(h, {{IDC_CORR_LAT_DEG, "36"}, {IDC_TRUE_AZIMUTH, "34"}});
+            // The station keeps its last position, and the line says what it is.
+            ExpectShown(h, {{IDC_CORR_LAT_DEG, "36"},
+                            {IDC_TRUE_AZIMUTH, "34"},
+                            {IDC_CORR_COUNTRY, "Japan (JA) — centre du pays, zone CQ 25"}});
         }
         // The local station takes no callsign.
         Leave(h, IDC_CORR_LOCATOR, "JA1ABC");
@@ -215,6 +225,8 @@ TEST_F(Callsigns, TheAboutBoxGivesTheFilesDate) {
         Leave(h, IDC_CORR_LOCATOR, "JA1ABC");
         ASSERT_TRUE(h.Click(IDC_ABOUT_BUTTON));
     });
+    EXPECT_EQ(m_store.GetProfileString("Contexte", "Corres", ""), "JA1ABC");
+    m_store.Set("Contexte", "Corres", "JN08WV");
     m_store.Set("Pays", "Fichier", "/nonexistent/cty.dat");
     m_system.QueueScript(IDD_ABOUTBOX, [&](FakeHost& about) {
         EXPECT_EQ(about.GetText(IDC_ABOUT_COUNTRY_FILE),
