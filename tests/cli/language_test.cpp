@@ -2,6 +2,8 @@
 // each message in one language, as its translations say.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -121,6 +123,36 @@ TEST(OrvalenCliLanguages, HelpInEachLanguage) {
     }
     EXPECT_EQ(en.out.find(" ou "), std::string::npos);
     EXPECT_EQ(fr.out.find(" the "), std::string::npos);
+}
+
+// [Config] Langue of the window's settings file speaks for orvalen-cli too,
+// and the system's own text of an error number follows it where the system
+// has it: here a French locale of the build's own.
+TEST(OrvalenCliLanguages, TheSettingAndTheSystemsTextsFollowTheLanguage) {
+    const std::string locales = ORVALEN_LOCPATH;
+    if (locales.empty() || !std::filesystem::exists(locales + "/fr_FR.UTF-8")) {
+        GTEST_SKIP() << "no French locale in the build";
+    }
+    const std::string config = testing::TempDir() + "orvalen_langue_" + std::to_string(getpid());
+    std::filesystem::create_directories(config + "/orvalen");
+    const auto run = [&](const char* langue) {
+        std::ofstream(config + "/orvalen/orvalen.ini") << "[Config]\nLangue=" << langue << "\n";
+        std::vector<std::string> vars{"LOCPATH=" + locales, "LC_ALL=fr_FR.UTF-8",
+                                      "XDG_CONFIG_HOME=" + config};
+        std::vector<char*> env;
+        env.reserve(vars.size() + 1);
+        for (std::string& v : vars) {
+            env.push_back(v.data());
+        }
+        env.push_back(nullptr);
+        return cli_test::RunCli({"nmea", "/nonexistent/log.nmea"}, env.data()).err;
+    };
+    EXPECT_EQ(run("en"),
+              "orvalen-cli: cannot read '/nonexistent/log.nmea': No such file or directory\n");
+    EXPECT_EQ(run(""),
+              "orvalen-cli : impossible de lire '/nonexistent/log.nmea' : Aucun fichier "
+              "ou dossier de ce type\n");
+    std::filesystem::remove_all(config);
 }
 
 }  // namespace
