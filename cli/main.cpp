@@ -1,6 +1,7 @@
 // orvalen-cli: the geodesy and rotator computations of Orvalen for scripts.
 // Each command prints one JSON object (or one value) on one line.
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -182,6 +183,11 @@ void SpeakTheProgramsLanguage() {
     SetSystemMessagesLanguage(language);
 }
 
+bool AsksForHelp(CommandArgs args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](std::string_view a) { return a == "--help" || a == "-h"; });
+}
+
 int RunCli(int argc, char** argv) {
     SpeakTheProgramsLanguage();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -199,9 +205,15 @@ int RunCli(int argc, char** argv) {
         return kExitOk;
     }
     for (const Command& c : kCommands) {
-        if (args[0] == c.name) {
-            return c.run(CommandArgs(args).subspan(1), io);
+        if (args[0] != c.name) {
+            continue;
         }
+        // Before any argument is read: --help is no locator, file or number.
+        if (AsksForHelp(CommandArgs(args).subspan(1))) {
+            std::cout << "usage: orvalen-cli " << c.usage;
+            return kExitOk;
+        }
+        return c.run(CommandArgs(args).subspan(1), io);
     }
     return UsageError(
         io, FillText(ORV_TR("orvalen-cli", "commande inconnue '%1' (voir orvalen-cli --help)"),

@@ -341,6 +341,30 @@ TEST(OrvalenCli, HelpAndUnknownCommands) {
     Check({{}, 2, "", "orvalen-cli: "});
     Check({{"nonsense"}, 2, "", "orvalen-cli: "});
     Check({{"--version"}, 0, "orvalen-cli " ORVALEN_VERSION "\n", ""});
+
+    // Each command's own usage, wherever --help stands, before any argument is read.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"decode", "--help"},
+             {"encode", "-h"},
+             {"locate", "--help"},
+             {"bearing", "JN18AP", "--help"},
+             {"nmea", "--help"},  // would otherwise wait on standard input
+             {"point", "--help"},
+             {"park", "--help"},
+             {"position", "--help"},
+             {"call", "--help"},
+             {"card", "JN18AP", "-o", "/nonexistent/x.emf", "--help"},
+             {"sun", "--help"},
+             {"track", "--help"},
+             {"passes", "--help"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_EQ(run.err, "") << args[0];
+        EXPECT_TRUE(run.out.starts_with("usage: orvalen-cli " + args[0] + " ")) << run.out;
+        EXPECT_NE(help.out.find(run.out.substr(std::string("usage: orvalen-cli ").size())),
+                  std::string::npos)
+            << args[0];
+    }
 }
 
 // Dates and moments that do not exist are refused before anything is computed.
