@@ -210,7 +210,8 @@ int RunCli(int argc, char** argv) {
         }
         // Before any argument is read: --help is no locator, file or number.
         if (AsksForHelp(CommandArgs(args).subspan(1))) {
-            std::cout << "usage: orvalen-cli " << c.usage;
+            std::cout << FillText(ORV_TR("orvalen-cli", "usage : orvalen-cli %1"),
+                                  {Translate("orvalen-cli", c.usage)});
             return kExitOk;
         }
         return c.run(CommandArgs(args).subspan(1), io);

@@ -246,6 +246,7 @@ class FixPrinter {
             return;
         }
         const SentenceReading reading = DecodeSentence(text);
+        m_undecoded += std::holds_alternative<std::monostate>(reading);
         if (const auto* fix = std::get_if<GpsFix>(&reading)) {
             const HeadingSource::Choice choice = m_source.OnFix(*fix, m_heading);
             m_heading = choice.heading;
@@ -257,6 +258,9 @@ class FixPrinter {
     }
     bool Done() const { return m_limit > 0 && m_printed >= m_limit; }
     void Flush() { m_writer.Flush(); }
+    // Lines the decoder did not take: other sentence types, void fixes,
+    // damaged or cut lines.
+    long long Undecoded() const { return m_undecoded; }
 
   private:
     FixLineWriter m_writer;
@@ -265,6 +269,7 @@ class FixPrinter {
     int m_limit;
     int m_printed = 0;
     int m_heading = 0;  // as the window starts
+    long long m_undecoded = 0;
 };
 
 // Reads through `read` (a count, or -1 at the end) until the end or the
@@ -274,7 +279,10 @@ class FixPrinter {
 // the buffer fills.
 template <class Read, class Waits>
 bool PrintFixes(Read read, Waits waits, bool live, FixPrinter& printer, CommandIo io) {
-    LineAssembler lines;
+    // Pieces of this size stay in the cache, and a live source's lines are
+    // shown before a read that waits for more.
+    constexpr std::size_t kPiece = 1024;
+    LineAssembler lines(kPiece);
     bool limited = true;
     while (!printer.Done()) {
         const std::ptrdiff_t count = read(lines.ReadTarget(), lines.ReadRoom());
@@ -291,6 +299,16 @@ bool PrintFixes(Read read, Waits waits, bool live, FixPrinter& printer, CommandI
     }
     printer.Flush();
     io.out.flush();
+    if (printer.Undecoded() > 0) {
+        io.err << (printer.Undecoded() == 1
+                       ? ORV_TR("orvalen-cli",
+                                "orvalen-cli : 1 ligne non décodée (phrase d'un autre type, "
+                                "position non valide ou ligne abîmée)\n")
+                       : FillText(ORV_TR("orvalen-cli",
+                                         "orvalen-cli : %1 lignes non décodées (phrases d'autres "
+                                         "types, positions non valides, lignes abîmées)\n"),
+                                  {std::to_string(printer.Undecoded())}));
+    }
     return limited;
 }
 

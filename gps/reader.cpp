@@ -26,9 +26,10 @@ namespace {
 // wake event.
 constexpr std::chrono::milliseconds kReconnectPause{1000};
 
-// Bytes without a line end after which a source is taken for junk (a wrong
-// speed, a device that is no receiver) and read only every kJunkPause, so that
-// it costs little CPU; the first line end ends the pauses.
+// Bytes that gave no sentence the decoder takes (lines it refuses, bytes
+// without a line end: a wrong speed, a device that is no receiver, noise from
+// a network link) after which a source is read only every kJunkPause, so that
+// it costs little CPU; the first sentence taken ends the pauses.
 constexpr std::size_t kJunkBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kJunkPause{50};
 
@@ -36,34 +37,49 @@ using Clock = std::chrono::steady_clock;
 
 // What the port loop tracks between reads.
 struct PortWatch {
-    std::size_t bytesSinceLineEnd = 0;
-    bool fixShown = false;  // a fix went to the window since the port opened or went stale
+    std::size_t junkBytes = 0;  // since the last sentence taken
+    bool fixShown = false;      // a fix went to the window since the port opened or went stale
     Clock::time_point lastFix;
     Clock::time_point lastSentence = Clock::now();  // or the open
+    bool updateDue = false;  // a fix fills the mailbox and no message announces it yet
+    Clock::time_point nextUpdate = Clock::now();
 };
 
-void HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
-    if (!links.gpsEnabled.load()) {
+// Announces a waiting fix once the pace allows.
+void PostUpdateWhenDue(GpsReaderLinks& links, PortWatch& watch) {
+    const Clock::time_point now = Clock::now();
+    if (!watch.updateDue || now < watch.nextUpdate) {
         return;
     }
+    watch.updateDue = false;
+    watch.nextUpdate = now + links.fixPace;
+    if (!links.closing.load()) {
+        links.window.Post(WM_GPS_UPDATE, 0);
+    }
+}
+
+// True when the decoder took the line, whether or not it is handed over.
+bool HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
     const SentenceReading reading = DecodeSentence(line);
+    if (std::holds_alternative<std::monostate>(reading) || !links.gpsEnabled.load()) {
+        return !std::holds_alternative<std::monostate>(reading);
+    }
     if (const auto* heading = std::get_if<HeadingReading>(&reading)) {
         // A compass at 20 Hz is one message too.
         if (links.headings != nullptr && links.headings->Put(*heading) && !links.closing.load()) {
             links.window.Post(WM_GPS_HEADING, 0);
         }
-        return;
+        return true;
     }
     const auto* fix = std::get_if<GpsFix>(&reading);
     if (fix == nullptr) {
-        return;
+        return true;  // decoded, of no use to the window
     }
     watch.fixShown = true;
     watch.lastFix = Clock::now();
     // One message for as many fixes as arrive before the window takes one.
-    if (links.mailbox.Put(*fix) && !links.closing.load()) {
-        links.window.Post(WM_GPS_UPDATE, 0);
-    }
+    watch.updateDue = links.mailbox.Put(*fix) || watch.updateDue;
+    return true;
 }
 
 std::chrono::milliseconds Until(Clock::time_point deadline) {
@@ -79,9 +95,14 @@ std::chrono::milliseconds InputWait(const PortWatch& watch, const GpsReaderLinks
     if (watch.fixShown) {
         wait = Until(watch.lastFix + links.staleLimit);
     }
-    if (watchSilence) {
-        const auto left = Until(watch.lastSentence + links.silentLimit);
+    const auto sooner = [&wait](std::chrono::milliseconds left) {
         wait = wait < std::chrono::milliseconds(0) ? left : std::min(wait, left);
+    };
+    if (watchSilence) {
+        sooner(Until(watch.lastSentence + links.silentLimit));
+    }
+    if (watch.updateDue) {
+        sooner(Until(watch.nextUpdate));
     }
     return wait;
 }
@@ -134,11 +155,12 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
             continue;  // buffer and carried rest stay as they were
         }
         std::size_t checked = 0;
-        const std::size_t lineEnds =
-            lines.Commit(static_cast<std::size_t>(count), [&](const char* line) {
-                checked += HasCheckedSentence(line);
-                HandOver(line, links, watch);
-            });
+        bool taken = false;
+        lines.Commit(static_cast<std::size_t>(count), [&](const char* line) {
+            checked += HasCheckedSentence(line);
+            taken = HandOver(line, links, watch) || taken;
+        });
+        PostUpdateWhenDue(links, watch);
         if (checked > 0) {
             watch.lastSentence = Clock::now();
         }
@@ -152,9 +174,8 @@ PortEnd ReadPort(SerialPort& port, GpsReaderLinks& links, LineAssembler& lines, 
                 port.WakeOncePerLine();
             }
         }
-        watch.bytesSinceLineEnd =
-            lineEnds > 0 ? 0 : watch.bytesSinceLineEnd + static_cast<std::size_t>(count);
-        if (watch.bytesSinceLineEnd >= kJunkBytes && links.wake.WaitFor(kJunkPause)) {
+        watch.junkBytes = taken ? 0 : watch.junkBytes + static_cast<std::size_t>(count);
+        if (watch.junkBytes >= kJunkBytes && links.wake.WaitFor(kJunkPause)) {
             return PortEnd::Woken;
         }
     }

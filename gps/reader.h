@@ -22,6 +22,11 @@ inline constexpr std::chrono::milliseconds kStaleFixLimit{10000};
 // Far above a 1 Hz receiver's pace, below the stale-fix limit.
 inline constexpr std::chrono::milliseconds kSilentSourceLimit{5000};
 
+// The window applies at most one fix per this interval (the newest): a
+// receiver sends 1 to 20 a second, and a flood then costs the window at most
+// that many redraws.
+inline constexpr std::chrono::milliseconds kFixPace{50};
+
 // Everything the reader shares with the window; all of it stays valid until
 // the reader thread has ended.
 struct GpsReaderLinks {
@@ -38,6 +43,9 @@ struct GpsReaderLinks {
     // Where instrument headings go (WM_GPS_HEADING); none: they are ignored.
     HeadingMailbox* headings = nullptr;
     std::chrono::milliseconds silentLimit = kSilentSourceLimit;
+    // WM_GPS_UPDATE is posted only when a fix fills the empty mailbox, and at
+    // most once per pace.
+    std::chrono::milliseconds fixPace = kFixPace;
 };
 
 // The thread procedure; returns 0 once it has seen `closing` after a wake.

@@ -1007,7 +1007,8 @@ void CStationDlg::StartGpsReader() {
                                          .ports = m_services.serialPorts,
                                          .window = Host().Poster(),
                                          .baud = m_gpsBaud,
-                                         .headings = &m_headingMailbox});
+                                         .headings = &m_headingMailbox,
+                                         .fixPace = m_services.gpsFixPace});
     StartWorker(m_readerThread, [links = &*m_readerLinks] { GpsReaderThread(*links); });
 }
 

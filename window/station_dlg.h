@@ -59,6 +59,8 @@ struct StationServices {
     LocalTimeOf localTime = nullptr;
     // At most one Location message to WSJT-X per this interval.
     std::chrono::milliseconds locationPace = kLocationPace;
+    // The window takes at most one fix per this interval.
+    std::chrono::milliseconds gpsFixPace = kFixPace;
 };
 
 class CStationDlg : public Dialog, public StationState {

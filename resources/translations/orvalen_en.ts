@@ -1422,5 +1422,21 @@ not written (its message on standard error), 2 a bad argument.
         <source>%1 : %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>usage : orvalen-cli %1</source>
+        <translation>usage: orvalen-cli %1</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : 1 ligne non décodée (phrase d&apos;un autre type, position non valide ou ligne abîmée)
+</source>
+        <translation>orvalen-cli: 1 line was not decoded (another sentence type, a void fix or a damaged line)
+</translation>
+    </message>
+    <message>
+        <source>orvalen-cli : %1 lignes non décodées (phrases d&apos;autres types, positions non valides, lignes abîmées)
+</source>
+        <translation>orvalen-cli: %1 lines were not decoded (other sentence types, void fixes, damaged lines)
+</translation>
+    </message>
 </context>
 </TS>

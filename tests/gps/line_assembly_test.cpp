@@ -23,8 +23,8 @@ struct Feeder {
     void Read(const std::string& bytes) {
         ASSERT_LE(bytes.size(), lines.ReadRoom());
         std::memcpy(lines.ReadTarget(), bytes.data(), bytes.size());
-        lines.Commit(bytes.size(), [this](const char* text) {
-            given.emplace_back(text, std::strchr(text, '\n') + 1);
+        lines.Commit(bytes.size(), [this](const char* text, std::string_view line) {
+            given.emplace_back(line);
             fixes += DecodeRmcFix(text).has_value();
         });
     }
@@ -85,25 +85,31 @@ TEST(LineAssembly, RestsThatCannotStartASentenceAreDropped) {
     EXPECT_EQ(f.lines.Carried(), 0u);
 }
 
-TEST(LineAssembly, ZeroByteEndsTheSearch) {
+TEST(LineAssembly, AZeroByteEndsOnlyTheLineThatHoldsIt) {
     const std::string rmc = Sentence("GPRMC,094512,A,4523.4567,N,00612.9876,E,3.2,187.6,,,A");
     std::string data = "first\n$GP";
     data += '\0';
     data += "x\n" + rmc + rmc;
+    std::string cut = rmc;
+    cut[20] = '\0';
+    data += cut + rmc;
     Feeder f;
     f.Read(data);
-    EXPECT_EQ(f.given, std::vector<std::string>{"first\n"});
-    EXPECT_EQ(f.fixes, 0);
+    EXPECT_EQ(f.given, (std::vector<std::string>{"first\n", std::string("$GP\0x\n", 6), rmc, rmc,
+                                                 cut, rmc}));
+    EXPECT_EQ(f.fixes, 3);
 }
 
 TEST(LineAssembly, ReadRoomShrinksByTheCarriedRest) {
-    LineAssembler lines;
-    EXPECT_EQ(lines.ReadRoom(), 1024u);
-    std::memcpy(lines.ReadTarget(), "$GPRMC,1", 8);
-    lines.Commit(8, [](const char*) {});
-    EXPECT_EQ(lines.ReadRoom(), 1016u);
-    lines.Clear();
-    EXPECT_EQ(lines.ReadRoom(), 1024u);
+    for (const std::size_t limit : {LineAssembler::kDataCapacity, std::size_t{1024}}) {
+        LineAssembler lines(limit);
+        EXPECT_EQ(lines.ReadRoom(), limit);
+        std::memcpy(lines.ReadTarget(), "$GPRMC,1", 8);
+        lines.Commit(8, [](const char*) {});
+        EXPECT_EQ(lines.ReadRoom(), limit - 8);
+        lines.Clear();
+        EXPECT_EQ(lines.ReadRoom(), limit);
+    }
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ TEST(NmeaCommand, ACutSentenceWithoutChecksumGivesNoFix) {
     EXPECT_NE(lines[0].find("\"locator\":\"JN35CJ\""), std::string::npos) << lines[0];
 }
 
+// A zero byte in the middle of a read: only its own line is lost, and every
+// line that gave nothing is counted on standard error at the end.
+TEST(NmeaCommand, AZeroByteLosesOnlyItsLineAndUndecodedLinesAreCounted) {
+    const std::string input =
+        "printf '$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\\r\\n"
+        "no\\000ise\\r\\n"
+        "$GPRMC,094512.00,A,4523.4567,N,00612.9876,E,3.2,187.6,150600,,,A*5B\\r\\n"
+        "$GPGGA,094512.00,4523.4567,N,00612.9876,E,1,08,0.9,545.4,M,,,,*15\\r\\n' | ";
+    EXPECT_EQ(OutputLines(input + kCli + " nmea 2>/dev/null").size(), 2u);
+    EXPECT_EQ(OutputLines(input + kCli + " nmea 2>&1 >/dev/null"),
+              std::vector<std::string>{"orvalen-cli: 2 lines were not decoded (other sentence "
+                                       "types, void fixes, damaged lines)"});
+    // None: nothing said.
+    EXPECT_TRUE(
+        OutputLines("grep -m1 RMC " + kDrive + " | " + kCli + " nmea 2>&1 >/dev/null").empty());
+}
+
 TEST(NmeaCommand, ReadsADaemonUntilCountFixesArePrinted) {
     const std::string log = ORVALEN_GPS_DATA "/walking.nmea";
     const std::vector<std::string> fromFile = OutputLines(kCli + " nmea --min-speed 0 " + log);

@@ -124,7 +124,8 @@ class ReaderTest : public testing::Test {
                                        .window = m_window,
                                        .staleLimit = staleLimit,
                                        .baud = m_baud,
-                                       .silentLimit = silentLimit});
+                                       .silentLimit = silentLimit,
+                                       .fixPace = m_fixPace});
         m_thread = std::thread([this] {
             m_readerTid = gettid();
             m_result = GpsReaderThread(*m_links);
@@ -182,6 +183,8 @@ class ReaderTest : public testing::Test {
     std::atomic<bool> m_gpsEnabled{true};
     std::atomic<int> m_gpsPort{0};
     int m_baud = kNmeaBaud;
+    // Every fix posted at once unless a test paces them as the window does.
+    std::chrono::milliseconds m_fixPace{0};
     FixMailbox m_mailbox;
     EventfdWakeEvent m_wake;
     RecordingWindow m_window{m_mailbox, m_closing};

@@ -32,10 +32,10 @@ class StationWindow : public ::testing::Test {
             m_store.Set("Compas", "Image", "");
         }
         {
-            CStationDlg window(
-                {m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets, &m_dxWake,
-                 m_rotators, m_lptTargets, m_dxGridPace, m_now, m_localTime, m_locationPace},
-                commandLine);
+            CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets,
+                                &m_dxWake, m_rotators, m_lptTargets, m_dxGridPace, m_now,
+                                m_localTime, m_locationPace, m_gpsFixPace},
+                               commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
             window.SaveSettings();
@@ -68,6 +68,7 @@ class StationWindow : public ::testing::Test {
     LocalTimeOf m_localTime = &OneHourEast;
     // Location messages to WSJT-X are not held back, unless a test says so.
     std::chrono::milliseconds m_locationPace{0};
+    std::chrono::milliseconds m_gpsFixPace{0};
 };
 
 using Shown = std::vector<std::pair<int, const char*>>;
