@@ -78,7 +78,8 @@ void RedrawAtNewHeading(benchmark::State& state) {
         heading = (heading + 7) % 360;
         QtPainter painter(image);
         painter.Clear({240, 240, 240});
-        compass.Draw(painter, {kParis, kAntipodeKm, double(heading), MapTarget{9000, 40}, std::nullopt});
+        compass.Draw(painter,
+                     {kParis, kAntipodeKm, double(heading), MapTarget{9000, 40}, std::nullopt});
         painter.SetPen(NeedlePen());
         const double a = (40 - heading) * 3.14159265358979323846 / 180;
         const NeedlePoint c = NeedleCentre(kBox, kBox), tip = NeedleTip(a, kBox, kBox);
