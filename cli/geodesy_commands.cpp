@@ -98,7 +98,8 @@ std::string CheckCliLocator(std::string_view given, AnyLocator& locator) {
         return {};
     }
     std::string text = Translate("Locator", message);
-    if (message == kAnyLocatorFormMessage) {
+    // By content: each file may hold its own copy of the literal.
+    if (std::string_view(message) == kAnyLocatorFormMessage) {
         if (const std::optional<LocatorCharacterFault> fault =
                 FindLocatorCharacterFault(locator.text)) {
             text += "\n" + LocatorFaultLine(*fault);

@@ -137,8 +137,9 @@ TEST(OrvalenCliLanguages, TheSettingAndTheSystemsTextsFollowTheLanguage) {
     std::filesystem::create_directories(config + "/orvalen");
     const auto run = [&](const char* langue) {
         std::ofstream(config + "/orvalen/orvalen.ini") << "[Config]\nLangue=" << langue << "\n";
-        std::vector<std::string> vars{"LOCPATH=" + locales, "LC_ALL=fr_FR.UTF-8",
-                                      "XDG_CONFIG_HOME=" + config};
+        std::vector<std::string> vars{
+            "LOCPATH=" + locales, "LC_ALL=fr_FR.UTF-8", "XDG_CONFIG_HOME=" + config,
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" ORVALEN_LSAN_LOCPATH};
         std::vector<char*> env;
         env.reserve(vars.size() + 1);
         for (std::string& v : vars) {
