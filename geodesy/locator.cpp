@@ -23,7 +23,7 @@ constexpr std::int64_t kSecondsPerLonSubsquare = 300;
 constexpr std::int64_t kSecondsPerLatSubsquare = 150;
 
 constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
-constexpr const char* kFormMessage = "Le QRA doit être de la forme AANNAA";
+constexpr char kFormMessage[] = "Le QRA doit être de la forme AANNAA";
 constexpr const char* kAnyLengthMessage =
     "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
 constexpr const char* kAnyFormMessage =

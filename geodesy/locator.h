@@ -78,9 +78,12 @@ struct AnyLocator {
     bool Fine() const { return text.size() > static_cast<std::size_t>(kLocatorLength); }
 };
 
-inline constexpr const char* kAnyLocatorLengthMessage =
+// Arrays, not pointers to literals: one object in the whole program, so that a
+// returned message can be told by its address (copies of one literal in two
+// files need not share theirs).
+inline constexpr char kAnyLocatorLengthMessage[] =
     "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
-inline constexpr const char* kAnyLocatorFormMessage =
+inline constexpr char kAnyLocatorFormMessage[] =
     "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
 
 // nullptr when `given` is a locator of one of the four lengths (filling
