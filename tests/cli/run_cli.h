@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli_test {
@@ -24,6 +26,28 @@ inline std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The sanitizers' settings of the test reach a program run with an
+// environment of its own too, unless that environment gives its own.
+inline std::vector<char*> WithSanitizerOptions(char** env) {
+    std::vector<char*> all;
+    const auto holds = [&all](std::string_view name) {
+        return std::any_of(all.begin(), all.end(),
+                           [name](const char* e) { return std::string_view(e).starts_with(name); });
+    };
+    for (char** e = env; *e != nullptr; ++e) {
+        all.push_back(*e);
+    }
+    for (const char* name : {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS=", "TSAN_OPTIONS="}) {
+        for (char** e = environ; *e != nullptr && env != environ; ++e) {
+            if (std::string_view(*e).starts_with(name) && !holds(name)) {
+                all.push_back(*e);
+            }
+        }
+    }
+    all.push_back(nullptr);
+    return all;
 }
 
 // Standard output and error go to files, so that neither can fill a pipe.
@@ -44,7 +68,9 @@ inline CliRun RunCli(const std::vector<std::string>& args, char** env = environ)
     argv.push_back(nullptr);
     CliRun run;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, ORVALEN_CLI_PATH, &actions, nullptr, argv.data(), env);
+    std::vector<char*> childEnv = WithSanitizerOptions(env);
+    const int spawned =
+        posix_spawn(&pid, ORVALEN_CLI_PATH, &actions, nullptr, argv.data(), childEnv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << ORVALEN_CLI_PATH;
