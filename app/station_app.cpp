@@ -35,8 +35,9 @@ void CStationApp::InitInstance() {
     UdpSocketOpener datagramSockets;
     EventfdWakeEvent dxWake;
     HamlibRotatorFactory rotators;
-    const StationServices services{dialogs,          store,   gpsPorts,  wake,      parallelPorts,
-                                   &datagramSockets, &dxWake, &rotators, lptTargets};
+    StationServices services{dialogs,          store,   gpsPorts,  wake,      parallelPorts,
+                             &datagramSockets, &dxWake, &rotators, lptTargets};
+    services.mapCardsOffThread = true;
     CStationDlg window(services, m_commandLine);
     window.DoModal();
     window.SaveSettings();

@@ -18,20 +18,36 @@ MapCompass::MapCompass(const LandData* land) : m_land(land) {}
 
 MapCompass::~MapCompass() = default;
 
-bool MapCompass::NeedsNewCard(const MapView& view) const {
-    if (!m_projected || !m_card) {
-        return true;
+const LandData& MapCompass::Land() {
+    if (m_land == nullptr) {
+        m_land = &LandData::Builtin();
     }
+    return *m_land;
+}
+
+void MapCompass::MakeCardsOffThread(std::function<void()> ready) {
+    m_maker = std::make_unique<CardMaker>(Land(), std::move(ready));
+}
+
+bool MapCompass::Covers(const CardKey& key, const MapView& view) {
     const double radius = MapRadiusKm(view.radiusKm);
-    if (radius != m_projected->RadiusKm() || view.greyLineMinute != m_cardMinute) {
-        return true;
+    if (radius != key.radiusKm || view.greyLineMinute != key.minute) {
+        return false;
     }
-    const PlanePoint moved = AzimuthalEquidistant(m_projected->Centre()).Forward(view.centre);
-    return std::hypot(moved.x, moved.y) > radius * kRecentreShare;
+    const PlanePoint moved = AzimuthalEquidistant(key.centre).Forward(view.centre);
+    return std::hypot(moved.x, moved.y) <= radius * kRecentreShare;
+}
+
+bool MapCompass::NeedsNewCard(const MapView& view) const {
+    return !m_card || !m_cardKey || !Covers(*m_cardKey, view);
 }
 
 bool MapCompass::Differs(const MapView& view) const {
-    if (!m_drawn || NeedsNewCard(view)) {
+    if (!m_drawn || (m_maker && m_maker->HasCard())) {
+        return true;
+    }
+    // A card on order shows nothing new until it is made.
+    if (NeedsNewCard(view) && !(m_ordered && Covers(*m_ordered, view))) {
         return true;
     }
     // A centre that moved within the card's tolerance shows nothing new by
@@ -47,21 +63,29 @@ void MapCompass::Draw(Painter& painter, const MapView& view) {
 }
 
 void MapCompass::Draw(Painter& painter, const MapView& view, const PixelRect& area) {
-    if (NeedsNewCard(view)) {
-        if (m_land == nullptr) {
-            m_land = &LandData::Builtin();
+    const PixelSize size{area.right - area.left, area.bottom - area.top};
+    if (m_maker) {
+        if (std::optional<MadeCard> made = m_maker->Take()) {
+            m_cardKey = made->key;
+            m_card = made->picture;
+            m_layer = std::move(made->layer);
+            ++m_cardsMade;
+            if (m_ordered == made->key) {
+                m_ordered.reset();
+            }
         }
-        m_projected.emplace(*m_land, view.centre, view.radiusKm);
-        MapCardOptions options;
-        if (view.greyLineMinute) {
-            options.greyLine = ProjectGreyLine(*view.greyLineMinute, view.centre, view.radiusKm);
+        if (NeedsNewCard(view) && !(m_ordered && Covers(*m_ordered, view))) {
+            m_ordered = CardKey{view.centre, MapRadiusKm(view.radiusKm), view.greyLineMinute};
+            m_maker->Order(*m_ordered, painter.CreateLayer(size));
         }
-        m_card = ParseEnhMetaFile(BuildMapCard(*m_projected, options));
-        m_cardMinute = view.greyLineMinute;
+    } else if (NeedsNewCard(view)) {
+        const CardKey key{view.centre, MapRadiusKm(view.radiusKm), view.greyLineMinute};
+        MadeCard made = MakeCard(Land(), key, nullptr);
+        m_cardKey = key;
+        m_card = made.picture;
         m_layer.reset();
         ++m_cardsMade;
     }
-    const PixelSize size{area.right - area.left, area.bottom - area.top};
     if (m_card && (!m_layer || m_layer->Size() != size)) {
         m_layer = painter.CreateLayer(size);
         if (m_layer) {

@@ -10,6 +10,7 @@
 
 #include "astro/sky.h"
 #include "compass/emf.h"
+#include "map/card_maker.h"
 #include "map/land.h"
 #include "map/map_card.h"
 #include "platform/painter.h"
@@ -38,6 +39,14 @@ class MapCompass {
     explicit MapCompass(const LandData* land = nullptr);
     ~MapCompass();
 
+    // From now on cards are made on a thread of their own: a draw that needs
+    // a new card orders it and shows the card it has (none at first); `ready`
+    // runs on that thread when the card can be drawn, and the next draw takes
+    // it. Without this, cards are made inside the draw.
+    void MakeCardsOffThread(std::function<void()> ready);
+    // Stops that thread (before what `ready` reaches goes away).
+    void StopMakingCards() { m_maker.reset(); }
+
     // Whether drawing `view` would show anything other than the last drawing.
     bool Differs(const MapView& view) const;
     // Draws the card stretched over the whole surface, as a picture is.
@@ -51,12 +60,17 @@ class MapCompass {
     int CardsMade() const { return m_cardsMade; }
 
   private:
+    // Whether the card for `key` shows `view`: the same radius and minute, a
+    // centre less than a hundredth of the radius away.
+    static bool Covers(const CardKey& key, const MapView& view);
     bool NeedsNewCard(const MapView& view) const;
+    const LandData& Land();
 
     const LandData* m_land;
-    std::optional<ProjectedLand> m_projected;
+    std::unique_ptr<CardMaker> m_maker;
+    std::optional<CardKey> m_ordered;  // sent to the maker, not taken yet
+    std::optional<CardKey> m_cardKey;
     std::shared_ptr<const EmfPicture> m_card;
-    std::optional<UtcSeconds> m_cardMinute;
     std::unique_ptr<Layer> m_layer;
     std::optional<MapView> m_drawn;
     int m_cardsMade = 0;

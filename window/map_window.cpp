@@ -2,10 +2,24 @@
 
 namespace orvalen {
 
-MapWindow::MapWindow(DialogHost& host, std::string_view title, const CanvasGeometry& geometry)
-    : m_window(host.OpenCanvasWindow(title, geometry, *this)), m_lastGeometry(geometry) {}
+MapWindow::MapWindow(DialogHost& host, std::string_view title, const CanvasGeometry& geometry,
+                     std::function<void()> cardReady)
+    : m_window(host.OpenCanvasWindow(title, geometry, *this)), m_lastGeometry(geometry) {
+    if (cardReady) {
+        m_compass.MakeCardsOffThread(std::move(cardReady));
+    }
+}
 
-MapWindow::~MapWindow() = default;
+// The card maker stops before the window goes.
+MapWindow::~MapWindow() {
+    m_compass.StopMakingCards();
+}
+
+void MapWindow::CardReady() {
+    if (m_window) {
+        m_window->Invalidate();
+    }
+}
 
 void MapWindow::Show(const MapScene& scene) {
     if (scene == m_scene) {

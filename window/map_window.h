@@ -4,6 +4,7 @@
 // closes it, and closing it leaves the main window as it was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,7 +19,11 @@ class MapWindow : private CanvasEvents {
   public:
     // Opens at `geometry` on `host`; nothing opens on a host without windows
     // of their own.
-    MapWindow(DialogHost& host, std::string_view title, const CanvasGeometry& geometry);
+    // With `cardReady`, its cards are made off the window thread and
+    // `cardReady` runs (on that thread) when one waits: the window then calls
+    // CardReady.
+    MapWindow(DialogHost& host, std::string_view title, const CanvasGeometry& geometry,
+              std::function<void()> cardReady = nullptr);
     ~MapWindow() override;
     MapWindow(const MapWindow&) = delete;
     MapWindow& operator=(const MapWindow&) = delete;
@@ -27,6 +32,8 @@ class MapWindow : private CanvasEvents {
     // Shows `scene`; the window is painted again only when it changed.
     void Show(const MapScene& scene);
     void Raise();
+    // A card made off the window thread waits: painted at the next paint.
+    void CardReady();
     // The size and place it had the last time it was seen open.
     CanvasGeometry LastGeometry() const;
     // How many times a card was made, for tests and benchmarks.

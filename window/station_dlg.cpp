@@ -106,6 +106,8 @@ constexpr std::string_view kNotAPicture = ORV_TR_NOOP("CStationDlg", "fichier EM
 // The window's own messages: a picture warning, and one about the WSJT-X
 // settings, wait until the window shows.
 constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
+// A map card made off the window thread waits to be drawn (parameter 0).
+constexpr unsigned WM_MAP_CARD_READY = 1202;
 constexpr unsigned WM_DX_SETTINGS_WARNING = 1201;
 constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X");
 // The key of "Arrêt": one no field uses, within reach in a car.
@@ -393,6 +395,10 @@ bool CStationDlg::OnInitDialog() {
     WatchRotator();
     ShowSunTimes();
     m_minuteClock.emplace(Host().Poster());
+    if (m_services.mapCardsOffThread) {
+        m_mapCompass.MakeCardsOffThread(
+            [&poster = Host().Poster()] { poster.Post(WM_MAP_CARD_READY, 0); });
+    }
     StartGpsReader();
     StartDxListener();
     if (!m_pictureWarning.empty()) {
@@ -485,6 +491,7 @@ void CStationDlg::OnDestroy() {
         m_rotatorWorker->Stop(m_stopOnClose);
     }
     m_minuteClock.reset();
+    m_mapCompass.StopMakingCards();
     m_rotatorWorker.reset();
     // The map's window goes with the main one; its place is kept for the next run.
     if (m_mapWindow) {
@@ -540,6 +547,12 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             break;
         case WM_CLOCK_MINUTE:
             OnClockMinute();
+            break;
+        case WM_MAP_CARD_READY:
+            DrawCompass(false);
+            if (m_mapWindow) {
+                m_mapWindow->CardReady();
+            }
             break;
         default:
             Dialog::OnMessage(message, wParam);
@@ -877,7 +890,12 @@ void CStationDlg::OnMapButton() {
         return;
     }
     const CanvasGeometry geometry = m_mapWindow ? m_mapWindow->LastGeometry() : m_mapWindowGeometry;
-    m_mapWindow = std::make_unique<MapWindow>(Host(), ORV_TR("MapWindow", "Carte"), geometry);
+    std::function<void()> cardReady;
+    if (m_services.mapCardsOffThread) {
+        cardReady = [&poster = Host().Poster()] { poster.Post(WM_MAP_CARD_READY, 0); };
+    }
+    m_mapWindow = std::make_unique<MapWindow>(Host(), ORV_TR("MapWindow", "Carte"), geometry,
+                                              std::move(cardReady));
     UpdateMapWindow();
 }
 

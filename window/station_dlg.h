@@ -61,6 +61,9 @@ struct StationServices {
     std::chrono::milliseconds locationPace = kLocationPace;
     // The window takes at most one fix per this interval.
     std::chrono::milliseconds gpsFixPace = kFixPace;
+    // Map cards made on a thread of their own (the program); tests that
+    // count the cards drawn make them inside the draw.
+    bool mapCardsOffThread = false;
 };
 
 class CStationDlg : public Dialog, public StationState {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map/map_card.h"
+#include "tests/window/pump_until.h"
 #include "tests/window/station_window.h"
 
 using namespace orvalen;
@@ -141,6 +142,21 @@ TEST_F(MapWindowTest, NoMapForAStationWithoutAPosition) {
         Canvas().Paint();
         EXPECT_TRUE(LastPaint<PaintLog::LayerCreated>().empty());
         EXPECT_TRUE(Texts().empty());
+    });
+}
+
+// In the program the cards are made off the window thread: the window shows
+// each once its message says it is made, in the main window and in the map's.
+TEST_F(MapWindowTest, CardsMadeOffTheWindowThreadShowWhenReady) {
+    m_store.Set("Compas", "Carte", "1");
+    m_mapCardsOffThread = true;
+    Run("local=JN18AP dest=PM95UQ", [&](FakeHost& h) {
+        ASSERT_TRUE(h.Click(IDC_MAP_BUTTON));
+        EXPECT_TRUE(PumpUntil(h, [&] {
+            Canvas().Paint();
+            return !LastPaint<PaintLog::LayerDrawn>().empty() &&
+                   !Compass().All<PaintLog::LayerDrawn>().empty();
+        }));
     });
 }
 

@@ -34,7 +34,7 @@ class StationWindow : public ::testing::Test {
         {
             CStationDlg window({m_system, m_store, m_serial, m_wake, m_parallel, m_datagramSockets,
                                 &m_dxWake, m_rotators, m_lptTargets, m_dxGridPace, m_now,
-                                m_localTime, m_locationPace, m_gpsFixPace},
+                                m_localTime, m_locationPace, m_gpsFixPace, m_mapCardsOffThread},
                                commandLine);
             m_system.QueueScript(IDD_STATION_DIALOG, std::move(script));
             window.DoModal();
@@ -66,6 +66,7 @@ class StationWindow : public ::testing::Test {
     static inline UtcSeconds s_now = *SecondsFromUtc({2027, 1, 4, 12, 0, 0});
     UtcSeconds (*m_now)() = &FixedNow;
     LocalTimeOf m_localTime = &OneHourEast;
+    bool m_mapCardsOffThread = false;  // cards made inside the draw, counted at once
     // Location messages to WSJT-X are not held back, unless a test says so.
     std::chrono::milliseconds m_locationPace{0};
     std::chrono::milliseconds m_gpsFixPace{0};
