@@ -239,6 +239,21 @@ TEST_F(DxFollow, SettingsChooseWhetherAndWhereToListen) {
     }
 }
 
+TEST_F(DxFollow, OnlyTheInstanceNamedInTheSettingsSteers) {
+    m_store.Set("WSJT", "Id", "WSJT-X - B");
+    Run([&](FakeHost& h) {
+        Report(h, "IO91WM");  // from "WSJT-X", the datagrams' default id
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "JN08WV");
+        test::StatusFields b;
+        b.id = "WSJT-X - B";
+        b.dxGrid = "IO91WM";
+        m_datagrams.Send(StatusDatagram(b));
+        ASSERT_TRUE(m_datagrams.WaitUntilRead());
+        h.PumpMessages();
+        EXPECT_EQ(h.GetText(IDC_CORR_LOCATOR), "IO91WM");
+    });
+}
+
 TEST_F(DxFollow, AnAddressThatLetsAnyHostSteerIsRefusedNamingTheSetting) {
     for (const char* address : {"0.0.0.0", "0.1.2.3", "255.255.255.255"}) {
         SCOPED_TRACE(address);
