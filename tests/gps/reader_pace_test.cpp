@@ -76,7 +76,7 @@ class ScriptedPort : public SerialPort {
         const std::string& read = m_reads[m_next++];
         EXPECT_LE(read.size(), capacity);
         const std::size_t n = std::min(read.size(), capacity);
-        std::memcpy(buffer, read.data(), n);
+        std::copy_n(read.data(), n, buffer);
         return static_cast<std::ptrdiff_t>(n);
     }
 
