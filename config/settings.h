@@ -220,6 +220,13 @@ inline constexpr IntSetting kRotatorLongPathSetting{.section = "Moteur",
                                                     .maxValue = 1,
                                                     .control = IDC_LONG_PATH_CHECK,
                                                     .written = Written::Always};
+// What the antenna follows: empty the correspondent, "Lune", "Soleil", or
+// a satellite of the element file by its name (else its catalogue number).
+inline constexpr TextSetting kRotatorTargetSetting{.section = "Moteur",
+                                                   .entry = "Cible",
+                                                   .defaultValue = "",
+                                                   .control = IDC_TARGET_COMBO,
+                                                   .written = Written::Always};
 // "Parc": empty, the controller's own park position; a whole azimuth 0 to
 // 359, that azimuth in the rotator's own frame.
 inline constexpr TextSetting kRotatorParkSetting{
@@ -306,7 +313,7 @@ inline constexpr IntSetting kIntSettings[] = {
 inline constexpr TextSetting kTextSettings[] = {
     kCompassImageSetting, kLocalLocatorSetting,  kCorrLocatorSetting, kGpsDeclinationSetting,
     kWsjtAddress,         kWsjtInterfaces,       kWsjtInstance,       kLanguageSetting,
-    kRotatorParkSetting,  kSatelliteFileSetting, kCountryFileSetting,
+    kRotatorParkSetting,  kSatelliteFileSetting, kCountryFileSetting, kRotatorTargetSetting,
 };
 
 }  // namespace orvalen

@@ -186,6 +186,8 @@ std::unique_ptr<Painter> DialogHost::BeginPartialDraw(int key, const PixelRect&)
 
 void DialogHost::SetToolTip(int, std::string_view) {}
 
+void DialogHost::SetComboItems(int, const std::vector<std::string>&) {}
+
 void DialogHost::SetAppShortcut(std::string_view, int) {}
 
 std::unique_ptr<CanvasWindow> DialogHost::OpenCanvasWindow(std::string_view, const CanvasGeometry&,

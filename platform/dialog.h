@@ -89,6 +89,10 @@ class DialogHost {
     // keep and show again only that part. By default the whole surface.
     virtual std::unique_ptr<Painter> BeginPartialDraw(int key, const PixelRect& area);
 
+    // Replaces a list's items (those the program knows only while it runs,
+    // such as the satellites of a file); the selection is cleared. By
+    // default a host keeps its template's items.
+    virtual void SetComboItems(int key, const std::vector<std::string>& utf8Items);
     // The text shown when the pointer rests on the control; empty: none. By
     // default a host shows none.
     virtual void SetToolTip(int key, std::string_view utf8);

@@ -147,6 +147,25 @@ RotatorStatus CommandRotator(RotatorController& controller, bool& open, int rela
     return {};
 }
 
+RotatorStatus SendRotatorPosition(RotatorController& controller, bool& open, double azimuth,
+                                  std::optional<double> elevation, std::optional<double>& sent) {
+    const ElevationRange axis = controller.Elevation();
+    if (!elevation || !axis.Present()) {
+        sent.reset();
+        return SendRotatorAzimuth(controller, open, azimuth);
+    }
+    const double held = std::clamp(*elevation, axis.min, axis.max);
+    if (RotatorStatus s = controller.SetPosition(azimuth, held); !s.Ok()) {
+        if (s.LostLink()) {
+            controller.Close();
+            open = false;
+        }
+        return s;
+    }
+    sent = held;
+    return {};
+}
+
 RotatorStatus CommandRotatorAzEl(RotatorController& controller, bool& open, int relative,
                                  double elevation, std::optional<double> last, double& commanded,
                                  std::optional<double>& commandedElevation) {
@@ -156,25 +175,12 @@ RotatorStatus CommandRotatorAzEl(RotatorController& controller, bool& open, int 
         !s.Ok()) {
         return s;
     }
-    const ElevationRange axis = controller.Elevation();
-    if (!axis.Present()) {
-        if (RotatorStatus s = SendRotatorAzimuth(controller, open, chosen); !s.Ok()) {
-            return s;
-        }
-        commanded = chosen;
-        commandedElevation.reset();
-        return {};
-    }
-    const double held = std::clamp(elevation, axis.min, axis.max);
-    if (RotatorStatus s = controller.SetPosition(chosen, held); !s.Ok()) {
-        if (s.LostLink()) {
-            controller.Close();
-            open = false;
-        }
+    if (RotatorStatus s =
+            SendRotatorPosition(controller, open, chosen, elevation, commandedElevation);
+        !s.Ok()) {
         return s;
     }
     commanded = chosen;
-    commandedElevation = held;
     return {};
 }
 

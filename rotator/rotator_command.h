@@ -23,6 +23,12 @@ RotatorStatus ChooseRotatorAzimuth(RotatorController& controller, bool& open, in
 // Sends an azimuth chosen above; a lost link closes the handle.
 RotatorStatus SendRotatorAzimuth(RotatorController& controller, bool& open, double azimuth);
 
+// Sends an azimuth chosen above and, on a rotator with an elevation axis,
+// `elevation` held inside its range, in one command; `sent` holds the
+// elevation sent, or nothing when the rotator took the azimuth alone.
+RotatorStatus SendRotatorPosition(RotatorController& controller, bool& open, double azimuth,
+                                  std::optional<double> elevation, std::optional<double>& sent);
+
 // The two steps above at once. `commanded` holds the azimuth sent when the
 // result is Ok.
 RotatorStatus CommandRotator(RotatorController& controller, bool& open, int relative,

@@ -54,6 +54,7 @@ struct RotatorWorker::Link {
     bool open = false;
     std::optional<SentCommand> last;  // for the deadband and the pace
     std::optional<double> lastCommanded;
+    std::optional<double> lastElevation;  // sent with the last command, if any
     std::optional<Clock::time_point> lastOpen;
     std::optional<double> reported;  // the last position read
     bool polling = false;
@@ -77,6 +78,7 @@ struct RotatorWorker::Link {
         open = false;
         last.reset();
         lastCommanded.reset();
+        lastElevation.reset();
         reported.reset();
         polling = false;
         stillReadings = 0;
@@ -329,6 +331,7 @@ void RotatorWorker::Run() {
         RotatorStatus s;
         bool reversal = false;
         std::optional<double> chosen;
+        std::optional<double> sentElevation;
         std::optional<double> position;
         Clock::time_point sent{};
         {
@@ -352,7 +355,8 @@ void RotatorWorker::Run() {
                     if (reversal) {
                         s = link.controller->Stop();
                     } else if (s.Ok()) {
-                        s = SendRotatorAzimuth(*link.controller, link.open, azimuth);
+                        s = SendRotatorPosition(*link.controller, link.open, azimuth,
+                                                order.elevation, sentElevation);
                         chosen = azimuth;
                     }
                     position = from;
@@ -407,6 +411,7 @@ void RotatorWorker::Run() {
         link.linkLost = false;
         link.last = SentCommand{order.relative, sent};
         link.lastCommanded = chosen;
+        link.lastElevation = sentElevation;
         link.reported = position;
         link.direction = chosen && position ? Sign(*chosen - *position) : 0;
         link.movedAt = sent;
@@ -541,6 +546,15 @@ void RotatorWorker::Run() {
                 d = {PaceAction::Wait, *link.reversalUntil};
             } else if (order.kind == RotatorOrderKind::Follow) {
                 d = DecidePace(order.relative, link.last, order.deadband, order.interval, now);
+                // Still in the azimuth's deadband, a target that rose or sank
+                // by as much is a new command all the same.
+                if (d.action == PaceAction::Drop && order.elevation && link.lastElevation &&
+                    std::fabs(*order.elevation - *link.lastElevation) >=
+                        std::max(order.deadband, 1)) {
+                    d = now < link.last->at + order.interval
+                            ? PaceDecision{PaceAction::Wait, link.last->at + order.interval}
+                            : PaceDecision{PaceAction::Send};
+                }
             } else if (link.last && now < link.last->at + order.interval) {
                 d = {PaceAction::Wait, link.last->at + order.interval};
             }

@@ -51,6 +51,10 @@ struct RotatorOrder {
     // this long (for the brake); 0: no wait.
     std::chrono::milliseconds reversalWait{0};
     RotatorOrderKind kind = RotatorOrderKind::Follow;
+    // A target in the sky: its elevation, for a rotator with that axis (one
+    // without takes the azimuth alone). The deadband and the pace apply to
+    // both axes.
+    std::optional<double> elevation;
 };
 
 struct RotatorFault {

@@ -146,6 +146,7 @@ StationState::StationState(ProfileStore& store, std::function<bool()> rotatorAva
       m_store(store) {
     m_localLocator = ReadSetting(store, kLocalLocatorSetting);
     m_corrLocator = ReadSetting(store, kCorrLocatorSetting);
+    m_skyTargetName = ReadSetting(store, kRotatorTargetSetting);
 }
 
 int StationState::Save() {
@@ -163,6 +164,7 @@ int StationState::Save() {
         WriteSetting(m_store, kMapWindowYSetting, m_mapWindowGeometry.position->y);
     }
     WriteSetting(m_store, kMapWindowFullScreenSetting, m_mapWindowGeometry.fullScreen ? 1 : 0);
+    WriteSetting(m_store, kRotatorTargetSetting, m_skyTargetName);
     m_config.Save();
     return m_store.CommitWrites();
 }

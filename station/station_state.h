@@ -92,6 +92,8 @@ struct StationState {
     bool m_longPath;
     // [Carte]: the map's own window, as it was last closed.
     CanvasGeometry m_mapWindowGeometry;
+    // What the antenna follows, [Moteur] Cible: empty for the correspondent.
+    std::string m_skyTargetName;
 
   private:
     static std::size_t Index(Station station) { return station == Station::Local ? 0 : 1; }

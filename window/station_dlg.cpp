@@ -267,6 +267,7 @@ const DialogRoute CStationDlg::kMessageTable[] = {
     Route<&CStationDlg::OnGotoButton>(IDC_GOTO_BUTTON, BN_CLICKED),
     Route<&CStationDlg::OnStopButton>(IDC_STOP_BUTTON, BN_CLICKED),
     Route<&CStationDlg::OnParkButton>(IDC_PARK_BUTTON, BN_CLICKED),
+    Route<&CStationDlg::OnTargetChange>(IDC_TARGET_COMBO, CBN_SELCHANGE),
 };
 
 // ---- Construction and destruction ----
@@ -287,6 +288,7 @@ CStationDlg::CStationDlg(const StationServices& services, std::string_view comma
       m_rotatorInterval(ReadSetting(services.store, kRotatorIntervalSetting)),
       m_reversalWait(ReadSetting(services.store, kRotatorReversalSetting)),
       m_stopOnClose(ReadSetting(services.store, kRotatorStopOnCloseSetting) == 1),
+      m_stationHeight(ReadSetting(services.store, kStationAltitudeSetting)),
       m_lastNeedleAngle(kNoNeedleYet),
       m_lastAntennaAngle(kNoNeedleYet),
       m_dxPort(ReadSetting(services.store, kWsjtPort)),
@@ -382,6 +384,8 @@ bool CStationDlg::OnInitDialog() {
     if (refusedField != 0) {
         UpdateData(false);  // the results go empty
     }
+    // The target chosen last: a sky target takes the antenna from the start.
+    RestoreTarget();
     m_holdHamlibCommand = true;
     for (const Station station : {Station::Local, Station::Corr}) {
         if (HasPosition(station) || (station == Station::Corr && m_corrAwaitingCountry)) {
@@ -393,6 +397,9 @@ bool CStationDlg::OnInitDialog() {
         CommandHamlibRotator(FollowedAzimuth(), RotatorOrderKind::Follow);
     }
     WatchRotator();
+    m_skyReady = true;
+    UpdateSkyTarget();
+    StartElementFile();
     ShowSunTimes();
     m_minuteClock.emplace(Host().Poster());
     if (m_services.mapCardsOffThread) {
@@ -485,6 +492,7 @@ void CStationDlg::OnDestroy() {
     StopGpsReader();
     StopDxListener();
     StopCountryLoad();
+    StopElementFile();
     // The rotator's handle is closed before the window goes; a turn under
     // way goes on to its target unless [Moteur] ArretFermeture says stop.
     if (m_rotatorWorker) {
@@ -553,6 +561,12 @@ void CStationDlg::OnMessage(unsigned message, std::uintptr_t wParam) {
             if (m_mapWindow) {
                 m_mapWindow->CardReady();
             }
+            break;
+        case WM_CLOCK_SECOND:
+            UpdateSkyTarget();
+            break;
+        case WM_ELEMENT_FILE_READ:
+            OnElementFile();
             break;
         default:
             Dialog::OnMessage(message, wParam);
@@ -745,10 +759,16 @@ void CStationDlg::DriveRotator() {
     if (!m_follow || !HasResults()) {
         return;  // the needle and the results move; the antenna stays
     }
+    // A target in the sky is followed at each second instead; a saved one
+    // waits for its element file.
+    if (m_skyTarget || (m_elementsPending && !m_skyTargetName.empty())) {
+        return;
+    }
     SendRotatorCommand(FollowedAzimuth(), RotatorOrderKind::Follow);
 }
 
-void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind) {
+void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind,
+                                       std::optional<double> elevation) {
     // The worker paces the commands and keeps the newest; nothing here waits.
     if (m_services.rotators == nullptr) {
         return;
@@ -759,7 +779,8 @@ void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind) {
                               .deadband = m_rotatorDeadband,
                               .interval = m_rotatorInterval,
                               .reversalWait = m_reversalWait,
-                              .kind = kind});
+                              .kind = kind,
+                              .elevation = elevation});
 }
 
 void CStationDlg::DrawCompass(bool force) {

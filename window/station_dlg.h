@@ -30,6 +30,7 @@
 #include "station/station_state.h"
 #include "window/map_window.h"
 #include "window/minute_clock.h"
+#include "window/sky_target.h"
 #include "window/sun_line.h"
 
 namespace orvalen {
@@ -127,7 +128,8 @@ class CStationDlg : public Dialog, public StationState {
     void ApplyCoordinates(Station station);
     void ComputeBearing();
     void DriveRotator();
-    void CommandHamlibRotator(int azimuth, RotatorOrderKind kind);
+    void CommandHamlibRotator(int azimuth, RotatorOrderKind kind,
+                              std::optional<double> elevation = std::nullopt);
     void DrawCompass(bool force);
     void ShowCoordinateFormat();
     // Loads the picture, a relative name from the current folder or else the
@@ -210,6 +212,22 @@ class CStationDlg : public Dialog, public StationState {
     void EnsureRotatorWorker();
     // A Hamlib rotator's position is read from the start, followed or not.
     void WatchRotator();
+
+    // The sky as a target (station_sky.cpp). The element file's satellites
+    // wait to be taken (no parameter).
+    static constexpr unsigned WM_ELEMENT_FILE_READ = 1203;
+    void StartElementFile();
+    void StopElementFile();
+    void OnElementFile();
+    void ShowTargetChoices();
+    // The target saved at the end of the last run; a satellite waits for its file.
+    void RestoreTarget();
+    void OnTargetChange();
+    void ChooseTarget(int choice);
+    void UpdateSkyTarget();
+    void SendSkyCommand(double azimuth, double elevation);
+    // The sky's clock: the wall's, faster under ORVALEN_TIME_SCALE.
+    double SkyNow() const;
     void ShowLongPathResults();
 
     StationServices m_services;
@@ -231,6 +249,20 @@ class CStationDlg : public Dialog, public StationState {
     std::optional<int> m_parkAzimuth;  // [Moteur] Parc; none: the controller's park
     std::chrono::milliseconds m_reversalWait;
     bool m_stopOnClose;
+    // The sky: the element file's satellites (read on a thread of its own),
+    // the target chosen, and the clock that shows it each second.
+    std::vector<orbit::ElementSet> m_satellites;
+    std::optional<SkyTarget> m_skyTarget;
+    std::optional<MinuteClock> m_secondClock;
+    std::thread m_elementThread;
+    std::mutex m_elementMutex;
+    std::optional<std::vector<orbit::ElementSet>> m_elementHandover;  // under m_elementMutex
+    bool m_elementsPending = false;  // a saved satellite waits for the file
+    double m_stationHeight;          // [Station] Altitude, metres above the ellipsoid
+    double m_skyEpoch = 0.0;
+    double m_timeScale = 1.0;
+    std::optional<double> m_prepositionedPass;  // the pass whose rise was commanded
+    bool m_skyReady = false;                    // the stations are decoded at opening
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;
     double m_mapRadiusKm = kAntipodeKm;

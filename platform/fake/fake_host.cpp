@@ -95,7 +95,8 @@ FakeHost::FakeHost(FakeDialogSystem& system, Dialog& dialog) : m_system(system),
                               .text = c.text,
                               .enabled = (c.style & ctl::kDisabled) == 0,
                               .readOnly = (c.style & ctl::kReadOnly) != 0,
-                              .picture = c.resource});
+                              .picture = c.resource,
+                              .items = c.items});
     }
 }
 
@@ -220,6 +221,19 @@ std::string FakeHost::ToolTip(int key) const {
     return found == m_toolTips.end() ? std::string() : found->second;
 }
 
+void FakeHost::SetComboItems(int key, const std::vector<std::string>& utf8Items) {
+    if (Control* c = Find(key)) {
+        c->items = utf8Items;
+        c->openItemTexts.clear();
+        c->curSel = -1;
+    }
+}
+
+std::vector<std::string> FakeHost::Items(int key) const {
+    const Control* c = Find(key);
+    return c != nullptr ? c->items : std::vector<std::string>();
+}
+
 void FakeHost::SetToolTip(int key, std::string_view utf8) {
     m_toolTips[key] = std::string(utf8);
 }
@@ -269,7 +283,7 @@ bool FakeHost::Click(int key) {
 bool FakeHost::Choose(int key, int index) {
     const Control* found = Find(key);
     if (found == nullptr || found->layout->kind != ControlKind::ComboBox || index < 0 ||
-        static_cast<std::size_t>(index) >= found->layout->items.size() || !Focus(key)) {
+        static_cast<std::size_t>(index) >= found->items.size() || !Focus(key)) {
         return false;
     }
     Find(key)->curSel = index;
@@ -422,17 +436,17 @@ int FakeHost::GetCurSel(int key) const {
 
 void FakeHost::SetCurSel(int key, int index) {
     if (Control* c = Find(key)) {
-        const bool inList = index >= 0 && static_cast<std::size_t>(index) < c->layout->items.size();
+        const bool inList = index >= 0 && static_cast<std::size_t>(index) < c->items.size();
         c->curSel = inList ? index : -1;
     }
 }
 
 void FakeHost::SetOpenItemText(int key, int index, std::string_view utf8) {
     Control* c = Find(key);
-    if (c == nullptr || index < 0 || static_cast<std::size_t>(index) >= c->layout->items.size()) {
+    if (c == nullptr || index < 0 || static_cast<std::size_t>(index) >= c->items.size()) {
         return;
     }
-    c->openItemTexts.resize(c->layout->items.size());
+    c->openItemTexts.resize(c->items.size());
     c->openItemTexts[static_cast<std::size_t>(index)] = utf8;
 }
 
@@ -441,7 +455,7 @@ std::vector<std::string> FakeHost::OpenItemTexts(int key) const {
     if (c == nullptr) {
         return {};
     }
-    std::vector<std::string> texts = c->layout->items;
+    std::vector<std::string> texts = c->items;
     for (std::size_t i = 0; i < c->openItemTexts.size(); ++i) {
         if (!c->openItemTexts[i].empty()) {
             texts[i] = c->openItemTexts[i];

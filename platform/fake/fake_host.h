@@ -192,6 +192,7 @@ class FakeHost : public DialogHost, private MessageTarget {
     const std::vector<std::pair<int, bool>>& Invalidations() const { return m_invalidations; }
     const std::vector<int>& UpdateNowCalls() const { return m_updateNowCalls; }
     std::string ToolTip(int key) const;
+    std::vector<std::string> Items(int key) const;
 
     // Called by FakeDialogSystem around a run.
     void FocusFirstTabStop();
@@ -229,6 +230,7 @@ class FakeHost : public DialogHost, private MessageTarget {
     void EndDialog(int result) override;
     MessageTarget& Poster() override { return *this; }
     void SetToolTip(int key, std::string_view utf8) override;
+    void SetComboItems(int key, const std::vector<std::string>& utf8Items) override;
     void SetAppShortcut(std::string_view keys, int id) override;
     std::unique_ptr<CanvasWindow> OpenCanvasWindow(std::string_view title,
                                                    const CanvasGeometry& geometry,
@@ -248,6 +250,7 @@ class FakeHost : public DialogHost, private MessageTarget {
         int textLimit = 0;
         int picture;
         bool textSelected = false;
+        std::vector<std::string> items = {};  // a list's, from its template or the program
     };
 
     // MessageTarget, callable from any thread.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
 
@@ -197,6 +198,22 @@ void QtDialogHost::UpdateNow(int key) {
         return;
     }
     w->repaint();
+}
+
+void QtDialogHost::SetComboItems(int key, const std::vector<std::string>& utf8Items) {
+    const Control* c = Find(key);
+    auto* combo = c != nullptr ? qobject_cast<QComboBox*>(c->widget) : nullptr;
+    if (combo == nullptr) {
+        return;
+    }
+    // The program's change: no selection-change notification (that comes
+    // from the user's choice alone).
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const std::string& item : utf8Items) {
+        combo->addItem(ToQt(item));
+    }
+    combo->setCurrentIndex(-1);
 }
 
 void QtDialogHost::SetToolTip(int key, std::string_view utf8) {

@@ -107,6 +107,7 @@ class QtDialogHost : public DialogHost {
     void EndDialog(int result) override;
     MessageTarget& Poster() override { return m_poster; }
     void SetToolTip(int key, std::string_view utf8) override;
+    void SetComboItems(int key, const std::vector<std::string>& utf8Items) override;
     void SetAppShortcut(std::string_view keys, int id) override;
     std::unique_ptr<CanvasWindow> OpenCanvasWindow(std::string_view title,
                                                    const CanvasGeometry& geometry,

@@ -130,7 +130,7 @@ TEST(KeyboardAccess, MainWindowNamesEveryFieldAndPicture) {
                 EXPECT_NE(NameOf(host, c.id), "") << "control " << c.id;
             }
         }
-        EXPECT_EQ(edits, 28);
+        EXPECT_EQ(edits, 29);
         const std::pair<int, const char*> names[] = {
             {IDC_LOCAL_LOCATOR, "QRA Locator"},
             {IDC_LOCAL_LAT_DEG, "Latitude"},

@@ -29,7 +29,7 @@ TEST(Templates, WindowsAndControlCounts) {
     };
     const Expected cases[] = {
         {AboutBoxTemplate(), 100, "A propos de Orvalen", 217, 76, 8, 6},
-        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 211, 10, 74},
+        {StationDialogTemplate(), 102, "Orvalen v1.2", 330, 227, 10, 77},
         {ConfigDialogTemplate(), 133, "Configuration", 250, 114, 8, 22},
     };
     for (const Expected& e : cases) {

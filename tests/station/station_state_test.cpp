@@ -242,6 +242,7 @@ TEST(StationStateLife, LoadsDefaultsAndSavesLocatorsBeforeTheSettings) {
         {"Contexte", "Corres", "JN08WV"},
         {"Moteur", "Suivre", "1"},
         {"Moteur", "LongChemin", "0"},
+        {"Moteur", "Cible", ""},
         {"Carte", "Largeur", "700"},
         {"Carte", "Hauteur", "700"},
         {"Carte", "PleinEcran", "0"},

@@ -145,6 +145,7 @@ TEST_F(EditChain, EscapeWithARefusedValueShowsNothingAndSavesAllEntries) {
         {"Contexte", "Corres", "JN03TJ"},
         {"Moteur", "Suivre", "1"},
         {"Moteur", "LongChemin", "0"},
+        {"Moteur", "Cible", ""},
         {"Carte", "Largeur", "700"},
         {"Carte", "Hauteur", "700"},
         {"Carte", "PleinEcran", "0"},
