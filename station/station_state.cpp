@@ -155,6 +155,7 @@ int StationState::Save() {
     WriteSetting(m_store, kCorrLocatorSetting, m_corrLocator);
     WriteSetting(m_store, kRotatorFollowSetting, m_follow ? 1 : 0);
     WriteSetting(m_store, kRotatorLongPathSetting, m_longPath ? 1 : 0);
+    WriteSetting(m_store, kRotatorTargetSetting, m_skyTargetName);
     WriteSetting(m_store, kMapWindowWidthSetting, m_mapWindowGeometry.size.cx);
     WriteSetting(m_store, kMapWindowHeightSetting, m_mapWindowGeometry.size.cy);
     // A Wayland session does not tell where the window was: the place kept is
@@ -164,7 +165,6 @@ int StationState::Save() {
         WriteSetting(m_store, kMapWindowYSetting, m_mapWindowGeometry.position->y);
     }
     WriteSetting(m_store, kMapWindowFullScreenSetting, m_mapWindowGeometry.fullScreen ? 1 : 0);
-    WriteSetting(m_store, kRotatorTargetSetting, m_skyTargetName);
     m_config.Save();
     return m_store.CommitWrites();
 }

@@ -117,10 +117,9 @@ std::string DescribeSkyTarget(SkyTarget& target, const orbit::GeodeticStation& s
     if (!look) {
         return ORV_TR("CStationDlg", "orbite hors du modèle (éléments trop anciens ?)");
     }
-    std::string text =
-        FillText(ORV_TR("CStationDlg", "az %1, él %2, %3 km"),
-                 {Degrees(look->azimuthDeg), Degrees(look->elevationDeg),
-                  FormatInt(std::llround(look->rangeKm))});
+    std::string text = FillText(ORV_TR("CStationDlg", "az %1, él %2, %3 km"),
+                                {Degrees(look->azimuthDeg), Degrees(look->elevationDeg),
+                                 FormatInt(std::llround(look->rangeKm))});
     const SkyEvents& events = target.Events(station, unixSeconds);
     if (target.Kind() == SkyKind::Satellite) {
         if (events.pass) {

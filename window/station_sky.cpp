@@ -235,8 +235,8 @@ void CStationDlg::UpdateSkyTarget() {
 
 void CStationDlg::SendSkyCommand(double azimuth, double elevation) {
     // The vehicle turns the azimuth, never the elevation.
-    const int relative = Normalise360(static_cast<int>(std::lround(Normalise360(azimuth))) -
-                                      m_mobileAzimuth);
+    const int relative =
+        Normalise360(static_cast<int>(std::lround(Normalise360(azimuth))) - m_mobileAzimuth);
     const int port = m_config.m_motorPort;
     if (port < kFirstLpt || port > kLastLpt) {
         return;

@@ -484,6 +484,42 @@ Give the loopback address 127.0.0.1, a multicast group (239.255.0.1) or an addre
         <source>Carte du glo&amp;be</source>
         <translation>&amp;View map</translation>
     </message>
+    <message>
+        <source>Cible :</source>
+        <translation>Object:</translation>
+    </message>
+    <message>
+        <source>Correspondant</source>
+        <translation>Correspondent</translation>
+    </message>
+    <message>
+        <source>Lune</source>
+        <translation>Moon</translation>
+    </message>
+    <message>
+        <source>orbite hors du modèle (éléments trop anciens ?)</source>
+        <translation>orbit outside the model (elements too old?)</translation>
+    </message>
+    <message>
+        <source>az %1, él %2, %3 km</source>
+        <translation>az %1, el %2, %3 km</translation>
+    </message>
+    <message>
+        <source> ; passage %1 → %2 UTC, max %3 à %4</source>
+        <translation>; pass %1 → %2 UTC, highest %3 at %4</translation>
+    </message>
+    <message>
+        <source> ; pas de passage sous 48 h</source>
+        <translation>; no pass within 48 h</translation>
+    </message>
+    <message>
+        <source> ; éléments vieux de %1 jours</source>
+        <translation>; elements %1 days old</translation>
+    </message>
+    <message>
+        <source> ; lever %1, coucher %2 UTC</source>
+        <translation>; rise %1, set %2 UTC</translation>
+    </message>
 </context>
 <context>
     <name>CompassCard</name>
