@@ -103,18 +103,22 @@ constexpr std::string_view kUnreadableSettingsCaption =
 constexpr std::string_view kPictureCaption = ORV_TR_NOOP("CStationDlg", "Image compas");
 constexpr std::string_view kNotAPicture = ORV_TR_NOOP("CStationDlg", "fichier EMF illisible");
 
-// The window's own messages: a picture warning, and one about the WSJT-X
-// settings, wait until the window shows.
-constexpr unsigned WM_COMPASS_WARNING = 1200;  // clear of the workers' numbers (1124 to 1151)
-// A map card made off the window thread waits to be drawn (parameter 0).
-constexpr unsigned WM_MAP_CARD_READY = 1202;
+// The window's own messages, numbered together from 1200, clear of the
+// workers' (1124 to 1161): a picture warning and one about the WSJT-X
+// settings wait until the window shows; the element file's is
+// WM_ELEMENT_FILE_READ (1203).
+constexpr unsigned WM_COMPASS_WARNING = 1200;
 constexpr unsigned WM_DX_SETTINGS_WARNING = 1201;
+// A map card made off the window thread waits to be drawn (parameter 0).
+constexpr unsigned WM_MAP_CARD_READY = 1204;
 constexpr std::string_view kDxCaption = ORV_TR_NOOP("CStationDlg", "Suivi WSJT-X");
 // The key of "Arrêt": one no field uses, within reach in a car.
 constexpr std::string_view kStopKey = "F12";
 constexpr int kLastDegree = 359;
 // The country file has been read (or could not be); no parameter.
 constexpr unsigned WM_COUNTRY_FILE = 1202;
+static_assert(WM_MAP_CARD_READY != WM_COUNTRY_FILE && WM_MAP_CARD_READY != WM_DX_SETTINGS_WARNING &&
+              WM_COUNTRY_FILE != WM_ELEMENT_FILE_READ && WM_MAP_CARD_READY != WM_ELEMENT_FILE_READ);
 constexpr std::string_view kCountryWaitLine =
     ORV_TR_NOOP("CStationDlg", "Recherche de l'indicatif dans le fichier des pays…");
 

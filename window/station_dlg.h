@@ -67,6 +67,10 @@ struct StationServices {
     bool mapCardsOffThread = false;
 };
 
+// The element file's satellites wait to be taken (no parameter); the window's
+// other messages are numbered beside it in station_dlg.cpp.
+inline constexpr unsigned WM_ELEMENT_FILE_READ = 1203;
+
 class CStationDlg : public Dialog, public StationState {
   public:
     // Loads the settings and the saved locators, lets the command line replace
@@ -213,9 +217,7 @@ class CStationDlg : public Dialog, public StationState {
     // A Hamlib rotator's position is read from the start, followed or not.
     void WatchRotator();
 
-    // The sky as a target (station_sky.cpp). The element file's satellites
-    // wait to be taken (no parameter).
-    static constexpr unsigned WM_ELEMENT_FILE_READ = 1203;
+    // The sky as a target (station_sky.cpp).
     void StartElementFile();
     void StopElementFile();
     void OnElementFile();
