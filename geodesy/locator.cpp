@@ -24,10 +24,6 @@ constexpr std::int64_t kSecondsPerLatSubsquare = 150;
 
 constexpr const char* kLengthMessage = "Le QRA doit avoir une longueur de 6 caractères";
 constexpr char kFormMessage[] = "Le QRA doit être de la forme AANNAA";
-constexpr const char* kAnyLengthMessage =
-    "Le QRA doit avoir une longueur de 4, 6, 8 ou 10 caractères";
-constexpr const char* kAnyFormMessage =
-    "Le QRA doit être de la forme AANN, AANNAA, AANNAANN ou AANNAANNAA";
 
 // The character 'base' + offset, wrapped to a byte as an 8-bit store would:
 // out-of-range arguments give some byte, never undefined behaviour.
