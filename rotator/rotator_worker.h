@@ -54,7 +54,7 @@ struct RotatorOrder {
     // A target in the sky: its elevation, for a rotator with that axis (one
     // without takes the azimuth alone). The deadband and the pace apply to
     // both axes.
-    std::optional<double> elevation;
+    std::optional<double> elevation{};
 };
 
 struct RotatorFault {
