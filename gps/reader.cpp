@@ -41,7 +41,8 @@ struct PortWatch {
     bool fixShown = false;      // a fix went to the window since the port opened or went stale
     Clock::time_point lastFix;
     Clock::time_point lastSentence = Clock::now();  // or the open
-    bool updateDue = false;  // a fix fills the mailbox and no message announces it yet
+    bool updateDue = false;         // a fix fills the mailbox and no message announces it yet
+    std::optional<double> heightM;  // from the latest GGA with a fix, handed over with the fixes
     Clock::time_point nextUpdate = Clock::now();
 };
 
@@ -71,14 +72,20 @@ bool HandOver(const char* line, GpsReaderLinks& links, PortWatch& watch) {
         }
         return true;
     }
-    const auto* fix = std::get_if<GpsFix>(&reading);
-    if (fix == nullptr) {
+    if (const auto* gga = std::get_if<GgaHeight>(&reading)) {
+        watch.heightM = gga->ellipsoidHeightM;
+        return true;
+    }
+    const auto* decoded = std::get_if<GpsFix>(&reading);
+    if (decoded == nullptr) {
         return true;  // decoded, of no use to the window
     }
+    GpsFix fix = *decoded;
+    fix.ellipsoidHeightM = watch.heightM;
     watch.fixShown = true;
     watch.lastFix = Clock::now();
     // One message for as many fixes as arrive before the window takes one.
-    watch.updateDue = links.mailbox.Put(*fix) || watch.updateDue;
+    watch.updateDue = links.mailbox.Put(fix) || watch.updateDue;
     return true;
 }
 

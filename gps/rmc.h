@@ -20,6 +20,9 @@ struct GpsFix {
     std::optional<double> timeOfDay{};
     // Magnetic variation in degrees, east positive (many receivers leave it empty).
     std::optional<double> variation{};
+    // The antenna's height above the WGS84 ellipsoid, metres, from the
+    // receiver's latest GGA sentence on the same port; none without one.
+    std::optional<double> ellipsoidHeightM{};
 
     bool operator==(const GpsFix&) const = default;
 };

@@ -1087,6 +1087,10 @@ void CStationDlg::ApplyGpsFix() {
     }
     SetPosition(Station::Local, fix->position);
     m_localLocator = EncodeLocator(fix->position.dms);
+    // The sky needs the antenna's height: the receiver's, when it gives one.
+    if (fix->ellipsoidHeightM) {
+        m_stationHeight = *fix->ellipsoidHeightM;
+    }
     m_mobileAzimuth = m_headingSource.OnFix(*fix, m_mobileAzimuth).heading;
     ComputeBearing();
     // A mobile station that crosses into another subsquare tells WSJT-X.

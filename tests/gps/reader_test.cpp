@@ -220,6 +220,28 @@ TEST_F(ReaderTest, FixesArriveWholeAndInOrder) {
     EXPECT_TRUE(pty.WaitUntilSlaveClosed());
 }
 
+// The receiver's height comes with the fixes after its GGA: above the
+// ellipsoid, the height above sea level plus the geoid's separation.
+TEST_F(ReaderTest, TheHeightOfAGgaGoesWithTheFixesAfterIt) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_store.Map(1, pty.SlavePath());
+    Start(1);
+    ASSERT_TRUE(pty.WaitUntilOpenedRaw());
+    ASSERT_TRUE(pty.Write(kFirst));
+    ASSERT_TRUE(m_window.WaitForCount(1));
+    ASSERT_TRUE(pty.Write(
+        Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,47.0,M,,") + kSecond));
+    ASSERT_TRUE(m_window.WaitForCount(2));
+    const std::vector<Posted> posted = m_window.Messages();
+    ASSERT_TRUE(posted[0].fix && posted[1].fix);
+    EXPECT_EQ(posted[0].fix->ellipsoidHeightM, std::nullopt);
+    ASSERT_TRUE(posted[1].fix->ellipsoidHeightM);
+    EXPECT_DOUBLE_EQ(*posted[1].fix->ellipsoidHeightM, 592.4);
+    EXPECT_EQ(posted[1].fix->position, kSecondFix.position);
+    Stop();
+}
+
 TEST_F(ReaderTest, PortChangeGivesOneResetThenFixesFromTheNewPort) {
     Pty first, second;
     ASSERT_TRUE(first.Ok() && second.Ok());
@@ -448,11 +470,14 @@ ShortLog WriteShortLog(const std::string& name, std::size_t lineCount) {
     return log;
 }
 
-// The fixes posted from `from` on, up to the first reset.
+// The fixes posted from `from` on, up to the first reset; without the height
+// their GGA gave, which depends on where the daemon's loop starts again (the
+// height has a test of its own).
 std::vector<GpsFix> FixesFrom(const std::vector<Posted>& posted, std::size_t from) {
     std::vector<GpsFix> fixes;
     for (std::size_t i = from; i < posted.size() && posted[i].message == WM_GPS_UPDATE; ++i) {
         fixes.push_back(*posted[i].fix);
+        fixes.back().ellipsoidHeightM.reset();
     }
     return fixes;
 }
