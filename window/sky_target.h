@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "astro/sky.h"
 #include "orbit/element_file.h"
@@ -24,7 +25,8 @@ class SkyTarget {
   public:
     static SkyTarget Moon() { return SkyTarget(SkyKind::Moon, {}); }
     static SkyTarget Sun() { return SkyTarget(SkyKind::Sun, {}); }
-    explicit SkyTarget(orbit::ElementSet satellite) : SkyTarget(SkyKind::Satellite, satellite) {}
+    explicit SkyTarget(orbit::ElementSet satellite)
+        : SkyTarget(SkyKind::Satellite, std::move(satellite)) {}
 
     SkyKind Kind() const { return m_kind; }
     const orbit::ElementSet& Satellite() const { return m_set; }
