@@ -189,6 +189,11 @@ void RotatorWorker::Stop(bool haltRotator) {
     }
 }
 
+std::optional<RotatorWorker::Axes> RotatorWorker::RotatorAxes() {
+    std::lock_guard lock(m_axesMutex);
+    return m_axes;
+}
+
 std::optional<RotatorFault> RotatorWorker::TakeFault() {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_fault, std::nullopt);
@@ -288,6 +293,11 @@ void RotatorWorker::Run() {
         link.lastOpen = m_clock.Now();
         s = link.controller->Open();
         link.open = s.Ok();
+        if (link.open) {
+            const Axes axes{link.controller->Range(), link.controller->Elevation()};
+            std::lock_guard axesLock(m_axesMutex);
+            m_axes = axes;
+        }
         return link.open;
     };
 

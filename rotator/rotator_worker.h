@@ -103,6 +103,13 @@ class RotatorWorker {
     void Stop(bool haltRotator = false);
 
     std::optional<RotatorFault> TakeFault();
+    // The ranges of both axes the rotator gave when it last opened; none
+    // before. For choosing how a pass is flown.
+    struct Axes {
+        AzimuthRange azimuth;
+        ElevationRange elevation;
+    };
+    std::optional<Axes> RotatorAxes();
     // The newest report since the last take: a position, or nullopt inside
     // when there is none to show (AntennaReport: none reported, the link
     // down, or no read for a while). Nothing when nothing new came.
@@ -135,6 +142,9 @@ class RotatorWorker {
     std::optional<RotatorOrder> m_resume;
     std::optional<RotatorTarget> m_halt;
     std::optional<RotatorTarget> m_watch;
+    // Its own lock: set while the worker's is released around the open.
+    std::mutex m_axesMutex;
+    std::optional<Axes> m_axes;
     bool m_forget = false;
     bool m_stop = false;
     bool m_haltOnStop = false;

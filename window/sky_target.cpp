@@ -82,6 +82,11 @@ bool SkyTarget::EventsStillHold(const orbit::GeodeticStation& station, double un
            unixSeconds < m_eventsFrom + kDaySeconds;
 }
 
+orbit::PassPlan SkyTarget::Plan(const orbit::GeodeticStation& station, const orbit::Pass& pass,
+                                const orbit::RotatorAxes& axes, double current) {
+    return orbit::PlanPass(View(station), pass, axes, current);
+}
+
 const SkyEvents& SkyTarget::Events(const orbit::GeodeticStation& station, double unixSeconds) {
     if (EventsStillHold(station, unixSeconds)) {
         return *m_events;

@@ -9,6 +9,7 @@
 
 #include "astro/sky.h"
 #include "orbit/element_file.h"
+#include "orbit/pass_plan.h"
 #include "orbit/passes.h"
 #include "orbit/topocentric.h"
 
@@ -38,6 +39,10 @@ class SkyTarget {
                                           double unixSeconds);
     // Looked for again once the ones kept are past, or the station moved.
     const SkyEvents& Events(const orbit::GeodeticStation& station, double unixSeconds);
+    // How a rotator with these axes flies a satellite's pass, the antenna
+    // at `current`.
+    orbit::PassPlan Plan(const orbit::GeodeticStation& station, const orbit::Pass& pass,
+                         const orbit::RotatorAxes& axes, double current);
 
   private:
     SkyTarget(SkyKind kind, orbit::ElementSet set) : m_kind(kind), m_set(std::move(set)) {}

@@ -228,6 +228,8 @@ class CStationDlg : public Dialog, public StationState {
     void ChooseTarget(int choice);
     void UpdateSkyTarget();
     void SendSkyCommand(double azimuth, double elevation);
+    // Chooses, once before each pass, whether the rotator flies it over the top.
+    void PlanSatellitePass(const orbit::GeodeticStation& station, const orbit::Pass& pass);
     // The sky's clock: the wall's, faster under ORVALEN_TIME_SCALE.
     double SkyNow() const;
     void ShowLongPathResults();
@@ -264,6 +266,8 @@ class CStationDlg : public Dialog, public StationState {
     double m_skyEpoch = 0.0;
     double m_timeScale = 1.0;
     std::optional<double> m_prepositionedPass;  // the pass whose rise was commanded
+    std::optional<double> m_plannedPass;        // the pass whose plan was chosen
+    bool m_passFlipped = false;                 // that pass is flown over the top
     bool m_skyReady = false;                    // the stations are decoded at opening
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;

@@ -168,6 +168,8 @@ void CStationDlg::OnTargetChange() {
 
 void CStationDlg::ChooseTarget(int choice) {
     m_prepositionedPass.reset();
+    m_plannedPass.reset();
+    m_passFlipped = false;
     if (choice == kMoonChoice) {
         m_skyTarget = SkyTarget::Moon();
         m_skyTargetName = kMoonName;
@@ -216,24 +218,46 @@ void CStationDlg::UpdateSkyTarget() {
     if (!look) {
         return;
     }
+    const bool satellite = m_skyTarget->Kind() == SkyKind::Satellite;
+    const SkyEvents* events = satellite ? &m_skyTarget->Events(station, now) : nullptr;
+    if (events != nullptr && events->pass) {
+        PlanSatellitePass(station, *events->pass);
+    }
     if (look->elevationDeg >= 0.0) {
         SendSkyCommand(look->azimuthDeg, look->elevationDeg);
         return;
     }
     // Below the horizon nothing, but one command to where a satellite rises
     // once its pass is near.
-    if (m_skyTarget->Kind() != SkyKind::Satellite) {
-        return;
-    }
-    const SkyEvents& events = m_skyTarget->Events(station, now);
-    if (events.pass && events.pass->start.unixSeconds - now <= orbit::kPrepositionSeconds &&
-        m_prepositionedPass != events.pass->start.unixSeconds) {
-        m_prepositionedPass = events.pass->start.unixSeconds;
-        SendSkyCommand(events.pass->start.azimuthDeg, 0.0);
+    if (events != nullptr && events->pass &&
+        events->pass->start.unixSeconds - now <= orbit::kPrepositionSeconds &&
+        m_prepositionedPass != events->pass->start.unixSeconds) {
+        m_prepositionedPass = events->pass->start.unixSeconds;
+        SendSkyCommand(events->pass->start.azimuthDeg, 0.0);
     }
 }
 
+void CStationDlg::PlanSatellitePass(const orbit::GeodeticStation& station,
+                                    const orbit::Pass& pass) {
+    if (m_plannedPass == pass.start.unixSeconds || !m_rotatorWorker) {
+        return;
+    }
+    const std::optional<RotatorWorker::Axes> axes = m_rotatorWorker->RotatorAxes();
+    if (!axes) {
+        return;  // the rotator has not opened yet: flown as it comes
+    }
+    const orbit::RotatorAxes given{axes->azimuth.min, axes->azimuth.max,
+                                   axes->elevation.Present() ? axes->elevation.max : 0.0};
+    m_passFlipped = m_skyTarget->Plan(station, pass, given, m_antennaAzimuth.value_or(0.0)).flipped;
+    m_plannedPass = pass.start.unixSeconds;
+}
+
 void CStationDlg::SendSkyCommand(double azimuth, double elevation) {
+    // A pass flown over the top: the same directions, written the other way.
+    if (m_passFlipped && m_skyTarget && m_skyTarget->Kind() == SkyKind::Satellite) {
+        azimuth += kDegreesPerHalfTurn;
+        elevation = kDegreesPerHalfTurn - elevation;
+    }
     // The vehicle turns the azimuth, never the elevation.
     const int relative =
         Normalise360(static_cast<int>(std::lround(Normalise360(azimuth))) - m_mobileAzimuth);
