@@ -22,8 +22,12 @@ constexpr double kStaleDays = 14.0;
 // The Sun's rise and set as almanacs give them: the upper limb with refraction.
 constexpr double kSunHorizonDeg = -0.833;
 
+// Rounded to the nearest minute, as the Sun's lines show their times.
 std::string ClockText(double unixSeconds) {
-    const UtcDateTime t = UtcFromSeconds(static_cast<UtcSeconds>(std::llround(unixSeconds)));
+    constexpr double kMinute = 60.0;
+    const UtcDateTime t =
+        UtcFromSeconds(static_cast<UtcSeconds>(std::llround(unixSeconds / kMinute)) *
+                       static_cast<UtcSeconds>(kMinute));
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
     return text;
