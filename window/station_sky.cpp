@@ -210,7 +210,9 @@ void CStationDlg::UpdateSkyTarget() {
     const double now = SkyNow();
     const GeoPoint here = GeoPointFromDms(Position(Station::Local).dms);
     const orbit::GeodeticStation station{here.lat, here.lon, m_stationHeight};
-    Host().SetText(IDC_TARGET_INFO, DescribeSkyTarget(*m_skyTarget, station, now));
+    const std::string info = DescribeSkyTarget(*m_skyTarget, station, now);
+    Host().SetText(IDC_TARGET_INFO, info);
+    Host().SetToolTip(IDC_TARGET_INFO, info);  // whole, where the field is too short
     if (!m_follow) {
         return;
     }
