@@ -342,6 +342,7 @@ void RotatorWorker::Run() {
         bool reversal = false;
         std::optional<double> chosen;
         std::optional<double> sentElevation;
+        std::optional<double> afterSend;  // read just after the command
         std::optional<double> position;
         Clock::time_point sent{};
         {
@@ -379,6 +380,7 @@ void RotatorWorker::Run() {
                 double azimuth = 0.0;
                 if (link.controller->GetAzimuth(azimuth).Ok()) {
                     m_report.OnRead(azimuth, m_clock.Now());
+                    afterSend = azimuth;
                     position = position ? position : std::optional(azimuth);
                 } else {
                     m_report.OnNoPosition(m_clock.Now());
@@ -422,7 +424,8 @@ void RotatorWorker::Run() {
         link.last = SentCommand{order.relative, sent};
         link.lastCommanded = chosen;
         link.lastElevation = sentElevation;
-        link.reported = position;
+        // The turn's way from where it stood; the newest reading for what follows.
+        link.reported = afterSend ? afterSend : position;
         link.direction = chosen && position ? Sign(*chosen - *position) : 0;
         link.movedAt = sent;
         link.stillReadings = 0;

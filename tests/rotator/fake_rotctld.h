@@ -109,6 +109,16 @@ class FakeRotctld {
         }
         return texts;
     }
+    // Until `count` lines `text` have come, or the time is up.
+    bool WaitForLineCount(const std::string& text, std::size_t count,
+                          std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return CountLocked(text) >= count; });
+    }
+    std::size_t LineCount(const std::string& text) const {
+        std::lock_guard lock(m_mutex);
+        return CountLocked(text);
+    }
     // Until a line `text` has come, or the time is up.
     bool WaitForLine(const std::string& text, std::chrono::milliseconds limit) {
         std::unique_lock lock(m_mutex);
@@ -124,6 +134,11 @@ class FakeRotctld {
 
   private:
     enum class Action { None, GoAway, ComeBack };
+
+    std::size_t CountLocked(const std::string& text) const {
+        return static_cast<std::size_t>(std::count_if(
+            m_lines.begin(), m_lines.end(), [&](const Line& l) { return l.text == text; }));
+    }
 
     void Request(Action action) {
         std::unique_lock lock(m_mutex);

@@ -68,10 +68,19 @@ TEST(RotatorControlReal, AStopEndsATurnUnderWayWhereTheRotatorIs) {
     NoWindow window;
     RotatorWorker worker(factory, window);
     worker.Command(Order(server.Url(), 170));
-    std::this_thread::sleep_for(1s);
+    // Under way, whatever the machine's load.
+    const auto deadline = Clock::now() + 20s;
+    while (DummyPosition(server) < 5.0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
     worker.Halt(ParseRotatorTarget(server.Url()));
-    std::this_thread::sleep_for(300ms);
-    const double stopped = DummyPosition(server);
+    // Stopped: two readings apart find it still.
+    double stopped = DummyPosition(server);
+    for (double before = -1.0; before != stopped && Clock::now() < deadline;) {
+        before = stopped;
+        std::this_thread::sleep_for(400ms);
+        stopped = DummyPosition(server);
+    }
     EXPECT_GT(stopped, 0.0);
     EXPECT_LT(stopped, 170.0);
     std::this_thread::sleep_for(3s);
@@ -99,7 +108,7 @@ TEST_F(RotatorControl, AReversalWhileTurningStopsWaitsThenSendsTheNewest) {
     ASSERT_TRUE(m_server.WaitForCommands(1, 2s));
     // The rotator is seen turning up.
     m_server.SetReportedPosition(20.0);
-    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(m_server.WaitForLineCount("p", m_server.LineCount("p") + 1, 5s));
     m_worker.Command(Order(url, 10, RotatorOrderKind::Follow, 0ms, 800ms));
     ASSERT_TRUE(m_server.WaitForLine("S", 2s));
     // Meanwhile a newer order replaces the one that waits.
@@ -121,7 +130,7 @@ TEST_F(RotatorControl, NoReversalWaitWhenTheTurnGoesOnTheSameWay) {
     m_worker.Command(Order(url, 180, RotatorOrderKind::Follow, 0ms, 800ms));
     ASSERT_TRUE(m_server.WaitForCommands(1, 2s));
     m_server.SetReportedPosition(20.0);
-    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(m_server.WaitForLineCount("p", m_server.LineCount("p") + 1, 5s));
     m_worker.Command(Order(url, 90, RotatorOrderKind::Follow, 0ms, 800ms));
     ASSERT_TRUE(m_server.WaitForCommands(2, 2s));
     EXPECT_EQ(CountOf(m_server.TextsSince(0), "S"), 0u);
@@ -141,7 +150,7 @@ TEST_F(RotatorControl, AStopDropsAnOrderThatWaitsForThePaceOrTheBrake) {
     m_worker.Command(Order(url, 200, RotatorOrderKind::Direct, 0ms, 2s));
     ASSERT_TRUE(m_server.WaitForCommands(2, 2s));
     m_server.SetReportedPosition(40.0);
-    std::this_thread::sleep_for(1100ms);
+    ASSERT_TRUE(m_server.WaitForLineCount("p", m_server.LineCount("p") + 1, 5s));
     const std::size_t before = m_server.Lines().size();
     // Back down to 30 (390 would be farther from 200): the other way.
     m_worker.Command(Order(url, 30, RotatorOrderKind::Follow, 0ms, 2s));
@@ -189,7 +198,10 @@ TEST_P(LinkBack, TheFollowedCommandIsSentOnceOrNotAtAll) {
     }
     const std::size_t before = m_server.Commands().size();
     m_server.ComeBack();
-    std::this_thread::sleep_for(3s);
+    if (GetParam().follow) {
+        ASSERT_TRUE(m_server.WaitForCommands(before + 1, 15s));
+    }
+    std::this_thread::sleep_for(2s);  // and nothing more
     const auto commands = m_server.Commands();
     ASSERT_EQ(commands.size() - before, GetParam().commandsAfterReturn);
     if (GetParam().commandsAfterReturn == 1) {
@@ -215,7 +227,7 @@ TEST(RotatorControlReal, AKilledDaemonGetsTheFollowedCommandOnceItIsBack) {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(server.Restart());
     // The restarted dummy starts at 0 and turns to the command it gets.
-    const auto deadline = Clock::now() + 10s;
+    const auto deadline = Clock::now() + 30s;
     double position = 0.0;
     while (Clock::now() < deadline && position < 39.9) {
         std::this_thread::sleep_for(200ms);

@@ -10,7 +10,7 @@ namespace orvalen {
 
 template <typename Done>
 bool PumpUntil(FakeHost& h, Done done,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+               std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) {
