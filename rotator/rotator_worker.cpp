@@ -357,8 +357,10 @@ void RotatorWorker::Run() {
                 } else {
                     double azimuth = 0.0;
                     std::optional<double> readOnTheWay;
-                    s = ChooseRotatorAzimuth(*link.controller, link.open, order.relative,
-                                             link.lastCommanded, azimuth, readOnTheWay);
+                    s = ChooseRotatorAzimuth(
+                        *link.controller, link.open, order.relative,
+                        order.nearAzimuth ? order.nearAzimuth : link.lastCommanded, azimuth,
+                        readOnTheWay);
                     const std::optional<double> from = readOnTheWay ? readOnTheWay : link.reported;
                     reversal = s.Ok() && order.reversalWait.count() > 0 && link.Moving(now) &&
                                link.direction != 0 && from &&

@@ -55,6 +55,10 @@ struct RotatorOrder {
     // without takes the azimuth alone). The deadband and the pace apply to
     // both axes.
     std::optional<double> elevation{};
+    // The turn of `relative` to send is the one nearest this azimuth of the
+    // rotator's frame (a satellite pass's planned track) instead of the one
+    // nearest the last command.
+    std::optional<double> nearAzimuth{};
 };
 
 struct RotatorFault {

@@ -687,7 +687,8 @@ void CStationDlg::ComputeBearing() {
 }
 
 void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind,
-                                       std::optional<double> elevation) {
+                                       std::optional<double> elevation,
+                                       std::optional<double> nearAzimuth) {
     // The worker paces the commands and keeps the newest; nothing here waits.
     if (m_services.rotators == nullptr) {
         return;
@@ -699,7 +700,8 @@ void CStationDlg::CommandHamlibRotator(int azimuth, RotatorOrderKind kind,
                               .interval = m_rotatorInterval,
                               .reversalWait = m_reversalWait,
                               .kind = kind,
-                              .elevation = elevation});
+                              .elevation = elevation,
+                              .nearAzimuth = nearAzimuth});
 }
 
 void CStationDlg::DrawCompass(bool force) {

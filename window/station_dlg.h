@@ -133,7 +133,8 @@ class CStationDlg : public Dialog, public StationState {
     void ComputeBearing();
     void DriveRotator();
     void CommandHamlibRotator(int azimuth, RotatorOrderKind kind,
-                              std::optional<double> elevation = std::nullopt);
+                              std::optional<double> elevation = std::nullopt,
+                              std::optional<double> nearAzimuth = std::nullopt);
     void DrawCompass(bool force);
     void ShowCoordinateFormat();
     // Loads the picture, a relative name from the current folder or else the
@@ -268,6 +269,7 @@ class CStationDlg : public Dialog, public StationState {
     std::optional<double> m_prepositionedPass;  // the pass whose rise was commanded
     std::optional<double> m_plannedPass;        // the pass whose plan was chosen
     bool m_passFlipped = false;                 // that pass is flown over the top
+    std::optional<double> m_passTrackMiddle;    // its track's middle, rotator's frame
     bool m_skyReady = false;                    // the stations are decoded at opening
     CompassImage m_compassImage;
     MapMode m_mapMode = MapMode::Picture;

@@ -170,6 +170,7 @@ void CStationDlg::ChooseTarget(int choice) {
     m_prepositionedPass.reset();
     m_plannedPass.reset();
     m_passFlipped = false;
+    m_passTrackMiddle.reset();
     if (choice == kMoonChoice) {
         m_skyTarget = SkyTarget::Moon();
         m_skyTargetName = kMoonName;
@@ -250,7 +251,12 @@ void CStationDlg::PlanSatellitePass(const orbit::GeodeticStation& station,
     }
     const orbit::RotatorAxes given{axes->azimuth.min, axes->azimuth.max,
                                    axes->elevation.Present() ? axes->elevation.max : 0.0};
-    m_passFlipped = m_skyTarget->Plan(station, pass, given, m_antennaAzimuth.value_or(0.0)).flipped;
+    const orbit::PassPlan plan =
+        m_skyTarget->Plan(station, pass, given, m_antennaAzimuth.value_or(0.0));
+    m_passFlipped = plan.flipped;
+    // The side of the stop the whole pass stays on, when one holds it.
+    m_passTrackMiddle =
+        plan.fits ? std::optional(0.5 * (plan.trackMin + plan.trackMax)) : std::nullopt;
     m_plannedPass = pass.start.unixSeconds;
 }
 
@@ -267,8 +273,12 @@ void CStationDlg::SendSkyCommand(double azimuth, double elevation) {
     if (port < kFirstLpt || port > kLastLpt) {
         return;
     }
+    const bool planned = m_skyTarget && m_skyTarget->Kind() == SkyKind::Satellite;
     if (MotorTarget().DrivenByHamlib()) {
-        CommandHamlibRotator(relative, RotatorOrderKind::Follow, elevation);
+        const std::optional<double> near = planned && m_passTrackMiddle
+                                               ? std::optional(*m_passTrackMiddle - m_mobileAzimuth)
+                                               : std::nullopt;
+        CommandHamlibRotator(relative, RotatorOrderKind::Follow, elevation, near);
     } else {
         SendRotatorCommand(relative, RotatorOrderKind::Follow);
     }

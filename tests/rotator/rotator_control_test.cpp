@@ -177,6 +177,17 @@ TEST_F(RotatorControl, DirectOrdersIgnoreTheDeadbandAndParkUsesTheControllers) {
               (std::vector<std::string>{"P 45.000000 0.000000", "P 46.000000 0.000000"}));
 }
 
+TEST_F(RotatorControl, APlannedTrackChoosesTheTurnOfEachCommand) {
+    const std::string url = m_server.Url();
+    m_server.SetReportedPosition(0.0);
+    // Near the antenna, 10 is 10; on a track planned round 400, 370.
+    RotatorOrder order = Order(url, 10, RotatorOrderKind::Follow);
+    order.nearAzimuth = 400.0;
+    m_worker.Command(order);
+    ASSERT_TRUE(m_server.WaitForCommands(1, 5s));
+    EXPECT_EQ(m_server.CommandTexts().back(), "P 370.000000 0.000000");
+}
+
 struct ResumeCase {
     const char* name;
     bool follow;
