@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -30,8 +29,6 @@ namespace {
 constexpr int kAngleDecimals = 4;
 constexpr int kRangeDecimals = 3;
 constexpr int kRateDecimals = 6;
-// An element file larger than this is not one.
-constexpr std::streamsize kMaxElementFileBytes = 64 << 20;
 // Elements older than this are shown as such.
 constexpr double kStaleDays = 14.0;
 constexpr double kSecondsPerDayD = 86400.0;
@@ -207,23 +204,20 @@ std::string ElementErrorText(const orbit::ElementFileError& e) {
 
 // The target's element set from the file, its faults on the error stream.
 std::optional<int> FindElementSet(const SkyRequest& req, CommandIo io, orbit::ElementSet& found) {
-    std::ifstream in(req.tlePath, std::ios::binary);
-    if (!in) {
+    orbit::ElementFile file;
+    const orbit::ElementFileLoad load = orbit::LoadElementFile(req.tlePath, file);
+    if (load == orbit::ElementFileLoad::Unreadable) {
         io.err << FillText(
             ORV_TR("orvalen-cli", "orvalen-cli : impossible de lire le fichier d'éléments '%1'\n"),
             {req.tlePath});
         return kExitRefused;
     }
-    std::string text(static_cast<std::size_t>(kMaxElementFileBytes) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() > kMaxElementFileBytes) {
+    if (load == orbit::ElementFileLoad::TooLarge) {
         io.err << FillText(
             ORV_TR("orvalen-cli", "orvalen-cli : le fichier d'éléments '%1' est trop grand\n"),
             {req.tlePath});
         return kExitRefused;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    const orbit::ElementFile file = orbit::ReadElementFile(text);
     for (const orbit::ElementFileError& e : file.errors) {
         io.err << FillText(ORV_TR("orvalen-cli", "%1 : %2"), {req.tlePath, ElementErrorText(e)})
                << '\n';

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 namespace orvalen::orbit {
@@ -391,6 +392,28 @@ std::string DescribeElementError(const ElementFileError& e) {
             break;
     }
     return where + ": " + what + "; set skipped";
+}
+
+ElementFileLoad LoadElementFile(const std::string& path, ElementFile& file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return ElementFileLoad::Unreadable;
+    }
+    // Piece by piece: the cap bounds what is kept without allocating it first.
+    constexpr std::size_t kPiece = 64 << 10;
+    std::string text;
+    char piece[kPiece];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxElementFileBytes) {
+            return ElementFileLoad::TooLarge;
+        }
+    }
+    if (in.bad()) {
+        return ElementFileLoad::Unreadable;
+    }
+    file = ReadElementFile(text);
+    return ElementFileLoad::Read;
 }
 
 }  // namespace orvalen::orbit

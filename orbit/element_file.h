@@ -54,4 +54,13 @@ ElementFile ReadElementFile(std::string_view text, ElementFileMode mode = Elemen
 // "line 12, column 27: …" in English, for the command line and the logs.
 std::string DescribeElementError(const ElementFileError& error);
 
+// An element file larger than this is not one (a whole catalogue is a few MB).
+inline constexpr std::size_t kMaxElementFileBytes = std::size_t{64} << 20;
+
+enum class ElementFileLoad { Read, Unreadable, TooLarge };
+
+// Reads the file at `path` (a user's file) into `file`; nothing is kept of
+// one that cannot be read or is larger than kMaxElementFileBytes.
+ElementFileLoad LoadElementFile(const std::string& path, ElementFile& file);
+
 }  // namespace orvalen::orbit

@@ -121,8 +121,7 @@ const SkyEvents& SkyTarget::Events(const orbit::GeodeticStation& station, double
 }
 
 std::string DescribeSkyTarget(SkyTarget& target, const orbit::GeodeticStation& station,
-                              double unixSeconds) {
-    const std::optional<orbit::LookAngles> look = target.Look(station, unixSeconds);
+                              double unixSeconds, const std::optional<orbit::LookAngles>& look) {
     if (!look) {
         return ORV_TR("CStationDlg", "orbite hors du modèle (éléments trop anciens ?)");
     }

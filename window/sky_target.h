@@ -58,9 +58,9 @@ class SkyTarget {
 };
 
 // One line of what the target does now, in the program's language: its
-// direction and distance, its next rise and set or pass (UTC), and the age of
-// elements older than two weeks.
+// direction and distance (`look`, as Look gave it for this moment), its next
+// rise and set or pass (UTC), and the age of elements older than two weeks.
 std::string DescribeSkyTarget(SkyTarget& target, const orbit::GeodeticStation& station,
-                              double unixSeconds);
+                              double unixSeconds, const std::optional<orbit::LookAngles>& look);
 
 }  // namespace orvalen

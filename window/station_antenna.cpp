@@ -33,7 +33,9 @@ void CStationDlg::StopFollowing() {
     }
 }
 
-void CStationDlg::SendRotatorCommand(int azimuth, RotatorOrderKind kind) {
+void CStationDlg::SendRotatorCommand(int azimuth, RotatorOrderKind kind,
+                                     std::optional<double> elevation,
+                                     std::optional<double> nearAzimuth) {
     const int port = m_config.m_motorPort;
     if (port < kFirstLpt || port > kLastLpt) {
         return;
@@ -43,7 +45,7 @@ void CStationDlg::SendRotatorCommand(int azimuth, RotatorOrderKind kind) {
             m_hamlibCommandHeld = true;
             return;
         }
-        CommandHamlibRotator(azimuth, kind);
+        CommandHamlibRotator(azimuth, kind, elevation, nearAzimuth);
         return;
     }
     if (kind == RotatorOrderKind::Park) {

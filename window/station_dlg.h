@@ -206,8 +206,11 @@ class CStationDlg : public Dialog, public StationState {
     // the long path.
     int FollowedAzimuth() const;
     // One command in the rotator's own frame, to the Hamlib worker or as
-    // the parallel byte.
-    void SendRotatorCommand(int azimuth, RotatorOrderKind kind);
+    // the parallel byte; a sky target adds its elevation and the azimuth its
+    // pass's turns stay near.
+    void SendRotatorCommand(int azimuth, RotatorOrderKind kind,
+                            std::optional<double> elevation = std::nullopt,
+                            std::optional<double> nearAzimuth = std::nullopt);
     // The antenna no longer follows the computation, until "Suivre" again.
     void StopFollowing();
     // Which controls of the group act for the rotator port chosen, and why not.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "config/settings.h"
@@ -28,8 +27,6 @@ constexpr int kFirstSatelliteChoice = 3;
 // The names [Moteur] Cible keeps for the Moon and the Sun (data, not texts).
 constexpr std::string_view kMoonName = "Lune";
 constexpr std::string_view kSunName = "Soleil";
-// An element file larger than this is not one.
-constexpr std::streamsize kMaxElementFileBytes = 64 << 20;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -58,17 +55,11 @@ std::string SatelliteName(const orbit::ElementSet& set) {
 
 // The sets of the file, or none (a file that cannot be read, or is too big).
 std::vector<orbit::ElementSet> ReadSatellites(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    orbit::ElementFile file;
+    if (orbit::LoadElementFile(path, file) != orbit::ElementFileLoad::Read) {
         return {};
     }
-    std::string text(static_cast<std::size_t>(kMaxElementFileBytes) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() > kMaxElementFileBytes) {
-        return {};
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return orbit::ReadElementFile(text).sets;
+    return std::move(file.sets);
 }
 
 }  // namespace
@@ -211,14 +202,11 @@ void CStationDlg::UpdateSkyTarget() {
     const double now = SkyNow();
     const GeoPoint here = GeoPointFromDms(Position(Station::Local).dms);
     const orbit::GeodeticStation station{here.lat, here.lon, m_stationHeight};
-    const std::string info = DescribeSkyTarget(*m_skyTarget, station, now);
+    const std::optional<orbit::LookAngles> look = m_skyTarget->Look(station, now);
+    const std::string info = DescribeSkyTarget(*m_skyTarget, station, now, look);
     Host().SetText(IDC_TARGET_INFO, info);
     Host().SetToolTip(IDC_TARGET_INFO, info);  // whole, where the field is too short
-    if (!m_follow) {
-        return;
-    }
-    const std::optional<orbit::LookAngles> look = m_skyTarget->Look(station, now);
-    if (!look) {
+    if (!m_follow || !look) {
         return;
     }
     const bool satellite = m_skyTarget->Kind() == SkyKind::Satellite;
@@ -261,27 +249,18 @@ void CStationDlg::PlanSatellitePass(const orbit::GeodeticStation& station,
 }
 
 void CStationDlg::SendSkyCommand(double azimuth, double elevation) {
-    // A pass flown over the top: the same directions, written the other way.
-    if (m_passFlipped && m_skyTarget && m_skyTarget->Kind() == SkyKind::Satellite) {
+    // A pass flown over the top: the same directions, written the other way
+    // (only a satellite's pass has a plan).
+    if (m_passFlipped) {
         azimuth += kDegreesPerHalfTurn;
         elevation = kDegreesPerHalfTurn - elevation;
     }
     // The vehicle turns the azimuth, never the elevation.
     const int relative =
         Normalise360(static_cast<int>(std::lround(Normalise360(azimuth))) - m_mobileAzimuth);
-    const int port = m_config.m_motorPort;
-    if (port < kFirstLpt || port > kLastLpt) {
-        return;
-    }
-    const bool planned = m_skyTarget && m_skyTarget->Kind() == SkyKind::Satellite;
-    if (MotorTarget().DrivenByHamlib()) {
-        const std::optional<double> near = planned && m_passTrackMiddle
-                                               ? std::optional(*m_passTrackMiddle - m_mobileAzimuth)
-                                               : std::nullopt;
-        CommandHamlibRotator(relative, RotatorOrderKind::Follow, elevation, near);
-    } else {
-        SendRotatorCommand(relative, RotatorOrderKind::Follow);
-    }
+    const std::optional<double> near =
+        m_passTrackMiddle ? std::optional(*m_passTrackMiddle - m_mobileAzimuth) : std::nullopt;
+    SendRotatorCommand(relative, RotatorOrderKind::Follow, elevation, near);
 }
 
 }  // namespace orvalen
